@@ -1,0 +1,116 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace
+{
+    template <class T>
+    bool ParseNumber(const std::string& text, T& out)
+    {
+        if (text.empty())
+            return false;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return error == std::errc() && end == text.data() + text.size();
+    }
+}
+
+std::string CommandLine::Usage()
+{
+    return "Usage: brainsqueeze [options]\n"
+           "  --headless            run the game loop without a window or GL (fixed frame time, full speed)\n"
+           "  --frames N            stop after N frames\n"
+           "  --data-dir DIR        keep the save store and logs in DIR\n"
+           "                        (default: $XDG_DATA_HOME/brainsqueeze or ~/.local/share/brainsqueeze)\n"
+           "  --seed N              fix every random draw\n"
+           "  --input-script FILE   replay timed inputs from a JSON list of steps\n"
+           "  --dump-state FILE     write the scenes' objects and the save tree as JSON at exit\n"
+           "  --assets DIR          read scenes and data from DIR (default: the installed assets)\n"
+           "  --help                show this help\n";
+}
+
+bool CommandLine::Parse(const std::vector<std::string>& arguments, CommandLine& out, std::string& error)
+{
+    auto needValue = [&](size_t& i, const std::string& flag, std::string& value) {
+        if (i + 1 >= arguments.size() || arguments[i + 1].rfind("--", 0) == 0)
+        {
+            error = flag + " needs a value";
+            return false;
+        }
+        value = arguments[++i];
+        return true;
+    };
+    for (size_t i = 0; i < arguments.size(); ++i)
+    {
+        std::string flag = arguments[i];
+        std::string inlineValue;
+        bool hasInline = false;
+        if (auto equals = flag.find('='); flag.rfind("--", 0) == 0 && equals != std::string::npos)
+        {
+            inlineValue = flag.substr(equals + 1);
+            flag = flag.substr(0, equals);
+            hasInline = true;
+        }
+        auto value = [&](std::string& target) {
+            if (hasInline)
+            {
+                if (inlineValue.empty())
+                {
+                    error = flag + " needs a value";
+                    return false;
+                }
+                target = inlineValue;
+                return true;
+            }
+            return needValue(i, flag, target);
+        };
+        std::string text;
+        if (flag == "--help" || flag == "-h")
+            out.Help = true;
+        else if (flag == "--headless")
+            out.Headless = true;
+        else if (flag == "--frames")
+        {
+            int64_t frames = 0;
+            if (!value(text))
+                return false;
+            if (!ParseNumber(text, frames) || frames < 1)
+                return error = "--frames expects a whole number of frames, 1 or more (got \"" + text + "\")", false;
+            out.Frames = frames;
+        }
+        else if (flag == "--seed")
+        {
+            uint64_t seed = 0;
+            if (!value(text))
+                return false;
+            if (!ParseNumber(text, seed))
+                return error = "--seed expects a non-negative whole number (got \"" + text + "\")", false;
+            out.Seed = seed;
+        }
+        else if (flag == "--data-dir")
+        {
+            if (!value(out.DataDir))
+                return false;
+        }
+        else if (flag == "--input-script")
+        {
+            if (!value(out.InputScript))
+                return false;
+        }
+        else if (flag == "--dump-state")
+        {
+            if (!value(out.DumpState))
+                return false;
+        }
+        else if (flag == "--assets")
+        {
+            if (!value(out.AssetDir))
+                return false;
+        }
+        else
+        {
+            error = "unknown option \"" + arguments[i] + "\" (see --help)";
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The executable's flags. Parse fails with a message naming the flag and the problem.
+struct CommandLine
+{
+    bool Headless = false;
+    std::optional<int64_t> Frames;
+    std::string DataDir;
+    std::optional<uint64_t> Seed;
+    std::string InputScript;
+    std::string DumpState;
+    std::string AssetDir;
+    bool Help = false;
+
+    static bool Parse(const std::vector<std::string>& arguments, CommandLine& out, std::string& error);
+    static std::string Usage();
+};

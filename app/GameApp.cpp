@@ -1,0 +1,174 @@
+#include "app/GameApp.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/platform/Window.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/Game.h"
+#include "game/core/SaveLoadData.h"
+#include "game/core/SaveLoadSerializer.h"
+#include "game/core/SaveLoadSystem.h"
+
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace
+{
+    volatile std::sig_atomic_t stopRequested = 0;
+    void OnSignal(int) { stopRequested = 1; }
+
+    constexpr int fallbackHeadlessFrames = 600;
+
+    nlohmann::json SaveTree(Engine::Runtime& runtime)
+    {
+        std::string text;
+        if (SaveLoadSystem* system = SaveLoadSystem::InstanceOrNull(); system != nullptr && system->Data() != nullptr)
+            text = SaveLoadSerializer::Serialize(*system->Data());
+        else
+            text = runtime.Store().GetString(SaveLoadSystem::DataKey, "");
+        nlohmann::json tree = nlohmann::json::parse(text, nullptr, false);
+        return tree.is_discarded() ? nlohmann::json(nullptr) : tree;
+    }
+
+    bool WriteDump(Engine::Runtime& runtime, const std::string& path, std::string& error)
+    {
+        nlohmann::ordered_json dump;
+        dump["scenes"] = runtime.DumpScenes();
+        dump["save"] = SaveTree(runtime);
+        dump["frames"] = runtime.GetWorld().GetTime().FrameCount();
+        std::ofstream out(path);
+        if (!out)
+            return error = "cannot write the state dump to " + path, false;
+        out << dump.dump(2) << '\n';
+        return true;
+    }
+}
+
+GameApp::GameApp(CommandLine commandLine, std::string executable) : options(std::move(commandLine)), executablePath(std::move(executable)) {}
+
+std::string GameApp::FindAssets() const
+{
+    if (!options.AssetDir.empty())
+        return options.AssetDir;
+    if (const char* fromEnvironment = std::getenv("BRAINSQUEEZE_ASSETS"); fromEnvironment != nullptr && fromEnvironment[0] != '\0')
+        return fromEnvironment;
+    std::error_code ignored;
+    auto besideExecutable = std::filesystem::weakly_canonical(executablePath, ignored).parent_path() / "assets";
+    if (std::filesystem::exists(besideExecutable / "project.json", ignored))
+        return besideExecutable.string();
+    return BRAINSQUEEZE_ASSET_DIR;
+}
+
+int GameApp::Run()
+{
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    Engine::InputScript script;
+    std::string error;
+    if (!options.InputScript.empty() && !script.LoadFile(options.InputScript, &error))
+    {
+        std::fprintf(stderr, "brainsqueeze: %s\n", error.c_str());
+        return 2;
+    }
+
+    Engine::RuntimeOptions runtimeOptions;
+    runtimeOptions.AssetRoot = FindAssets();
+    runtimeOptions.DataFolder = options.DataDir.empty() ? Engine::Runtime::DefaultDataFolder() : options.DataDir;
+    runtimeOptions.Seed = options.Seed;
+
+    // The window comes first so a missing display is known before the game starts.
+    std::unique_ptr<Engine::Window> window;
+    bool headless = options.Headless;
+    std::optional<int64_t> frames = options.Frames;
+    if (!headless)
+    {
+        window = std::make_unique<Engine::Window>();
+        std::string windowError;
+        if (!window->Open("Brainsqueeze", 540, 960, &windowError))
+        {
+            window.reset();
+            headless = true;
+            if (!frames)
+                frames = fallbackHeadlessFrames;
+            std::printf("No display: %s. Running the game headless for %lld frames instead.\n", windowError.c_str(),
+                        static_cast<long long>(*frames));
+        }
+    }
+
+    Engine::Runtime runtime(runtimeOptions);
+    if (!runtime.Start(&Game::RegisterComponents,
+                       [&](Engine::World& world) { Game::InstallServices(world, runtimeOptions.DataFolder); }, &error))
+    {
+        std::fprintf(stderr, "brainsqueeze: %s\n", error.c_str());
+        return 1;
+    }
+    if (!options.InputScript.empty())
+        runtime.GetInput().AddSource(&script);
+    if (window)
+    {
+        window->ConnectHaptics(runtime.GetHaptics());
+        Engine::Log::Info("Window open: " + window->RendererName());
+    }
+
+    Engine::World& world = runtime.GetWorld();
+    const float fixedFrame = 1.0f / 60.0f;
+    int64_t frame = 0;
+    while (!stopRequested && !world.QuitRequested() && (!frames || frame < *frames))
+    {
+        if (window)
+        {
+            if (!window->PumpEvents(runtime.GetInput()))
+                break;
+            if (window->Minimized())
+            {
+                // Paused while minimised: no frames, and no time piles up for the return.
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                window->FrameSeconds();
+                continue;
+            }
+            runtime.Frame(window->FrameSeconds());
+            window->Clear(0.53f, 0.78f, 0.95f);
+            window->Present();
+            window->Pace(world.GetTime().TargetFrameRate());
+        }
+        else
+        {
+            runtime.Frame(fixedFrame);
+        }
+        ++frame;
+    }
+    runtime.GetInput().RemoveSource(&script);
+
+    int exitCode = world.QuitRequested() ? world.QuitCode() : 0;
+    if (!options.DumpState.empty() && !WriteDump(runtime, options.DumpState, error))
+    {
+        std::fprintf(stderr, "brainsqueeze: %s\n", error.c_str());
+        exitCode = exitCode != 0 ? exitCode : 1;
+    }
+
+    if (headless)
+    {
+        std::string sceneNames;
+        for (int i = 0; i < world.SceneCount(); ++i)
+            sceneNames += (i > 0 ? ", " : "") + world.GetSceneAt(i)->Name();
+        SaveLoadData* data = SaveLoadSystem::InstanceOrNull() != nullptr ? SaveLoadSystem::InstanceOrNull()->Data() : nullptr;
+        std::printf("Ran %lld frames (%.1f s of game time) headless. Loaded scenes: %s.\n", static_cast<long long>(frame),
+                    world.GetTime().TimeSinceStart(), sceneNames.empty() ? "none" : sceneNames.c_str());
+        if (data != nullptr)
+            std::printf("Level %d, %d coins. Save store: %s\n", data->Game.Level.Value(), data->Game.Coins.Value(),
+                        runtime.StorePath().c_str());
+    }
+    runtime.Shutdown();
+    window.reset();  // before the runtime whose haptics it drives
+    return exitCode;
+}

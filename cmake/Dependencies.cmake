@@ -1,0 +1,15 @@
+# Every dependency comes from a Debian package (see tools/packages.txt).
+find_package(PkgConfig REQUIRED)
+find_package(SDL2 CONFIG REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+find_package(glm CONFIG REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json 3.11 CONFIG REQUIRED)
+find_package(Threads REQUIRED)
+
+if(BRAINSQUEEZE_TESTS)
+  find_package(GTest CONFIG REQUIRED)
+endif()
+if(BRAINSQUEEZE_BENCH)
+  find_package(benchmark CONFIG REQUIRED)
+endif()

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace Engine
+{
+    class GameObject;
+    class Transform;
+    class World;
+
+    // Behaviour attached to a scene object. The world calls, in this order: Awake once when the
+    // object is first active; OnEnable/OnDisable whenever the component becomes active-and-enabled
+    // or stops being so; Start once before its first frame; then FixedUpdate every physics step,
+    // Update and LateUpdate every frame; OnDestroy at the end of the frame it was destroyed in.
+    class Component : public Object
+    {
+    public:
+        Component() = default;
+        ~Component() override;
+
+        GameObject& GetGameObject() const { return *gameObject; }
+        Transform& GetTransform() const;
+        World& GetWorld() const;
+
+        bool Enabled() const { return enabled; }
+        void SetEnabled(bool value);
+        // Enabled and its object active in the hierarchy (and not destroyed).
+        bool IsActiveAndEnabled() const { return liveEnabled; }
+
+        template <class T>
+        T* GetComponent() const;
+
+        // Runs a routine owned by this component: it ends silently when the component is
+        // deactivated or destroyed.
+        RoutineHandle StartRoutine(Routine routine);
+        void StopRoutine(RoutineHandle handle);
+        void StopAllRoutines();
+
+        const std::string& TypeName() const;
+
+        virtual void Awake() {}
+        virtual void OnEnable() {}
+        virtual void Start() {}
+        virtual void FixedUpdate() {}
+        virtual void Update() {}
+        virtual void LateUpdate() {}
+        virtual void OnDisable() {}
+        virtual void OnDestroy() {}
+
+    private:
+        friend class World;
+        friend class GameObject;
+        friend class Scheduler;
+
+        GameObject* gameObject = nullptr;
+        const std::string* typeName = nullptr;
+        int routineCount = 0;
+        bool enabled = true;
+        bool liveEnabled = false;
+        bool awoken = false;
+        bool started = false;
+        bool startQueued = false;
+    };
+}

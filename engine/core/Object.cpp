@@ -1,0 +1,20 @@
+#include "engine/core/Object.h"
+
+namespace Engine
+{
+    namespace
+    {
+        // Instance ids only need to be unique within a run; main-thread only.
+        int32_t nextInstanceId = 1;
+    }
+
+    Object::Object() : token(std::make_shared<LifeToken>()), instanceId(nextInstanceId++)
+    {
+        token->Target = this;
+    }
+
+    Object::~Object()
+    {
+        token->Target = nullptr;
+    }
+}

@@ -1,0 +1,236 @@
+#include "engine/core/Scheduler.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace Engine
+{
+    void Routine::promise_type::unhandled_exception()
+    {
+        try
+        {
+            throw;
+        }
+        catch (const std::exception& error)
+        {
+            Log::Error(std::string("Routine failed: ") + error.what());
+        }
+        catch (...)
+        {
+            Log::Error("Routine failed with an unknown exception");
+        }
+    }
+
+    bool Routine::Awaiter::await_suspend(Handle parent)
+    {
+        Scheduler* scheduler = parent.promise().Owner;
+        // The parent's owner is found through the slot that runs it.
+        RoutineHandle child = scheduler->Start(nullptr, std::move(*Child));
+        if (!scheduler->IsRunning(child))
+            return false;
+        parent.promise().Wait = RoutineWait::Routine;
+        parent.promise().WaitFor = child;
+        parent.promise().OwnsWaitFor = true;
+        return true;
+    }
+
+    void WaitSeconds::await_suspend(Routine::Handle h) const
+    {
+        auto& promise = h.promise();
+        promise.Wait = RoutineWait::ScaledSeconds;
+        promise.ResumeAt = promise.Owner->Clock().TimeSinceStart() + Seconds;
+    }
+
+    void WaitRealSeconds::await_suspend(Routine::Handle h) const
+    {
+        auto& promise = h.promise();
+        promise.Wait = RoutineWait::RealSeconds;
+        promise.ResumeAt = promise.Owner->Clock().UnscaledTimeSinceStart() + Seconds;
+    }
+
+    bool WaitRoutine::await_suspend(Routine::Handle h) const
+    {
+        if (!h.promise().Owner->IsRunning(Target))
+            return false;
+        h.promise().Wait = RoutineWait::Routine;
+        h.promise().WaitFor = Target;
+        return true;
+    }
+
+    Scheduler::Scheduler(const Time& clock) : time(clock) {}
+
+    Scheduler::~Scheduler() { Clear(); }
+
+    void Scheduler::Clear()
+    {
+        for (uint32_t index = 0; index < slots.size(); ++index)
+            if (slots[index].Active && !slots[index].Resuming)
+                Release(index);
+        order.clear();
+        freeSlots.insert(freeSlots.end(), releasedSlots.begin(), releasedSlots.end());
+        releasedSlots.clear();
+    }
+
+    RoutineHandle Scheduler::Allocate(Component* owner, Routine::Handle coroutine)
+    {
+        uint32_t index;
+        if (!freeSlots.empty())
+        {
+            index = freeSlots.back();
+            freeSlots.pop_back();
+        }
+        else
+        {
+            index = static_cast<uint32_t>(slots.size());
+            slots.emplace_back();
+        }
+        Slot& slot = slots[index];
+        slot.Coroutine = coroutine;
+        slot.Owner = owner;
+        slot.Active = true;
+        slot.Resuming = false;
+        slot.StopRequested = false;
+        coroutine.promise().Owner = this;
+        if (owner != nullptr)
+            ++owner->routineCount;
+        order.push_back(index);
+        ++running;
+        return RoutineHandle{index, slot.Generation};
+    }
+
+    RoutineHandle Scheduler::Start(Component* owner, Routine routine)
+    {
+        if (routine.IsEmpty())
+            return {};
+        // A nested routine (owner null) inherits the owner of the routine being resumed.
+        if (owner == nullptr && resumingIndex >= 0)
+            owner = slots[static_cast<size_t>(resumingIndex)].Owner;
+        if (owner == nullptr || !owner->IsActiveAndEnabled())
+            return {};
+        RoutineHandle handle = Allocate(owner, routine.Release());
+        Resume(handle.Index);
+        return handle;
+    }
+
+    bool Scheduler::IsRunning(RoutineHandle handle) const
+    {
+        if (!handle.IsValid() || handle.Index >= slots.size())
+            return false;
+        const Slot& slot = slots[handle.Index];
+        return slot.Active && slot.Generation == handle.Generation && !slot.StopRequested;
+    }
+
+    void Scheduler::Stop(RoutineHandle handle)
+    {
+        if (!IsRunning(handle))
+            return;
+        Slot& slot = slots[handle.Index];
+        if (slot.Resuming)
+            slot.StopRequested = true;  // freed once it yields
+        else
+            Release(handle.Index);
+    }
+
+    void Scheduler::StopAll(Component* owner)
+    {
+        if (owner == nullptr || owner->routineCount == 0)
+            return;
+        for (uint32_t index = 0; index < slots.size(); ++index)
+        {
+            Slot& slot = slots[index];
+            if (!slot.Active || slot.Owner != owner || slot.StopRequested)
+                continue;
+            if (slot.Resuming)
+                slot.StopRequested = true;
+            else
+                Release(index);
+        }
+    }
+
+    void Scheduler::Release(uint32_t index)
+    {
+        Slot& slot = slots[index];
+        if (!slot.Active)
+            return;
+        slot.Active = false;
+        if (slot.Owner != nullptr)
+            --slot.Owner->routineCount;
+        slot.Owner = nullptr;
+        ++slot.Generation;
+        if (slot.Generation == 0)
+            slot.Generation = 1;
+        Routine::Handle coroutine = slot.Coroutine;
+        slot.Coroutine = {};
+        --running;
+        RoutineHandle child = coroutine && coroutine.promise().OwnsWaitFor ? coroutine.promise().WaitFor : RoutineHandle{};
+        releasedSlots.push_back(index);
+        // Destroying the frame runs the routine's local destructors, which may stop other routines.
+        if (coroutine)
+            coroutine.destroy();
+        // A nested routine ends with the routine that awaits it.
+        Stop(child);
+    }
+
+    bool Scheduler::IsDue(const Slot& slot) const
+    {
+        const auto& promise = slot.Coroutine.promise();
+        switch (promise.Wait)
+        {
+        case RoutineWait::None:
+        case RoutineWait::Frame: return true;
+        case RoutineWait::ScaledSeconds: return time.TimeSinceStart() + 1e-9 >= promise.ResumeAt;
+        case RoutineWait::RealSeconds: return time.UnscaledTimeSinceStart() + 1e-9 >= promise.ResumeAt;
+        case RoutineWait::Until: return !promise.Condition || promise.Condition();
+        case RoutineWait::Routine: return !IsRunning(promise.WaitFor);
+        }
+        return true;
+    }
+
+    void Scheduler::Resume(uint32_t index)
+    {
+        {
+            Slot& slot = slots[index];
+            slot.Coroutine.promise().Wait = RoutineWait::None;
+            slot.Coroutine.promise().Condition = nullptr;
+            slot.Coroutine.promise().OwnsWaitFor = false;
+            slot.Resuming = true;
+        }
+        Routine::Handle coroutine = slots[index].Coroutine;
+        int32_t outer = resumingIndex;
+        resumingIndex = static_cast<int32_t>(index);
+        coroutine.resume();
+        resumingIndex = outer;
+        // slots may have grown during the resume: index again.
+        Slot& slot = slots[index];
+        slot.Resuming = false;
+        if (coroutine.done() || slot.StopRequested)
+            Release(index);
+    }
+
+    void Scheduler::Tick()
+    {
+        const size_t count = order.size();
+        for (size_t i = 0; i < count; ++i)
+        {
+            uint32_t index = order[i];
+            Slot& slot = slots[index];
+            if (!slot.Active || slot.Resuming || !IsDue(slot))
+                continue;
+            Resume(index);
+        }
+        // Drop ended routines from the start order, keeping it in place (no allocation).
+        size_t write = 0;
+        for (size_t read = 0; read < order.size(); ++read)
+        {
+            // An index may be reused by a newer routine: keep only one entry per live slot.
+            uint32_t index = order[read];
+            if (slots[index].Active)
+                order[write++] = index;
+        }
+        order.resize(write);
+        // Only now that no stale entry names them may released slots be reused.
+        freeSlots.insert(freeSlots.end(), releasedSlots.begin(), releasedSlots.end());
+        releasedSlots.clear();
+    }
+}

@@ -1,0 +1,396 @@
+#include "engine/core/World.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+namespace Engine
+{
+    namespace
+    {
+        World* currentWorld = nullptr;
+    }
+
+    World::World(uint64_t seed) : scheduler(time), random(seed)
+    {
+        currentWorld = this;
+        objects.reserve(256);
+        behaviours.reserve(1024);
+    }
+
+    World::~World()
+    {
+        DestroyAll();
+        scheduler.Clear();
+        hooks.clear();
+        services.clear();
+        if (currentWorld == this)
+            currentWorld = nullptr;
+    }
+
+    World* World::Current() { return currentWorld; }
+
+    void World::Quit(int code)
+    {
+        if (!quitRequested)
+            quitCode = code;
+        quitRequested = true;
+    }
+
+    GameObject* World::CreateGameObject(const std::string& name, Scene* scene)
+    {
+        auto object = std::make_unique<GameObject>(*this, name);
+        GameObject* raw = object.get();
+        objects.push_back(std::move(object));
+        if (scene == nullptr)
+            scene = activeScene;
+        raw->scene = scene;
+        if (scene != nullptr)
+            scene->roots.push_back(raw);
+        return raw;
+    }
+
+    void World::MoveToScene(GameObject& root, Scene* scene)
+    {
+        if (root.scene != nullptr)
+            std::erase(root.scene->roots, &root);
+        root.scene = scene;
+        if (scene != nullptr)
+            scene->roots.push_back(&root);
+    }
+
+    void World::OnComponentAttached(Component& component, bool wake)
+    {
+        behaviours.push_back(&component);
+        if (wake)
+            RefreshComponent(component);
+    }
+
+    void World::Awaken(GameObject& object)
+    {
+        for (size_t i = 0; i < object.components.size(); ++i)
+            RefreshComponent(*object.components[i]);
+        for (size_t i = 0; i < object.transform.children.size(); ++i)
+            Awaken(object.transform.children[i]->gameObject);
+    }
+
+    void World::RefreshComponent(Component& component)
+    {
+        GameObject& object = *component.gameObject;
+        if (component.IsDestroyed() || lifecycleSuspended > 0)
+            return;
+        if (object.activeInHierarchy && !component.awoken)
+        {
+            component.awoken = true;
+            component.Awake();
+            if (component.IsDestroyed() || !object.activeInHierarchy)
+                return;
+        }
+        bool shouldBeLive = component.awoken && component.enabled && object.activeInHierarchy && !object.IsDestroyed();
+        if (shouldBeLive == component.liveEnabled)
+            return;
+        component.liveEnabled = shouldBeLive;
+        if (shouldBeLive)
+        {
+            if (!component.started && !component.startQueued)
+            {
+                component.startQueued = true;
+                pendingStart.push_back(&component);
+            }
+            component.OnEnable();
+        }
+        else
+        {
+            scheduler.StopAll(&component);
+            component.OnDisable();
+        }
+    }
+
+    void World::RunPendingStarts()
+    {
+        // Starts may queue more components; those run in the same pass.
+        for (size_t i = 0; i < pendingStart.size(); ++i)
+        {
+            Component* component = pendingStart[i];
+            if (component == nullptr)
+                continue;
+            component->startQueued = false;
+            if (component->started || !component->liveEnabled || component->IsDestroyed())
+                continue;
+            component->started = true;
+            component->Start();
+        }
+        pendingStart.clear();
+    }
+
+    void World::Step(float unscaledDeltaTime)
+    {
+        time.BeginFrame(unscaledDeltaTime);
+        for (size_t i = 0; i < hooks.size(); ++i)
+            hooks[i]->BeginFrame(*this);
+        RunPendingStarts();
+
+        const int steps = time.ConsumeFixedSteps(8);
+        for (int step = 0; step < steps; ++step)
+        {
+            time.SetInFixedStep(true);
+            const size_t count = behaviours.size();
+            for (size_t i = 0; i < count; ++i)
+            {
+                Component* component = behaviours[i];
+                if (component != nullptr && component->liveEnabled && component->started && !component->IsDestroyed())
+                    component->FixedUpdate();
+            }
+            for (size_t i = 0; i < hooks.size(); ++i)
+                hooks[i]->FixedStep(*this);
+            time.AdvanceFixed();
+            time.SetInFixedStep(false);
+        }
+        RunPendingStarts();
+
+        {
+            const size_t count = behaviours.size();
+            for (size_t i = 0; i < count; ++i)
+            {
+                Component* component = behaviours[i];
+                if (component != nullptr && component->liveEnabled && component->started && !component->IsDestroyed())
+                    component->Update();
+            }
+        }
+        scheduler.Tick();
+        {
+            const size_t count = behaviours.size();
+            for (size_t i = 0; i < count; ++i)
+            {
+                Component* component = behaviours[i];
+                if (component != nullptr && component->liveEnabled && component->started && !component->IsDestroyed())
+                    component->LateUpdate();
+            }
+        }
+        for (size_t i = 0; i < hooks.size(); ++i)
+            hooks[i]->EndFrame(*this);
+        FlushDestroyed();
+    }
+
+    void World::Destroy(Object* target)
+    {
+        if (target == nullptr || target->IsDestroyed())
+            return;
+        if (auto* object = dynamic_cast<GameObject*>(target))
+        {
+            MarkDestroyed(*object);
+            destroyedObjects.push_back(object);
+            return;
+        }
+        if (auto* component = dynamic_cast<Component*>(target))
+        {
+            component->MarkDestroyed();
+            scheduler.StopAll(component);
+            destroyedComponents.push_back(component);
+        }
+    }
+
+    void World::MarkDestroyed(GameObject& object)
+    {
+        object.MarkDestroyed();
+        for (auto& component : object.components)
+        {
+            if (!component->IsDestroyed())
+            {
+                component->MarkDestroyed();
+                scheduler.StopAll(component.get());
+            }
+        }
+        for (Transform* child : object.transform.children)
+            if (!child->gameObject.IsDestroyed())
+                MarkDestroyed(child->gameObject);
+    }
+
+    void World::DestroyNow(GameObject& object)
+    {
+        // Children first, so every OnDestroy still sees a valid parent chain.
+        while (!object.transform.children.empty())
+            DestroyNow(object.transform.children.back()->gameObject);
+
+        for (auto& component : object.components)
+        {
+            if (component->liveEnabled)
+            {
+                component->liveEnabled = false;
+                component->OnDisable();
+            }
+            scheduler.StopAll(component.get());
+            if (component->awoken)
+                component->OnDestroy();
+        }
+        for (auto& component : object.components)
+        {
+            std::replace(pendingStart.begin(), pendingStart.end(), component.get(), static_cast<Component*>(nullptr));
+            auto at = std::find(behaviours.begin(), behaviours.end(), component.get());
+            if (at != behaviours.end())
+                *at = nullptr;
+        }
+        behavioursDirty = true;
+
+        DetachFromScene(object);
+        auto at = std::find_if(objects.begin(), objects.end(), [&](const auto& owned) { return owned.get() == &object; });
+        if (at != objects.end())
+        {
+            std::unique_ptr<GameObject> owned = std::move(*at);
+            *at = std::move(objects.back());
+            objects.pop_back();
+        }
+    }
+
+    void World::DetachFromScene(GameObject& object)
+    {
+        if (Transform* parent = object.transform.parent)
+        {
+            std::erase(parent->children, &object.transform);
+            object.transform.parent = nullptr;
+        }
+        else if (object.scene != nullptr)
+        {
+            std::erase(object.scene->roots, &object);
+            object.scene = nullptr;
+        }
+    }
+
+    void World::FlushDestroyed()
+    {
+        // OnDestroy may destroy more: loop until nothing is pending.
+        while (!destroyedObjects.empty() || !destroyedComponents.empty())
+        {
+            std::vector<Component*> components;
+            components.swap(destroyedComponents);
+            for (Component* component : components)
+            {
+                GameObject& owner = *component->gameObject;
+                if (owner.IsDestroyed())
+                    continue;  // goes with its object below
+                if (component->liveEnabled)
+                {
+                    component->liveEnabled = false;
+                    component->OnDisable();
+                }
+                if (component->awoken)
+                    component->OnDestroy();
+                std::replace(pendingStart.begin(), pendingStart.end(), component, static_cast<Component*>(nullptr));
+                std::replace(behaviours.begin(), behaviours.end(), component, static_cast<Component*>(nullptr));
+                auto at = std::find_if(owner.components.begin(), owner.components.end(),
+                                       [&](const auto& owned) { return owned.get() == component; });
+                if (at != owner.components.end())
+                    owner.components.erase(at);
+                behavioursDirty = true;
+            }
+            std::vector<GameObject*> pending;
+            pending.swap(destroyedObjects);
+            for (GameObject* object : pending)
+            {
+                // Skip objects already freed with a destroyed ancestor.
+                bool stillOwned = std::any_of(objects.begin(), objects.end(), [&](const auto& owned) { return owned.get() == object; });
+                if (stillOwned)
+                    DestroyNow(*object);
+            }
+        }
+        if (behavioursDirty)
+        {
+            std::erase(behaviours, static_cast<Component*>(nullptr));
+            behavioursDirty = false;
+        }
+        for (auto& scene : unloadingScenes)
+            scene->loaded = false;
+        unloadingScenes.clear();
+    }
+
+    void World::DestroyAll()
+    {
+        if (destroyingAll)
+            return;
+        destroyingAll = true;
+        while (!objects.empty())
+        {
+            GameObject* root = objects.back().get();
+            while (root->transform.parent != nullptr)
+                root = &root->transform.parent->gameObject;
+            if (!root->IsDestroyed())
+                MarkDestroyed(*root);
+            DestroyNow(*root);
+        }
+        destroyedObjects.clear();
+        destroyedComponents.clear();
+        std::erase(behaviours, static_cast<Component*>(nullptr));
+        scenes.clear();
+        unloadingScenes.clear();
+        activeScene = nullptr;
+        destroyingAll = false;
+    }
+
+    Scene* World::CreateScene(const std::string& name, const std::string& path, int buildIndex)
+    {
+        scenes.push_back(std::make_unique<Scene>(nextSceneHandle++, name, path, buildIndex));
+        Scene* scene = scenes.back().get();
+        if (activeScene == nullptr)
+            activeScene = scene;
+        return scene;
+    }
+
+    void World::UnloadScene(Scene* scene)
+    {
+        auto at = std::find_if(scenes.begin(), scenes.end(), [&](const auto& owned) { return owned.get() == scene; });
+        if (at == scenes.end())
+            return;
+        for (GameObject* root : scene->roots)
+        {
+            if (!root->IsDestroyed())
+            {
+                MarkDestroyed(*root);
+                destroyedObjects.push_back(root);
+            }
+        }
+        unloadingScenes.push_back(std::move(*at));
+        scenes.erase(at);
+        if (activeScene == scene)
+            activeScene = scenes.empty() ? nullptr : scenes.front().get();
+    }
+
+    Scene* World::GetSceneAt(int index) const
+    {
+        if (index < 0 || index >= static_cast<int>(scenes.size()))
+            return nullptr;
+        return scenes[static_cast<size_t>(index)].get();
+    }
+
+    Scene* World::GetSceneByHandle(int handle) const
+    {
+        for (const auto& scene : scenes)
+            if (scene->handle == handle)
+                return scene.get();
+        return nullptr;
+    }
+
+    bool World::SetActiveScene(Scene* scene)
+    {
+        if (scene == nullptr || GetSceneByHandle(scene->handle) != scene)
+            return false;
+        activeScene = scene;
+        return true;
+    }
+
+    GameObject* World::Find(const std::string& name) const
+    {
+        for (const auto& object : objects)
+            if (object->activeInHierarchy && !object->IsDestroyed() && object->Name() == name)
+                return object.get();
+        return nullptr;
+    }
+
+    std::vector<GameObject*> World::FindWithTag(const std::string& tag) const
+    {
+        std::vector<GameObject*> result;
+        for (const auto& object : objects)
+            if (object->activeInHierarchy && !object->IsDestroyed() && object->tag == tag)
+                result.push_back(object.get());
+        return result;
+    }
+}

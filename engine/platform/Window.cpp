@@ -1,0 +1,293 @@
+#include "engine/platform/Window.h"
+
+#include "engine/core/Haptics.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace Engine
+{
+    struct Window::State
+    {
+        SDL_Window* window = nullptr;
+        SDL_GLContext context = nullptr;
+        SDL_GameController* controller = nullptr;
+        Uint64 lastCounter = 0;
+        Uint64 frameStart = 0;
+        bool minimized = false;
+        bool fullscreen = false;
+        bool mouseDown = false;
+        Haptics* connected = nullptr;
+    };
+
+    namespace
+    {
+        std::string KeyName(SDL_Keycode key)
+        {
+            switch (key)
+            {
+            case SDLK_UP: return "Up";
+            case SDLK_DOWN: return "Down";
+            case SDLK_LEFT: return "Left";
+            case SDLK_RIGHT: return "Right";
+            case SDLK_SPACE: return "Space";
+            case SDLK_ESCAPE: return "Escape";
+            case SDLK_RETURN: return "Return";
+            case SDLK_BACKSPACE: return "Backspace";
+            default: break;
+            }
+            const char* name = SDL_GetKeyName(key);
+            std::string text = name != nullptr ? name : "";
+            if (text.size() == 1)
+                text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+            return text;
+        }
+
+        Uint16 Strength(HapticPreset preset)
+        {
+            switch (preset)
+            {
+            case HapticPreset::Selection: return 0x2000;
+            case HapticPreset::LightImpact: return 0x3000;
+            case HapticPreset::SoftImpact: return 0x3800;
+            case HapticPreset::MediumImpact: return 0x6000;
+            case HapticPreset::Warning: return 0x7000;
+            case HapticPreset::Success: return 0x5000;
+            case HapticPreset::RigidImpact: return 0x9000;
+            case HapticPreset::HeavyImpact: return 0xB000;
+            case HapticPreset::Failure: return 0xC000;
+            case HapticPreset::DefaultVibration: return 0xFFFF;
+            }
+            return 0x4000;
+        }
+    }
+
+    Window::Window() : state(std::make_unique<State>()) {}
+
+    Window::~Window()
+    {
+        if (state->connected != nullptr)
+            state->connected->SetBackend({});
+        if (state->controller != nullptr)
+            SDL_GameControllerClose(state->controller);
+        if (state->context != nullptr)
+            SDL_GL_DeleteContext(state->context);
+        if (state->window != nullptr)
+            SDL_DestroyWindow(state->window);
+        if (state->window != nullptr || state->context != nullptr)
+            SDL_Quit();
+    }
+
+    bool Window::Open(const std::string& title, int width, int height, std::string* error)
+    {
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+        {
+            if (error)
+                *error = std::string("no display available (") + SDL_GetError() + ")";
+            SDL_Quit();
+            return false;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        state->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (state->window == nullptr)
+        {
+            if (error)
+                *error = std::string("cannot create the window (") + SDL_GetError() + ")";
+            SDL_Quit();
+            return false;
+        }
+        state->context = SDL_GL_CreateContext(state->window);
+        if (state->context == nullptr)
+        {
+            if (error)
+                *error = std::string("cannot create an OpenGL 3.3 core context (") + SDL_GetError() + ")";
+            SDL_DestroyWindow(state->window);
+            state->window = nullptr;
+            SDL_Quit();
+            return false;
+        }
+        // Vsync is not offered everywhere (Xvfb): pacing falls back to sleeping.
+        if (SDL_GL_SetSwapInterval(1) != 0)
+            Log::Debug(std::string("Vsync unavailable: ") + SDL_GetError());
+        state->lastCounter = SDL_GetPerformanceCounter();
+        state->frameStart = state->lastCounter;
+        return true;
+    }
+
+    std::string Window::RendererName() const
+    {
+        const GLubyte* name = glGetString(GL_RENDERER);
+        return name != nullptr ? reinterpret_cast<const char*>(name) : "unknown";
+    }
+
+    int Window::Width() const
+    {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(state->window, &w, &h);
+        return w;
+    }
+
+    int Window::Height() const
+    {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(state->window, &w, &h);
+        return h;
+    }
+
+    bool Window::Minimized() const { return state->minimized; }
+
+    void Window::ToggleFullscreen()
+    {
+        state->fullscreen = !state->fullscreen;
+        SDL_SetWindowFullscreen(state->window, state->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+
+    bool Window::PumpEvents(Input& input)
+    {
+        SDL_Event event;
+        bool open = true;
+        input.SetScreenSize(Width(), Height());
+        while (SDL_PollEvent(&event) != 0)
+        {
+            switch (event.type)
+            {
+            case SDL_QUIT: open = false; break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    state->minimized = true;
+                else if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                         event.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                    state->minimized = false;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+                {
+                    state->mouseDown = true;
+                    input.PushPointer(PointerPhase::Down, {float(event.button.x), float(event.button.y)}, 0);
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+                {
+                    state->mouseDown = false;
+                    input.PushPointer(PointerPhase::Up, {float(event.button.x), float(event.button.y)}, 0);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which != SDL_TOUCH_MOUSEID)
+                    input.PushPointer(PointerPhase::Move, {float(event.motion.x), float(event.motion.y)}, 0);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION:
+            {
+                PointerPhase phase = event.type == SDL_FINGERDOWN ? PointerPhase::Down
+                                                                  : (event.type == SDL_FINGERUP ? PointerPhase::Up : PointerPhase::Move);
+                // Touch ids start after the mouse's 0.
+                int id = 1 + static_cast<int>(event.tfinger.fingerId % 1000);
+                input.PushPointer(phase, {event.tfinger.x * float(Width()), event.tfinger.y * float(Height())}, id);
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (event.key.repeat == 0)
+                {
+                    if (event.key.keysym.sym == SDLK_F11)
+                        ToggleFullscreen();
+                    input.PushKey(KeyName(event.key.keysym.sym), true);
+                }
+                break;
+            case SDL_KEYUP: input.PushKey(KeyName(event.key.keysym.sym), false); break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (state->controller == nullptr)
+                    state->controller = SDL_GameControllerOpen(event.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (state->controller != nullptr &&
+                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(state->controller)) == event.cdevice.which)
+                {
+                    SDL_GameControllerClose(state->controller);
+                    state->controller = nullptr;
+                    input.SetStick({0.0f, 0.0f});
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (state->controller != nullptr)
+                {
+                    auto axis = [&](SDL_GameControllerAxis a) {
+                        float value = SDL_GameControllerGetAxis(state->controller, a) / 32767.0f;
+                        return std::clamp(value, -1.0f, 1.0f);
+                    };
+                    // Screen y grows downwards; the stick's up is +y for the game.
+                    input.SetStick({axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)});
+                }
+                break;
+            default: break;
+            }
+        }
+        return open;
+    }
+
+    void Window::Clear(float r, float g, float b)
+    {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(state->window, &w, &h);
+        glViewport(0, 0, w, h);
+        glClearColor(r, g, b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    void Window::Present() { SDL_GL_SwapWindow(state->window); }
+
+    float Window::FrameSeconds()
+    {
+        Uint64 now = SDL_GetPerformanceCounter();
+        float seconds = static_cast<float>(now - state->lastCounter) / static_cast<float>(SDL_GetPerformanceFrequency());
+        state->lastCounter = now;
+        return seconds;
+    }
+
+    void Window::Pace(int targetFrameRate)
+    {
+        Uint64 frequency = SDL_GetPerformanceFrequency();
+        if (targetFrameRate > 0)
+        {
+            Uint64 budget = frequency / static_cast<Uint64>(targetFrameRate);
+            Uint64 elapsed = SDL_GetPerformanceCounter() - state->frameStart;
+            if (elapsed < budget)
+            {
+                double wait = static_cast<double>(budget - elapsed) / static_cast<double>(frequency);
+                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            }
+        }
+        state->frameStart = SDL_GetPerformanceCounter();
+    }
+
+    void Window::ConnectHaptics(Haptics& haptics)
+    {
+        State* s = state.get();
+        s->connected = &haptics;
+        haptics.SetBackend(Haptics::Backend{
+            [s](HapticPreset preset) {
+                if (s->controller == nullptr)
+                    return false;
+                Uint16 strength = Strength(preset);
+                return SDL_GameControllerRumble(s->controller, strength, strength, 60) == 0;
+            },
+            [s] {
+                if (s->controller != nullptr)
+                    SDL_GameControllerRumble(s->controller, 0, 0, 0);
+            }});
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace Engine
+{
+    class Haptics;
+    class Input;
+
+    // The desktop window: an SDL window with an OpenGL 3.3 core context. Turns mouse, touch,
+    // keyboard and game-controller events into Input events. SDL and GL stay inside this file pair.
+    class Window
+    {
+    public:
+        Window();
+        ~Window();
+        Window(const Window&) = delete;
+        Window& operator=(const Window&) = delete;
+
+        // False with a message when no display or no GL context is available.
+        bool Open(const std::string& title, int width, int height, std::string* error);
+        // Pumps events into input; returns false once the window was closed.
+        bool PumpEvents(Input& input);
+        void Clear(float r, float g, float b);
+        void Present();
+        // Sleeps what is left of the frame for the target rate (no-op for rates <= 0).
+        void Pace(int targetFrameRate);
+        // Seconds since the previous call.
+        float FrameSeconds();
+        bool Minimized() const;
+        void ToggleFullscreen();
+        int Width() const;
+        int Height() const;
+        // Routes haptic presets to a connected controller's rumble.
+        void ConnectHaptics(Haptics& haptics);
+        std::string RendererName() const;
+
+    private:
+        struct State;
+        std::unique_ptr<State> state;
+    };
+}

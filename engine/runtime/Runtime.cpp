@@ -1,0 +1,183 @@
+#include "engine/runtime/Runtime.h"
+
+#include "engine/core/Haptics.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/ProjectSettings.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/KeyValueStore.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+namespace Engine
+{
+    namespace
+    {
+        // Commits what the frame staged in the store, one transaction per frame at most.
+        class StoreCommitter : public IFrameHook
+        {
+        public:
+            explicit StoreCommitter(KeyValueStore& store) : store(store) {}
+            void EndFrame(World&) override
+            {
+                if (store.HasPendingChanges() && !store.Save())
+                    Log::Error("Saving the store failed: " + store.LastError());
+            }
+
+        private:
+            KeyValueStore& store;
+        };
+
+        nlohmann::ordered_json DumpObject(const GameObject& object)
+        {
+            const Transform& transform = object.GetTransform();
+            glm::vec3 position = transform.Position();
+            nlohmann::ordered_json children = nlohmann::ordered_json::array();
+            for (const Transform* child : transform.Children())
+                if (!child->GetGameObject().IsDestroyed())
+                    children.push_back(DumpObject(child->GetGameObject()));
+            return nlohmann::ordered_json{{"name", object.Name()},
+                                  {"tag", object.Tag()},
+                                  {"layer", object.Layer()},
+                                  {"active", object.ActiveInHierarchy()},
+                                  {"activeSelf", object.ActiveSelf()},
+                                  {"position", {position.x, position.y, position.z}},
+                                  {"children", children}};
+        }
+    }
+
+    Runtime::Runtime(RuntimeOptions runtimeOptions) : options(std::move(runtimeOptions))
+    {
+        uint64_t seed = options.Seed ? *options.Seed
+                                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        world = std::make_unique<World>(seed);
+        settings = std::make_shared<ProjectSettings>();
+        registry = std::make_shared<ComponentRegistry>();
+        input = std::make_shared<Input>();
+        store = std::make_shared<KeyValueStore>();
+        haptics = std::make_shared<Haptics>();
+        scenes = std::make_shared<SceneManager>(*world, *registry, *settings);
+        scenes->SetQuitOnError(options.QuitOnSceneError);
+        // Hook order: input before loading, the store commit at the end of the frame.
+        world->AddService(input);
+        world->AddService(scenes);
+        world->AddService(settings);
+        world->AddService(registry);
+        world->AddService(store);
+        world->AddService(haptics);
+        world->AddService(std::make_shared<StoreCommitter>(*store));
+    }
+
+    Runtime::~Runtime() { Shutdown(); }
+
+    std::string Runtime::DefaultDataFolder()
+    {
+        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/')
+            return (std::filesystem::path(xdg) / "brainsqueeze").string();
+        if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
+            return (std::filesystem::path(home) / ".local" / "share" / "brainsqueeze").string();
+        return (std::filesystem::temp_directory_path() / "brainsqueeze").string();
+    }
+
+    bool Runtime::OpenStore(std::string* error)
+    {
+        storePath = (std::filesystem::path(options.DataFolder) / "save.db").string();
+        std::string message;
+        if (store->Open(storePath, &message))
+            return true;
+        std::error_code ignored;
+        if (!std::filesystem::is_regular_file(storePath, ignored))
+        {
+            if (error)
+                *error = "cannot open the save store: " + message;
+            return false;
+        }
+        // A file we cannot read is kept aside, never overwritten, and play starts on a new one.
+        auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        std::string keptAs = storePath + ".unreadable-" + std::to_string(stamp);
+        std::error_code renameError;
+        std::filesystem::rename(storePath, keptAs, renameError);
+        if (renameError)
+        {
+            if (error)
+                *error = "cannot open the save store (" + message + ") and cannot move it aside: " + renameError.message();
+            return false;
+        }
+        for (const char* suffix : {"-wal", "-shm"})
+            std::filesystem::rename(storePath + suffix, keptAs + suffix, ignored);
+        Log::Warning("The save store could not be read (" + message + "); it was kept as " + keptAs + " and a new one started.");
+        if (!store->Open(storePath, &message))
+        {
+            if (error)
+                *error = "cannot open the save store: " + message;
+            return false;
+        }
+        return true;
+    }
+
+    bool Runtime::Start(const std::function<void(ComponentRegistry&)>& registerComponents,
+                        const std::function<void(World&)>& installServices, std::string* error)
+    {
+        if (!options.DataFolder.empty())
+        {
+            std::error_code made;
+            std::filesystem::create_directories(options.DataFolder, made);
+            if (made)
+            {
+                if (error)
+                    *error = "cannot create the data folder " + options.DataFolder + ": " + made.message();
+                return false;
+            }
+            if (options.LogToFile)
+                Log::SetFile((std::filesystem::path(options.DataFolder) / "brainsqueeze.log").string());
+            if (!OpenStore(error))
+                return false;
+        }
+        if (!settings->Load(options.AssetRoot, error))
+            return false;
+        if (registerComponents)
+            registerComponents(*registry);
+        if (installServices)
+            installServices(*world);
+        std::string sceneError;
+        if (!scenes->LoadScene(0, &sceneError))
+        {
+            if (error)
+                *error = sceneError;
+            return false;
+        }
+        return true;
+    }
+
+    void Runtime::Frame(float unscaledDeltaTime) { world->Step(unscaledDeltaTime); }
+
+    void Runtime::Shutdown()
+    {
+        if (shutDown)
+            return;
+        shutDown = true;
+        world->DestroyAll();
+        if (store->HasPendingChanges() && !store->Save())
+            Log::Error("Saving the store at exit failed: " + store->LastError());
+        Log::CloseFile();
+    }
+
+    nlohmann::ordered_json Runtime::DumpScenes() const
+    {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (int i = 0; i < world->SceneCount(); ++i)
+        {
+            Scene* scene = world->GetSceneAt(i);
+            nlohmann::ordered_json objects = nlohmann::ordered_json::array();
+            for (const GameObject* root : scene->RootObjects())
+                if (!root->IsDestroyed())
+                    objects.push_back(DumpObject(*root));
+            list.push_back(nlohmann::ordered_json{{"name", scene->Name()}, {"buildIndex", scene->BuildIndex()}, {"objects", objects}});
+        }
+        return list;
+    }
+}

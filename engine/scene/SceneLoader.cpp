@@ -1,0 +1,409 @@
+#include "engine/scene/SceneLoader.h"
+
+#include "engine/core/World.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/ProjectSettings.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace Engine
+{
+    namespace
+    {
+        const std::set<std::string> objectKeys = {"name", "id", "tag", "layer", "active", "position",
+                                                  "rotation", "scale", "components", "children", "prefab"};
+        constexpr int maxPrefabDepth = 16;
+        constexpr size_t maxErrors = 20;
+    }
+
+    struct SceneLoader::Build : ReferenceResolver
+    {
+        std::string File;
+        std::map<std::string, GameObject*> Ids;
+        std::multimap<std::string, GameObject*> Names;
+        std::vector<std::function<bool(const ReferenceResolver&, std::string&)>> Deferred;
+        std::vector<std::string> DeferredWhere;
+        std::vector<std::string> Errors;
+        std::vector<GameObject*> Roots;
+        int Depth = 0;
+
+        void Fail(const std::string& where, const std::string& message)
+        {
+            if (Errors.size() < maxErrors)
+                Errors.push_back(File + ": " + where + ": " + message);
+        }
+
+        GameObject* FindObject(const std::string& id, std::string* error) const override
+        {
+            if (auto found = Ids.find(id); found != Ids.end())
+                return found->second;
+            auto [first, last] = Names.equal_range(id);
+            if (first == last)
+            {
+                if (error)
+                    *error = "no object with id or name '" + id + "' in this file";
+                return nullptr;
+            }
+            if (std::next(first) != last)
+            {
+                if (error)
+                    *error = "more than one object is named '" + id + "'; give the target an \"id\"";
+                return nullptr;
+            }
+            return first->second;
+        }
+    };
+
+    SceneLoader::SceneLoader(World& w, const ComponentRegistry& r, const ProjectSettings& s) : world(w), registry(r), settings(s) {}
+
+    bool SceneLoader::ReadDocument(const std::string& relativePath, nlohmann::json& out, std::string& error)
+    {
+        if (auto cached = prefabCache.find(relativePath); cached != prefabCache.end())
+        {
+            out = cached->second;
+            return true;
+        }
+        auto full = settings.Resolve(relativePath);
+        if (!full)
+        {
+            error = relativePath + ": not a path inside the asset folder";
+            return false;
+        }
+        std::ifstream in(*full);
+        if (!in)
+        {
+            error = relativePath + ": file not found (" + *full + ")";
+            return false;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        try
+        {
+            out = nlohmann::json::parse(text.str());
+        }
+        catch (const nlohmann::json::parse_error& parseError)
+        {
+            error = relativePath + ": not valid JSON: " + parseError.what();
+            return false;
+        }
+        return true;
+    }
+
+    bool SceneLoader::InstantiateScene(const nlohmann::json& document, const std::string& file, Scene* scene,
+                                       std::vector<GameObject*>& roots, std::string& error)
+    {
+        Build build;
+        build.File = file;
+        if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
+        {
+            error = file + ": a scene file holds an object with an \"objects\" list";
+            return false;
+        }
+        for (const auto& [key, value] : document.items())
+            if (key != "objects")
+                build.Fail("scene", "unknown key '" + key + "'");
+        {
+            World::LifecycleSuspension suspension(world);
+            for (const auto& entry : document["objects"])
+                if (GameObject* object = BuildObject(entry, build, scene, nullptr, ""))
+                    build.Roots.push_back(object);
+            if (!Finish(build, error))
+                return false;
+        }
+        roots = build.Roots;
+        return true;
+    }
+
+    GameObject* SceneLoader::InstantiatePrefab(const std::string& relativePath, Scene* scene, Transform* parent, std::string& error)
+    {
+        Build build;
+        build.File = relativePath;
+        nlohmann::json entry = {{"prefab", relativePath}};
+        World::LifecycleSuspension suspension(world);
+        GameObject* root = BuildPrefabInstance(entry, build, scene, parent, "");
+        if (root != nullptr)
+            build.Roots.push_back(root);
+        if (!Finish(build, error))
+            return nullptr;
+        return root;
+    }
+
+    bool SceneLoader::Finish(Build& build, std::string& error)
+    {
+        for (size_t i = 0; i < build.Deferred.size(); ++i)
+        {
+            std::string message;
+            if (!build.Deferred[i](build, message))
+                build.Fail(build.DeferredWhere[i], message);
+        }
+        if (build.Errors.empty())
+            return true;
+        std::string joined;
+        for (const auto& line : build.Errors)
+            joined += (joined.empty() ? "" : "\n") + line;
+        error = joined;
+        for (GameObject* root : build.Roots)
+            world.Destroy(root);
+        return false;
+    }
+
+    GameObject* SceneLoader::BuildPrefabInstance(const nlohmann::json& entry, Build& build, Scene* scene, Transform* parent,
+                                                 const std::string& path)
+    {
+        const std::string where = "object '" + (path.empty() ? std::string("<prefab>") : path) + "'";
+        if (!entry["prefab"].is_string())
+        {
+            build.Fail(where, "\"prefab\" must be a path string");
+            return nullptr;
+        }
+        std::string prefabPath = entry["prefab"].get<std::string>();
+        if (build.Depth >= maxPrefabDepth)
+        {
+            build.Fail(where, "prefabs nest too deeply (a prefab that contains itself?): " + prefabPath);
+            return nullptr;
+        }
+        nlohmann::json prefab;
+        std::string readError;
+        if (!ReadDocument(prefabPath, prefab, readError))
+        {
+            build.Fail(where, readError);
+            return nullptr;
+        }
+        prefabCache[prefabPath] = prefab;
+        if (!prefab.is_object() || prefab.contains("prefab"))
+        {
+            build.Fail(where, prefabPath + ": a prefab file holds one object entry");
+            return nullptr;
+        }
+
+        // The prefab's own ids resolve inside its instance.
+        Build inner;
+        inner.File = prefabPath;
+        inner.Depth = build.Depth + 1;
+        GameObject* root = BuildObject(prefab, inner, scene, parent, "");
+        if (root != nullptr)
+        {
+            inner.Roots.push_back(root);
+            for (size_t i = 0; i < inner.Deferred.size(); ++i)
+            {
+                std::string message;
+                if (!inner.Deferred[i](inner, message))
+                    inner.Fail(inner.DeferredWhere[i], message);
+            }
+        }
+        for (const auto& line : inner.Errors)
+            if (build.Errors.size() < maxErrors)
+                build.Errors.push_back(line + " (in a copy of it at " + build.File + ", " + where + ")");
+        if (root == nullptr)
+            return nullptr;
+
+        // The referring entry overrides the prefab root's name, transform and flags and adds children.
+        nlohmann::json overrides = entry;
+        overrides.erase("prefab");
+        if (overrides.contains("components"))
+            build.Fail(where, "components cannot be added to a prefab copy here; change the prefab instead");
+        overrides.erase("components");
+        std::string ownPath = path.empty() ? root->Name() : path;
+        if (overrides.contains("name") && overrides["name"].is_string())
+            ownPath = (ownPath.find('/') == std::string::npos ? "" : ownPath.substr(0, ownPath.rfind('/') + 1)) + overrides["name"].get<std::string>();
+        ApplyCommon(overrides, *root, build, ownPath);
+        if (overrides.contains("children"))
+        {
+            if (!overrides["children"].is_array())
+                build.Fail("object '" + ownPath + "'", "\"children\" must be a list");
+            else
+                for (const auto& child : overrides["children"])
+                    BuildObject(child, build, scene, &root->GetTransform(), ownPath);
+        }
+        return root;
+    }
+
+    bool SceneLoader::ApplyCommon(const nlohmann::json& entry, GameObject& object, Build& build, const std::string& path)
+    {
+        const std::string where = "object '" + path + "'";
+        FieldContext context;
+        context.Settings = &settings;
+        bool ok = true;
+        for (const auto& [key, value] : entry.items())
+        {
+            if (!objectKeys.contains(key))
+            {
+                build.Fail(where, "unknown key '" + key + "'");
+                ok = false;
+            }
+        }
+        if (entry.contains("name"))
+        {
+            std::string name;
+            if (FieldCodec<std::string>::Read(entry["name"], name, context))
+                object.SetName(name);
+            else
+                build.Fail(where + ", field 'name'", context.Error), ok = false;
+        }
+        if (entry.contains("id"))
+        {
+            std::string id;
+            if (!FieldCodec<std::string>::Read(entry["id"], id, context))
+                build.Fail(where + ", field 'id'", context.Error), ok = false;
+            else if (build.Ids.contains(id))
+                build.Fail(where + ", field 'id'", "id '" + id + "' is used twice"), ok = false;
+            else
+                build.Ids[id] = &object;
+        }
+        if (entry.contains("tag"))
+        {
+            std::string tag;
+            if (FieldCodec<std::string>::Read(entry["tag"], tag, context))
+                object.SetTag(tag);
+            else
+                build.Fail(where + ", field 'tag'", context.Error), ok = false;
+        }
+        if (entry.contains("layer"))
+        {
+            const auto& layer = entry["layer"];
+            if (layer.is_string())
+            {
+                if (auto index = settings.LayerIndex(layer.get<std::string>()))
+                    object.SetLayer(*index);
+                else
+                    build.Fail(where + ", field 'layer'", "unknown layer '" + layer.get<std::string>() + "'"), ok = false;
+            }
+            else if (layer.is_number_integer() && layer.get<int>() >= 0 && layer.get<int>() <= 31)
+                object.SetLayer(layer.get<int>());
+            else
+                build.Fail(where + ", field 'layer'", "expected a layer name or a number 0..31"), ok = false;
+        }
+        if (entry.contains("active"))
+        {
+            bool active = true;
+            if (FieldCodec<bool>::Read(entry["active"], active, context))
+                object.SetActive(active);
+            else
+                build.Fail(where + ", field 'active'", context.Error), ok = false;
+        }
+        Transform& transform = object.GetTransform();
+        if (entry.contains("position"))
+        {
+            glm::vec3 position;
+            if (FieldCodec<glm::vec3>::Read(entry["position"], position, context))
+                transform.SetLocalPosition(position);
+            else
+                build.Fail(where + ", field 'position'", context.Error), ok = false;
+        }
+        if (entry.contains("rotation"))
+        {
+            glm::quat rotation;
+            if (FieldCodec<glm::quat>::Read(entry["rotation"], rotation, context))
+                transform.SetLocalRotation(rotation);
+            else
+                build.Fail(where + ", field 'rotation'", context.Error), ok = false;
+        }
+        if (entry.contains("scale"))
+        {
+            glm::vec3 scale;
+            if (FieldCodec<glm::vec3>::Read(entry["scale"], scale, context))
+                transform.SetLocalScale(scale);
+            else
+                build.Fail(where + ", field 'scale'", context.Error), ok = false;
+        }
+        return ok;
+    }
+
+    GameObject* SceneLoader::BuildObject(const nlohmann::json& entry, Build& build, Scene* scene, Transform* parent,
+                                         const std::string& parentPath)
+    {
+        if (!entry.is_object())
+        {
+            build.Fail("object under '" + parentPath + "'", "an object entry must be a JSON object");
+            return nullptr;
+        }
+        std::string name = entry.contains("name") && entry["name"].is_string() ? entry["name"].get<std::string>() : "GameObject";
+        std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+
+        if (entry.contains("prefab"))
+        {
+            GameObject* root = BuildPrefabInstance(entry, build, scene, parent, path);
+            if (root != nullptr)
+            {
+                if (entry.contains("id") && entry["id"].is_string())
+                    build.Ids[entry["id"].get<std::string>()] = root;
+                build.Names.emplace(root->Name(), root);
+            }
+            return root;
+        }
+
+        GameObject* object = world.CreateGameObject(name, parent == nullptr ? scene : nullptr);
+        if (parent != nullptr)
+            object->GetTransform().SetParent(parent, false);
+        nlohmann::json common = entry;
+        common.erase("components");
+        common.erase("children");
+        ApplyCommon(common, *object, build, path);
+        build.Names.emplace(object->Name(), object);
+
+        if (entry.contains("components"))
+        {
+            const auto& components = entry["components"];
+            if (!components.is_array())
+                build.Fail("object '" + path + "'", "\"components\" must be a list");
+            else
+            {
+                for (const auto& item : components)
+                {
+                    if (!item.is_object() || !item.contains("type") || !item["type"].is_string())
+                    {
+                        build.Fail("object '" + path + "'", "each component is an object with a \"type\" name");
+                        continue;
+                    }
+                    std::string typeName = item["type"].get<std::string>();
+                    const TypeInfo* type = registry.Find(typeName);
+                    std::string where = "object '" + path + "', component '" + typeName + "'";
+                    if (type == nullptr)
+                    {
+                        build.Fail(where, "unknown component type");
+                        continue;
+                    }
+                    Component* component = object->AttachDeferred(type->Create(), &type->Name);
+                    for (const auto& [key, value] : item.items())
+                    {
+                        if (key == "type")
+                            continue;
+                        if (key == "enabled")
+                        {
+                            if (value.is_boolean())
+                                component->SetEnabled(value.get<bool>());
+                            else
+                                build.Fail(where + ", field 'enabled'", "expected true or false");
+                            continue;
+                        }
+                        const FieldInfo* field = type->FindField(key);
+                        if (field == nullptr)
+                        {
+                            build.Fail(where + ", field '" + key + "'", "unknown field");
+                            continue;
+                        }
+                        FieldContext context;
+                        context.Settings = &settings;
+                        context.Deferred = &build.Deferred;
+                        size_t before = build.Deferred.size();
+                        if (!field->Read(*component, value, context))
+                            build.Fail(where + ", field '" + key + "'", context.Error);
+                        for (size_t i = before; i < build.Deferred.size(); ++i)
+                            build.DeferredWhere.push_back(where + ", field '" + key + "'");
+                    }
+                }
+            }
+        }
+        if (entry.contains("children"))
+        {
+            if (!entry["children"].is_array())
+                build.Fail("object '" + path + "'", "\"children\" must be a list");
+            else
+                for (const auto& child : entry["children"])
+                    BuildObject(child, build, scene, &object->GetTransform(), path);
+        }
+        return object;
+    }
+}

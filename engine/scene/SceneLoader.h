@@ -1,0 +1,50 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+    class ComponentRegistry;
+    class GameObject;
+    class ProjectSettings;
+    class Scene;
+    class Transform;
+    class World;
+
+    // Turns scene and prefab files into scene objects. Every error names the file, the object,
+    // and where it applies the component and field; a failed load leaves no objects behind.
+    class SceneLoader
+    {
+    public:
+        SceneLoader(World& world, const ComponentRegistry& registry, const ProjectSettings& settings);
+
+        // Reads and parses an asset file (path relative to the asset folder). Prefabs are cached.
+        bool ReadDocument(const std::string& relativePath, nlohmann::json& out, std::string& error);
+
+        // Creates the objects of a scene document ({"objects": [...]}) as roots of the scene,
+        // without waking them (the caller calls World::Awaken once all are in place).
+        bool InstantiateScene(const nlohmann::json& document, const std::string& file, Scene* scene,
+                              std::vector<GameObject*>& roots, std::string& error);
+
+        // Creates a copy of a prefab file under parent (or as a root of scene), not yet woken.
+        GameObject* InstantiatePrefab(const std::string& relativePath, Scene* scene, Transform* parent, std::string& error);
+
+    private:
+        struct Build;
+        GameObject* BuildObject(const nlohmann::json& entry, Build& build, Scene* scene, Transform* parent,
+                                const std::string& parentPath);
+        GameObject* BuildPrefabInstance(const nlohmann::json& entry, Build& build, Scene* scene, Transform* parent,
+                                        const std::string& path);
+        bool ApplyCommon(const nlohmann::json& entry, GameObject& object, Build& build, const std::string& path);
+        bool Finish(Build& build, std::string& error);
+
+        World& world;
+        const ComponentRegistry& registry;
+        const ProjectSettings& settings;
+        std::map<std::string, nlohmann::json> prefabCache;
+    };
+}

@@ -1,0 +1,20 @@
+#include "game/Game.h"
+
+#include "engine/core/World.h"
+#include "game/core/CoreComponents.h"
+#include "game/services/ServiceBackend.h"
+#include "game/services/ServiceComponents.h"
+
+#include <filesystem>
+
+void Game::RegisterComponents(Engine::ComponentRegistry& registry)
+{
+    CoreComponents::Register(registry);
+    ServiceComponents::Register(registry);
+}
+
+void Game::InstallServices(Engine::World& world, const std::string& dataFolder)
+{
+    std::string analyticsLog = dataFolder.empty() ? std::string() : (std::filesystem::path(dataFolder) / "analytics.jsonl").string();
+    world.AddService(std::make_shared<ServiceBackend>(analyticsLog));
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Constant names shared by scenes and code.
+struct Animations
+{
+    static constexpr const char* Idle = "Idle";
+};

@@ -1,0 +1,32 @@
+#include "game/core/Extensions.h"
+
+#include <algorithm>
+
+namespace
+{
+    Engine::Routine WaitForHandles(std::vector<Engine::RoutineHandle> handles)
+    {
+        for (const auto& handle : handles)
+            co_await Engine::WaitRoutine{handle};
+    }
+}
+
+Engine::Random& Extensions::Rng()
+{
+    return Engine::World::Current()->GetRandom();
+}
+
+bool Extensions::RandomBool(float probability)
+{
+    float clamped = std::clamp(probability, 0.0f, 1.0f);
+    return Rng().Value() < clamped;
+}
+
+Engine::Routine Extensions::WaitAll(Engine::Component* owner, std::vector<Engine::Routine> routines)
+{
+    std::vector<Engine::RoutineHandle> handles;
+    handles.reserve(routines.size());
+    for (auto& routine : routines)
+        handles.push_back(owner->StartRoutine(std::move(routine)));
+    return WaitForHandles(std::move(handles));
+}

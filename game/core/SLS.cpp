@@ -1,0 +1,15 @@
+#include "game/core/SLS.h"
+
+#include "game/core/SaveLoadSystem.h"
+
+SaveLoadData* SLS::Data()
+{
+    SaveLoadSystem* system = SaveLoadSystem::Instance();
+    return system != nullptr ? system->Data() : nullptr;
+}
+
+void SLS::Save()
+{
+    if (SaveLoadSystem* system = SaveLoadSystem::Instance())
+        system->SaveData();
+}

@@ -1,0 +1,6 @@
+#include "game/core/SceneController.h"
+
+void SceneController::Start()
+{
+    wired = true;
+}

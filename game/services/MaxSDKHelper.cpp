@@ -1,0 +1,57 @@
+#include "game/services/MaxSDKHelper.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/services/ServiceBackend.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace
+{
+    constexpr const char* DeviceIdKey = "DeviceUniqueIdentifier";
+
+    // A stable per-installation id, made once and kept in the store.
+    std::string DeviceUniqueIdentifier(Engine::World& world)
+    {
+        Engine::KeyValueStore* store = world.GetService<Engine::KeyValueStore>();
+        if (store != nullptr)
+            if (auto stored = store->GetString(DeviceIdKey); stored && !stored->empty())
+                return *stored;
+        static const char digits[] = "0123456789abcdef";
+        Engine::Random generator(world.GetRandom().NextSeed() ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&world)));
+        std::string id;
+        for (int i = 0; i < 32; ++i)
+            id += digits[generator.Range(0, 16)];
+        if (store != nullptr)
+        {
+            store->SetString(DeviceIdKey, id);
+            store->Save();
+        }
+        return id;
+    }
+}
+
+bool MaxSDKHelper::IsWellFormedKey(const std::string& key)
+{
+    return key.size() == 85 &&
+           std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isalnum(c) != 0 || c == '-'; });
+}
+
+void MaxSDKHelper::Initialize()
+{
+    Engine::World* world = Engine::World::Current();
+    ServiceBackend* backend = world != nullptr ? world->GetService<ServiceBackend>() : nullptr;
+    if (backend == nullptr)
+        return;
+    const std::string& key = backend->AdSdkKey();
+    if (key.empty())
+        Engine::Log::Info("Ad SDK - no key set (BRAINSQUEEZE_AD_SDK_KEY); starting without one");
+    else if (!IsWellFormedKey(key))
+        Engine::Log::Warning("Ad SDK - the BRAINSQUEEZE_AD_SDK_KEY setting is not 85 letters, digits or '-'");
+    // The key itself is never written to a log.
+    backend->Record("ads", "Initialize",
+                    {{"keySet", !key.empty()}, {"userId", DeviceUniqueIdentifier(*world)}, {"verboseLogging", true}});
+    Engine::Log::Info("Ad SDK - initialised (verbose logging on)");
+}

@@ -1,0 +1,10 @@
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+TEST(Smoke, WorldSteps)
+{
+    Engine::World world;
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(world.GetTime().FrameCount(), 1);
+}
