@@ -157,6 +157,8 @@ namespace Engine
                     component->Update();
             }
         }
+        for (size_t i = 0; i < hooks.size(); ++i)
+            hooks[i]->AfterUpdate(*this);
         scheduler.Tick();
         {
             const size_t count = behaviours.size();

@@ -22,6 +22,8 @@ namespace Engine
         virtual ~IFrameHook() = default;
         virtual void BeginFrame(World& world) {}
         virtual void FixedStep(World& world) {}
+        // After the components' Update, before routines resume (tweens run here).
+        virtual void AfterUpdate(World& world) {}
         virtual void EndFrame(World& world) {}
     };
 

@@ -8,6 +8,7 @@
 #include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/tween/TweenManager.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -69,6 +70,7 @@ namespace Engine
         world->AddService(registry);
         world->AddService(store);
         world->AddService(haptics);
+        world->AddService(std::make_shared<TweenManager>());
         world->AddService(std::make_shared<StoreCommitter>(*store));
     }
 
