@@ -10,6 +10,7 @@ namespace Engine
     }
 
     void Input::PushKey(const std::string& key, bool down) { queuedKeys.push_back(KeyEvent{key, down}); }
+    void Input::PushText(const std::string& utf8) { queuedText += utf8; }
 
     void Input::SetStick(glm::vec2 value)
     {
@@ -74,6 +75,8 @@ namespace Engine
             }
         }
         queuedKeys.clear();
+        frameText.swap(queuedText);
+        queuedText.clear();
     }
 
     bool Input::GetKey(const std::string& key) const

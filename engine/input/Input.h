@@ -43,6 +43,8 @@ namespace Engine
         // Queued for the next frame.
         void PushPointer(PointerPhase phase, glm::vec2 position, int pointerId = 0);
         void PushKey(const std::string& key, bool down);
+        // Typed characters (UTF-8), for text fields.
+        void PushText(const std::string& utf8);
         // The external stick (a game controller's left stick or a script): x right, y up, in the unit disc.
         void SetStick(glm::vec2 value);
         void SetScreenSize(int width, int height);
@@ -56,6 +58,7 @@ namespace Engine
         bool GetKey(const std::string& key) const;
         bool GetKeyDown(const std::string& key) const;
         bool GetKeyUp(const std::string& key) const;
+        const std::string& TypedText() const { return frameText; }
         bool PointerHeld(int pointerId = 0) const;
         glm::vec2 PointerPosition(int pointerId = 0) const;
         int TouchCount() const;
@@ -80,6 +83,8 @@ namespace Engine
 
         std::vector<PointerEvent> queuedPointers;
         std::vector<KeyEvent> queuedKeys;
+        std::string queuedText;
+        std::string frameText;
         std::vector<PointerEvent> frameEvents;
         std::vector<std::string> heldKeys;
         std::vector<std::string> pressedKeys;

@@ -209,6 +209,7 @@ namespace Engine
                 }
                 break;
             case SDL_KEYUP: input.PushKey(KeyName(event.key.keysym.sym), false); break;
+            case SDL_TEXTINPUT: input.PushText(event.text.text); break;
             case SDL_CONTROLLERDEVICEADDED:
                 if (state->controller == nullptr)
                     state->controller = SDL_GameControllerOpen(event.cdevice.which);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/ui/RectTransform.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+    class Font;
+
+    enum class TextAlignment : int32_t
+    {
+        TopLeft = 0, Top = 1, TopRight = 2,
+        Left = 3, Center = 4, Right = 5,
+        BottomLeft = 6, Bottom = 7, BottomRight = 8,
+    };
+
+    // One positioned piece of laid-out text in canvas units: a glyph or an inline sprite.
+    struct TextQuad
+    {
+        Rect Area;
+        uint32_t Codepoint = 0;  // 0 for an inline sprite
+        int SpriteIndex = -1;    // <sprite=N>
+        Color Tint;
+    };
+
+    // Lays out UTF-8 text with light rich text (<color=#RRGGBB>, </color>, <b>, </b>, <size=N>,
+    // </size>, <sprite=N>) into a rectangle, wrapping at spaces and CJK characters.
+    class TextLayout
+    {
+    public:
+        static std::vector<uint32_t> DecodeUtf8(const std::string& text);
+        static std::vector<TextQuad> Layout(Font& font, const std::string& text, float fontSize, const Rect& area,
+                                            TextAlignment alignment, Color color, bool richText, bool wrap);
+        // Text with the rich-text tags removed (<sprite> becomes nothing).
+        static std::string StripTags(const std::string& text);
+    };
+}
