@@ -175,6 +175,8 @@ namespace Engine
     bool Scheduler::IsDue(const Slot& slot) const
     {
         const auto& promise = slot.Coroutine.promise();
+        if (time.FrameCount() <= promise.SuspendFrame)
+            return false;
         switch (promise.Wait)
         {
         case RoutineWait::None:
@@ -204,6 +206,8 @@ namespace Engine
         // slots may have grown during the resume: index again.
         Slot& slot = slots[index];
         slot.Resuming = false;
+        if (!coroutine.done())
+            coroutine.promise().SuspendFrame = time.FrameCount();
         if (coroutine.done() || slot.StopRequested)
             Release(index);
     }

@@ -1,0 +1,47 @@
+#include "engine/ui/UiModule.h"
+
+#include "engine/core/World.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/IconPainter.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UISystem.h"
+
+namespace Engine
+{
+    void UiModule::Register(ComponentRegistry& registry)
+    {
+        registry.Register<RectTransform>("RectTransform");
+        registry.Register<Canvas>("Canvas");
+        registry.Register<CanvasGroup>("CanvasGroup");
+        registry.Register<Image>("Image");
+        registry.Register<Text>("Text");
+        registry.Register<Button>("Button");
+        registry.Register<Toggle>("Toggle");
+        registry.Register<InputField>("InputField");
+        registry.Register<Joystick>("Joystick");
+    }
+
+    void UiModule::Install(World& world)
+    {
+        if (world.GetService<UISystem>() == nullptr)
+            world.AddService(std::make_shared<UISystem>());
+        if (world.GetService<FontLibrary>() == nullptr)
+            world.AddService(std::make_shared<FontLibrary>());
+        if (world.GetService<SpriteAtlas>() == nullptr)
+        {
+            auto atlas = std::make_shared<SpriteAtlas>(512, 512);
+            IconPainter::PaintAll(*atlas);
+            world.AddService(atlas);
+        }
+    }
+}
