@@ -3,7 +3,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/AutoDestroy.h"
 #include "game/core/GameC.h"
-#include "game/core/InstantSceneFader.h"
 #include "game/core/LevelsController.h"
 #include "game/core/MenuUI.h"
 #include "game/core/SaveLoadSystem.h"
@@ -19,5 +18,4 @@ void CoreComponents::Register(Engine::ComponentRegistry& registry)
     registry.Register<MenuUI>("MenuUI");
     registry.Register<SaveLoadSystem>("SaveLoadSystem");
     registry.Register<AutoDestroy>("AutoDestroy");
-    registry.Register<InstantSceneFader>("InstantSceneFader");
 }

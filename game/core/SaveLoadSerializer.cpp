@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <limits>
 
 namespace
@@ -57,10 +58,14 @@ namespace
                 return false;
             if (value == nullptr)
                 return true;
+            // Unsigned and float values are read as they are: a cast to int64 first would wrap
+            // 2^64 - 1 into -1, and is undefined for floats beyond its range.
             double number = 0.0;
-            if (value->is_number_integer())
+            if (value->is_number_unsigned())
+                number = static_cast<double>(value->get<uint64_t>());
+            else if (value->is_number_integer())
                 number = static_cast<double>(value->get<int64_t>());
-            else if (value->is_number_float() && value->get<double>() == static_cast<double>(static_cast<int64_t>(value->get<double>())))
+            else if (value->is_number_float() && std::trunc(value->get<double>()) == value->get<double>())
                 number = value->get<double>();
             else
                 return Fail(path + "." + key + ".Value", "expected a whole number");
