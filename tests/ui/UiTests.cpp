@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UiBatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -324,4 +325,44 @@ TEST(Icons, EveryIconIsPaintedWithInk)
     EXPECT_LT(coin.b, 100);
     glm::u8vec4 blue = atlas.PixelAt("taste_blue", 32, 44);
     EXPECT_GT(blue.b, blue.r);
+}
+
+TEST_F(UiFixture, BatcherDrawsVisibleGraphicsInFewCommandsAndSkipsHiddenOnes)
+{
+    auto atlas = std::make_shared<SpriteAtlas>(512, 512);
+    IconPainter::PaintAll(*atlas);
+    world.AddService(atlas);
+    for (int i = 0; i < 10; ++i)
+        Element("icon", {100.0f + 50.0f * i, 100}, {40, 40})->AddComponent<Image>()->Sprite = "coin";
+    GameObject* hidden = Element("hidden", {500, 500}, {100, 100});
+    hidden->AddComponent<Image>();
+    hidden->AddComponent<CanvasGroup>()->Alpha = 0.0f;
+    GameObject* bar = Element("bar", {540, 1500}, {400, 40});
+    auto* fill = bar->AddComponent<Image>();
+    fill->Type = ImageType::Filled;
+    fill->FillAmount = 0.25f;
+    GameObject* label = Element("label", {540, 960}, {600, 200});
+    label->AddComponent<Text>()->SetText("Lvl: 7");
+
+    UiBatcher batcher;
+    batcher.Build(world);
+    // Ten icons and the bar share the sprite texture; the label's five glyphs follow in one run.
+    EXPECT_EQ(batcher.QuadCount(), 10u + 1u + 5u);
+    ASSERT_EQ(batcher.Commands().size(), 2u);
+    EXPECT_EQ(batcher.Commands()[0].Texture, UiTexture::Sprites);
+    EXPECT_EQ(batcher.Commands()[1].Texture, UiTexture::Glyphs);
+
+    // The quarter-filled bar spans a quarter of its width, from the left.
+    Rect barRect = bar->GetComponent<RectTransform>()->ScreenRect();
+    const auto& vertices = batcher.Vertices();
+    size_t barQuad = 10;
+    float left = vertices[barQuad * 4].Position.x;
+    float right = vertices[barQuad * 4 + 1].Position.x;
+    EXPECT_NEAR(left, barRect.Min.x, 0.01f);
+    EXPECT_NEAR(right - left, barRect.Size().x * 0.25f, 0.01f);
+
+    // Radial fill makes a fan, not a quad.
+    fill->Method = FillMethod::Radial360;
+    batcher.Build(world);
+    EXPECT_GT(batcher.Indices().size(), (10u + 5u) * 6u + 6u);
 }
