@@ -14,3 +14,17 @@ endif()
 if(BRAINSQUEEZE_BENCH)
   find_package(benchmark CONFIG REQUIRED)
 endif()
+# Module mode: Debian's BulletConfig.cmake has relative paths and names an unpackaged library.
+find_package(Bullet REQUIRED)
+
+# Recast/Detour ship neither a CMake config nor a pkg-config file.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+foreach(lib Recast Detour DetourCrowd)
+  find_library(${lib}_LIBRARY ${lib} REQUIRED)
+  if(NOT TARGET RecastNavigation::${lib})
+    add_library(RecastNavigation::${lib} UNKNOWN IMPORTED)
+    set_target_properties(RecastNavigation::${lib} PROPERTIES
+      IMPORTED_LOCATION ${${lib}_LIBRARY}
+      INTERFACE_INCLUDE_DIRECTORIES ${RECAST_INCLUDE_DIR})
+  endif()
+endforeach()

@@ -26,7 +26,7 @@ namespace Engine
         bool Enabled() const { return enabled; }
         void SetEnabled(bool value);
         // Enabled and its object active in the hierarchy (and not destroyed).
-        bool IsActiveAndEnabled() const { return liveEnabled; }
+        bool IsActiveAndEnabled() const { return liveEnabled && !IsDestroyed(); }
 
         template <class T>
         T* GetComponent() const;

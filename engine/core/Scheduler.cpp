@@ -32,6 +32,7 @@ namespace Engine
         parent.promise().Wait = RoutineWait::Routine;
         parent.promise().WaitFor = child;
         parent.promise().OwnsWaitFor = true;
+        scheduler->SetWaiter(child, scheduler->Current());
         return true;
     }
 
@@ -55,10 +56,24 @@ namespace Engine
             return false;
         h.promise().Wait = RoutineWait::Routine;
         h.promise().WaitFor = Target;
+        h.promise().Owner->SetWaiter(Target, h.promise().Owner->Current());
         return true;
     }
 
     Scheduler::Scheduler(const Time& clock) : time(clock) {}
+
+    RoutineHandle Scheduler::Current() const
+    {
+        if (resumingIndex < 0)
+            return {};
+        return RoutineHandle{static_cast<uint32_t>(resumingIndex), slots[static_cast<size_t>(resumingIndex)].Generation};
+    }
+
+    void Scheduler::SetWaiter(RoutineHandle awaited, RoutineHandle waiter)
+    {
+        if (IsRunning(awaited))
+            slots[awaited.Index].Waiter = waiter;
+    }
 
     Scheduler::~Scheduler() { Clear(); }
 
@@ -91,6 +106,7 @@ namespace Engine
         slot.Active = true;
         slot.Resuming = false;
         slot.StopRequested = false;
+        slot.Waiter = {};
         coroutine.promise().Owner = this;
         if (owner != nullptr)
             ++owner->routineCount;
@@ -209,7 +225,20 @@ namespace Engine
         if (!coroutine.done())
             coroutine.promise().SuspendFrame = time.FrameCount();
         if (coroutine.done() || slot.StopRequested)
+        {
+            bool finished = coroutine.done();
+            RoutineHandle self{index, slot.Generation};
+            RoutineHandle waiter = slot.Waiter;
             Release(index);
+            // The routine awaiting this one goes on at once, not a frame later.
+            if (finished && IsRunning(waiter))
+            {
+                Slot& next = slots[waiter.Index];
+                const auto& promise = next.Coroutine.promise();
+                if (!next.Resuming && promise.Wait == RoutineWait::Routine && promise.WaitFor == self)
+                    Resume(waiter.Index);
+            }
+        }
     }
 
     void Scheduler::Tick()

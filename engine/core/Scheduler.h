@@ -34,6 +34,7 @@ namespace Engine
 
     private:
         friend class Routine;
+        friend struct WaitRoutine;
         struct Slot
         {
             Routine::Handle Coroutine;
@@ -42,9 +43,13 @@ namespace Engine
             bool Active = false;
             bool Resuming = false;
             bool StopRequested = false;
+            RoutineHandle Waiter;  // a routine awaiting this one's end
         };
 
         RoutineHandle Allocate(Component* owner, Routine::Handle coroutine);
+        // Lets the waiter resume in the same frame the awaited routine ends.
+        void SetWaiter(RoutineHandle awaited, RoutineHandle waiter);
+        RoutineHandle Current() const;
         void Resume(uint32_t index);
         void Release(uint32_t index);
         bool IsDue(const Slot& slot) const;

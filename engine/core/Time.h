@@ -12,7 +12,8 @@ namespace Engine
         static constexpr float DefaultFixedDeltaTime = 0.02f;
         static constexpr float MaximumDeltaTime = 1.0f / 3.0f;
 
-        float DeltaTime() const { return inFixedStep ? fixedDeltaTime * timeScale : deltaTime; }
+        // In a fixed step this is the step itself: TimeScale already changed how often steps come.
+        float DeltaTime() const { return inFixedStep ? fixedDeltaTime : deltaTime; }
         float UnscaledDeltaTime() const { return unscaledDeltaTime; }
         float SmoothDeltaTime() const { return smoothDeltaTime; }
         float FixedDeltaTime() const { return fixedDeltaTime; }

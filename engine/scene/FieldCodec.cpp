@@ -2,6 +2,8 @@
 
 #include "engine/scene/ProjectSettings.h"
 
+#include <limits>
+
 namespace Engine::Detail
 {
     std::string Describe(const nlohmann::json& value)
@@ -16,7 +18,14 @@ namespace Engine::Detail
     {
         if (value.is_number_integer())
         {
-            out.Value = static_cast<int32_t>(value.get<int64_t>());
+            // 32 bits, written either way: -1 (every layer) or up to 0xFFFFFFFF.
+            const bool fits = value.is_number_unsigned() ? value.get<uint64_t>() <= 0xFFFFFFFFull
+                                                         : value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                                               value.get<int64_t>() <= 0xFFFFFFFFll;
+            if (!fits)
+                return context.Error = "layer mask " + Describe(value) + " does not fit in 32 bits", false;
+            out.Value = value.is_number_unsigned() ? static_cast<int32_t>(static_cast<uint32_t>(value.get<uint64_t>()))
+                                                   : static_cast<int32_t>(value.get<int64_t>());
             return true;
         }
         if (!value.is_array())

@@ -9,9 +9,12 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Engine
@@ -72,13 +75,38 @@ namespace Engine
     {
         static bool Read(const nlohmann::json& value, T& out, FieldContext& context)
         {
-            if (!value.is_number_integer() && !(value.is_number_float() && value.get<double>() == static_cast<double>(static_cast<int64_t>(value.get<double>()))))
-                return context.Error = "expected a whole number, found " + Detail::Describe(value), false;
-            int64_t number = value.is_number_integer() ? value.get<int64_t>() : static_cast<int64_t>(value.get<double>());
-            if (number < static_cast<int64_t>(std::numeric_limits<T>::min()) || number > static_cast<int64_t>(std::numeric_limits<T>::max()))
-                return context.Error = "number " + std::to_string(number) + " is out of range", false;
+            // Range-checked before any conversion: a huge or unsigned number must not wrap into range.
+            if (value.is_number_unsigned())
+                return Store(value.get<uint64_t>(), value, out, context);
+            if (value.is_number_integer())
+                return Store(value.get<int64_t>(), value, out, context);
+            if (value.is_number_float())
+            {
+                const double number = value.get<double>();
+                if (number != std::floor(number))
+                    return context.Error = "expected a whole number, found " + Detail::Describe(value), false;
+                if (number >= -0x1p63 && number < 0x1p63)
+                    return Store(static_cast<int64_t>(number), value, out, context);
+                if (number >= 0.0 && number < 0x1p64)
+                    return Store(static_cast<uint64_t>(number), value, out, context);
+                return OutOfRange(value, context);
+            }
+            return context.Error = "expected a whole number, found " + Detail::Describe(value), false;
+        }
+
+    private:
+        template <class N>
+        static bool Store(N number, const nlohmann::json& value, T& out, FieldContext& context)
+        {
+            if (!std::in_range<T>(number))
+                return OutOfRange(value, context);
             out = static_cast<T>(number);
             return true;
+        }
+        static bool OutOfRange(const nlohmann::json& value, FieldContext& context)
+        {
+            context.Error = "number " + Detail::Describe(value) + " is out of range";
+            return false;
         }
     };
 
@@ -89,7 +117,10 @@ namespace Engine
         {
             if (!value.is_number())
                 return context.Error = "expected a number, found " + Detail::Describe(value), false;
-            out = value.get<T>();
+            const double number = value.get<double>();
+            if (!(std::abs(number) <= static_cast<double>(std::numeric_limits<T>::max())))
+                return context.Error = "number " + Detail::Describe(value) + " is out of range", false;
+            out = static_cast<T>(number);
             return true;
         }
     };

@@ -1,0 +1,356 @@
+// One physics step of 150 bodies and 50 trigger volumes through our layer, beside the same
+// scene on bare Bullet calls, plus the non-allocating queries.
+
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/ITriggerListener.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <LinearMath/btAlignedAllocator.h>
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace
+{
+    std::atomic<long> allocations{0};
+
+    void* CountedAlloc(size_t size)
+    {
+        allocations.fetch_add(1, std::memory_order_relaxed);
+        return std::malloc(size);
+    }
+    void CountedFree(void* memory) { std::free(memory); }
+
+    // Bullet allocates through its own hook; route it through the counter from the start.
+    const bool bulletHooked = [] {
+        btAlignedAllocSetCustom(CountedAlloc, CountedFree);
+        return true;
+    }();
+}
+
+void* operator new(size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory, size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+
+namespace
+{
+    constexpr int BodyCount = 150;
+    constexpr int TriggerCount = 50;
+    constexpr float Step = 0.02f;
+    // The same 10 s of simulation, from the drop to rest, for both sides.
+    constexpr int StepsPerRun = 500;
+
+    enum class Shape
+    {
+        Box,
+        Sphere,
+        Capsule,
+    };
+
+    struct BodySpec
+    {
+        Shape Kind;
+        glm::vec3 Position;
+    };
+
+    std::vector<BodySpec> Bodies()
+    {
+        std::vector<BodySpec> specs;
+        for (int i = 0; i < BodyCount; ++i)
+        {
+            const int x = i % 10;
+            const int z = (i / 10) % 5;
+            const int y = i / 50;
+            specs.push_back({static_cast<Shape>(i % 3), glm::vec3(x * 1.6f - 7.2f, 1.0f + y * 1.6f, z * 1.6f - 3.2f)});
+        }
+        return specs;
+    }
+
+    std::vector<glm::vec3> Triggers()
+    {
+        std::vector<glm::vec3> at;
+        for (int i = 0; i < TriggerCount; ++i)
+            at.emplace_back((i % 10) * 1.6f - 7.2f, 0.5f, (i / 10) * 1.6f - 3.2f);
+        return at;
+    }
+
+    class CountingListener : public Engine::Component, public Engine::ITriggerListener
+    {
+    public:
+        long Heard = 0;
+        void OnTriggerEnter(Engine::Collider&) override { ++Heard; }
+        void OnTriggerStay(Engine::Collider&) override { ++Heard; }
+        void OnTriggerExit(Engine::Collider&) override { ++Heard; }
+    };
+
+    // The scene as game code builds it.
+    struct OurScene
+    {
+        OurScene()
+        {
+            world.AddService(physics);
+            Engine::GameObject* floor = world.CreateGameObject("Floor");
+            floor->GetTransform().SetPosition({0, -0.5f, 0});
+            floor->AddComponent<Engine::BoxCollider>()->SetSize({40, 1, 40});
+            for (const BodySpec& spec : Bodies())
+            {
+                Engine::GameObject* object = world.CreateGameObject("Body");
+                object->GetTransform().SetPosition(spec.Position);
+                if (spec.Kind == Shape::Box)
+                    object->AddComponent<Engine::BoxCollider>();
+                else if (spec.Kind == Shape::Sphere)
+                    object->AddComponent<Engine::SphereCollider>();
+                else
+                {
+                    auto* capsule = object->AddComponent<Engine::CapsuleCollider>();
+                    capsule->SetRadius(0.4f);
+                    capsule->SetHeight(1.4f);
+                }
+                object->AddComponent<Engine::Rigidbody>();
+            }
+            for (const glm::vec3& at : Triggers())
+            {
+                Engine::GameObject* object = world.CreateGameObject("Zone");
+                object->GetTransform().SetPosition(at);
+                auto* box = object->AddComponent<Engine::BoxCollider>();
+                box->SetSize({1.2f, 1.0f, 1.2f});
+                box->SetIsTrigger(true);
+                listeners.push_back(object->AddComponent<CountingListener>());
+            }
+        }
+
+        void StepOnce() { physics->Simulate(Step); }
+
+        Engine::World world;
+        std::shared_ptr<Engine::PhysicsWorld> physics = std::make_shared<Engine::PhysicsWorld>();
+        std::vector<CountingListener*> listeners;
+    };
+
+    // The same scene on bare Bullet: same configuration, shapes, friction, damping and the
+    // same per-step work (read back moving bodies, find real trigger overlaps, diff them).
+    struct BareScene
+    {
+        struct Pair
+        {
+            const btCollisionObject* A;
+            const btCollisionObject* B;
+            bool operator<(const Pair& other) const { return A != other.A ? A < other.A : B < other.B; }
+            bool operator==(const Pair& other) const { return A == other.A && B == other.B; }
+        };
+
+        BareScene()
+        {
+            world.setForceUpdateAllAabbs(false);
+            world.setGravity(btVector3(0, -9.81f, 0));
+            AddStatic(new btBoxShape(btVector3(20, 0.5f, 20)), btVector3(0, -0.5f, 0), false);
+            for (const BodySpec& spec : Bodies())
+            {
+                btCollisionShape* shape = nullptr;
+                if (spec.Kind == Shape::Box)
+                    shape = new btBoxShape(btVector3(0.5f, 0.5f, 0.5f));
+                else if (spec.Kind == Shape::Sphere)
+                    shape = new btSphereShape(0.5f);
+                else
+                    shape = new btCapsuleShape(0.4f, 0.6f);
+                if (spec.Kind == Shape::Box)
+                    shape->setMargin(0.04f);
+                shapes.emplace_back(shape);
+                btVector3 inertia;
+                shape->calculateLocalInertia(1.0f, inertia);
+                auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, shape, inertia));
+                body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(spec.Position.x, spec.Position.y, spec.Position.z)));
+                body->setFriction(0.6f);
+                body->setRollingFriction(0.05f);
+                body->setSpinningFriction(0.05f);
+                body->setDamping(0.0f, 1.0f - std::pow(1.0f / (1.0f + Step * 0.05f), 1.0f / Step));
+                world.addRigidBody(body.get(), 1, -1);
+                bodies.push_back(std::move(body));
+            }
+            poses.resize(bodies.size());
+            for (const glm::vec3& at : Triggers())
+                AddStatic(new btBoxShape(btVector3(0.6f, 0.5f, 0.6f)), btVector3(at.x, at.y, at.z), true);
+        }
+
+        ~BareScene()
+        {
+            for (auto& body : bodies)
+                world.removeRigidBody(body.get());
+            for (auto& object : statics)
+                world.removeCollisionObject(object.get());
+        }
+
+        void AddStatic(btBoxShape* shape, const btVector3& at, bool trigger)
+        {
+            shape->setMargin(0.04f);
+            shapes.emplace_back(shape);
+            auto object = std::make_unique<btCollisionObject>();
+            object->setCollisionShape(shape);
+            object->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+            object->setFriction(0.6f);
+            object->setRollingFriction(0.05f);
+            object->setSpinningFriction(0.05f);
+            object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+            object->forceActivationState(ISLAND_SLEEPING);
+            world.addCollisionObject(object.get(), 1, -1);
+            statics.push_back(std::move(object));
+        }
+
+        void StepOnce()
+        {
+            world.stepSimulation(Step, 0);
+            for (size_t i = 0; i < bodies.size(); ++i)
+                if (bodies[i]->isActive())
+                    poses[i] = bodies[i]->getWorldTransform();
+            found.clear();
+            for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+            {
+                btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+                const btCollisionObject* a = manifold->getBody0();
+                const btCollisionObject* b = manifold->getBody1();
+                if (!((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+                    continue;
+                for (int p = 0; p < manifold->getNumContacts(); ++p)
+                    if (manifold->getContactPoint(p).getDistance() <= 0.0f)
+                    {
+                        found.push_back(a < b ? Pair{a, b} : Pair{b, a});
+                        break;
+                    }
+            }
+            std::sort(found.begin(), found.end());
+            found.erase(std::unique(found.begin(), found.end()), found.end());
+            for (const Pair& pair : found)
+                events += std::binary_search(pairs.begin(), pairs.end(), pair) ? 1 : 2;
+            for (const Pair& pair : pairs)
+                events += std::binary_search(found.begin(), found.end(), pair) ? 0 : 2;
+            pairs.swap(found);
+        }
+
+        btDefaultCollisionConfiguration configuration;
+        btCollisionDispatcher dispatcher{&configuration};
+        btDbvtBroadphase broadphase;
+        btSequentialImpulseConstraintSolver solver;
+        btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+        std::vector<std::unique_ptr<btCollisionShape>> shapes;
+        std::vector<std::unique_ptr<btRigidBody>> bodies;
+        std::vector<std::unique_ptr<btCollisionObject>> statics;
+        std::vector<btTransform> poses;
+        std::vector<Pair> pairs;
+        std::vector<Pair> found;
+        long events = 0;
+    };
+
+    template <class Scene>
+    void RunSteps(benchmark::State& state)
+    {
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            auto scene = std::make_unique<Scene>();
+            state.ResumeTiming();
+            for (int i = 0; i < StepsPerRun; ++i)
+                scene->StepOnce();
+            state.PauseTiming();
+            scene.reset();
+            state.ResumeTiming();
+        }
+    }
+
+    void BM_StepOurLayer(benchmark::State& state) { RunSteps<OurScene>(state); }
+    void BM_StepBareBullet(benchmark::State& state) { RunSteps<BareScene>(state); }
+
+    // Both scenes stepped in turn, each step timed, so both see the same machine load.
+    void BM_StepOverhead(benchmark::State& state)
+    {
+        using Clock = std::chrono::steady_clock;
+        double ours = 0.0;
+        double bare = 0.0;
+        long heard = 0;
+        for (auto _ : state)
+        {
+            OurScene our;
+            BareScene plain;
+            for (int i = 0; i < StepsPerRun; ++i)
+            {
+                auto start = Clock::now();
+                our.StepOnce();
+                auto middle = Clock::now();
+                plain.StepOnce();
+                auto end = Clock::now();
+                ours += std::chrono::duration<double, std::milli>(middle - start).count();
+                bare += std::chrono::duration<double, std::milli>(end - middle).count();
+            }
+            for (CountingListener* listener : our.listeners)
+                heard += listener->Heard;
+            benchmark::DoNotOptimize(plain.events);
+        }
+        const double steps = static_cast<double>(state.iterations()) * StepsPerRun;
+        state.counters["ours_ms"] = ours / steps;
+        state.counters["bare_ms"] = bare / steps;
+        state.counters["overhead_pct"] = (ours / bare - 1.0) * 100.0;
+        state.counters["trigger_calls_per_step"] = static_cast<double>(heard) / steps;
+    }
+
+    // Queries after warm-up: how many allocations each one makes (the target is none).
+    void BM_Queries(benchmark::State& state)
+    {
+        OurScene scene;
+        for (int i = 0; i < 100; ++i)
+            scene.StepOnce();
+        std::array<Engine::Collider*, 16> overlaps{};
+        std::array<Engine::RaycastHit, 8> hits{};
+        Engine::RaycastHit hit;
+        int found = 0;
+        for (int i = 0; i < 10; ++i)  // warm-up: pools fill
+        {
+            found += scene.physics->OverlapSphere({0, 0.5f, 0}, 2.0f, overlaps);
+            found += scene.physics->RaycastAll({-10, 0.4f, 0}, {1, 0, 0}, hits);
+            found += scene.physics->Raycast({0, 10, 0}, {0, -1, 0}, hit) ? 1 : 0;
+        }
+        const long before = allocations.load();
+        long queries = 0;
+        for (auto _ : state)
+        {
+            found += scene.physics->OverlapSphere({0, 0.5f, 0}, 2.0f, overlaps);
+            found += scene.physics->RaycastAll({-10, 0.4f, 0}, {1, 0, 0}, hits);
+            found += scene.physics->Raycast({0, 10, 0}, {0, -1, 0}, hit) ? 1 : 0;
+            queries += 3;
+        }
+        benchmark::DoNotOptimize(found);
+        state.counters["allocs_per_query"] = static_cast<double>(allocations.load() - before) / static_cast<double>(std::max(1L, queries));
+        state.counters["found_per_iter"] = static_cast<double>(found) / static_cast<double>(state.iterations() + 10);
+    }
+}
+
+BENCHMARK(BM_StepOurLayer)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_StepBareBullet)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_StepOverhead)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_Queries)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "engine/animation/BonePose.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+    class AnimationClip;
+    class AnimatorController;
+    struct AnimatorCondition;
+    class GameObject;
+    template <class T>
+    class TypeBuilder;
+
+    // Plays an AnimatorController on the bones found by name under its object. Runs in LateUpdate,
+    // after gameplay code set this frame's parameters, and writes only the channels its clips animate.
+    class Animator : public Component
+    {
+    public:
+        Animator();
+        ~Animator() override;
+
+        static void Reflect(TypeBuilder<Animator>& type);
+        static int StringToHash(const std::string& name);
+
+        void SetController(std::shared_ptr<const AnimatorController> controller);
+        const std::shared_ptr<const AnimatorController>& Controller() const { return controller; }
+        // Finds the bones again and re-reads their rest pose from where they stand now.
+        void Rebind();
+
+        void SetFloat(const std::string& name, float value) { SetFloat(StringToHash(name), value); }
+        void SetFloat(int id, float value);
+        float GetFloat(const std::string& name) const { return GetFloat(StringToHash(name)); }
+        float GetFloat(int id) const;
+        void SetInteger(const std::string& name, int value) { SetInteger(StringToHash(name), value); }
+        void SetInteger(int id, int value);
+        int GetInteger(const std::string& name) const { return GetInteger(StringToHash(name)); }
+        int GetInteger(int id) const;
+        void SetBool(const std::string& name, bool value) { SetBool(StringToHash(name), value); }
+        void SetBool(int id, bool value);
+        bool GetBool(const std::string& name) const { return GetBool(StringToHash(name)); }
+        bool GetBool(int id) const;
+        void SetTrigger(const std::string& name) { SetTrigger(StringToHash(name)); }
+        void SetTrigger(int id);
+        void ResetTrigger(const std::string& name) { ResetTrigger(StringToHash(name)); }
+        void ResetTrigger(int id);
+        bool IsTriggerSet(int id) const;
+
+        float Speed() const { return speed; }
+        void SetSpeed(float value) { speed = value < 0.0f ? 0.0f : value; }
+        int LayerCount() const { return static_cast<int>(layers.size()); }
+        float GetLayerWeight(int layer) const;
+        void SetLayerWeight(int layer, float weight);
+        const std::string& CurrentStateName(int layer) const;
+        float CurrentNormalizedTime(int layer) const;
+        bool IsInTransition(int layer) const;
+        // Jumps to a state without a blend; false when the layer has none of that name.
+        bool Play(const std::string& state, int layer = 0);
+
+        // A held pose (aim, carry) laid over the result by a 0..1 weight; sampled at its first frame.
+        void SetRigPose(std::shared_ptr<const AnimationClip> pose);
+        float RigWeight() const { return rigWeight; }
+        void SetRigWeight(float weight);
+
+        // Named 0..1 weights for a renderer's blend shapes.
+        void SetBlendShapeWeight(const std::string& name, float weight);
+        float GetBlendShapeWeight(const std::string& name) const;
+        const std::map<std::string, float>& BlendShapeWeights() const { return blendShapes; }
+
+        // While on, the state machine keeps time but the bones belong to physics.
+        bool Ragdoll() const { return ragdoll; }
+        void SetRagdoll(bool value) { ragdoll = value; }
+
+        // Advances by deltaTime (before the speed multiplier) and writes the pose; LateUpdate calls it.
+        void Evaluate(float deltaTime);
+
+        void Awake() override;
+        void LateUpdate() override;
+
+    private:
+        struct Bone
+        {
+            Ref<GameObject> Object;
+            BonePose Rest;
+            bool Position = false, Rotation = false, Scale = false;  // channels some clip drives
+        };
+        struct ParameterValue
+        {
+            float Float = 0.0f;
+            int Int = 0;
+            bool Bool = false;
+        };
+        struct LayerState
+        {
+            int State = 0;
+            float Time = 0.0f;
+            int Previous = -1;
+            float PreviousTime = 0.0f;
+            float Elapsed = 0.0f;
+            float Duration = 0.0f;
+            float Weight = 1.0f;
+            std::vector<bool> Mask;  // per bone
+        };
+
+        void Rebind(bool keepRestPose);
+        const std::vector<int>& Binding(const AnimationClip* clip);
+        void Sample(const AnimationClip* clip, float time, std::vector<BonePose>& pose);
+        ParameterValue* Find(int id, int type, const char* action);
+        const ParameterValue* Find(int id, int type) const;
+        bool ConditionsHold(const std::vector<AnimatorCondition>& conditions) const;
+        void Consume(const std::vector<AnimatorCondition>& conditions);
+        void StepLayer(size_t index, float deltaTime);
+        float NormalizedTime(int layer, int state, float time) const;
+
+        std::shared_ptr<const AnimatorController> controller;
+        std::shared_ptr<const AnimationClip> rigPose;
+        std::string controllerPath;
+        std::vector<Bone> bones;
+        std::map<std::string, int> boneIndex;
+        std::map<const AnimationClip*, std::vector<int>> bindings;
+        std::vector<ParameterValue> parameters;
+        std::vector<LayerState> layers;
+        std::vector<BonePose> pose, layerPose, sourcePose;
+        std::map<std::string, float> blendShapes;
+        std::set<int> warned;
+        float speed = 1.0f;
+        float rigWeight = 0.0f;
+        bool ragdoll = false;
+    };
+}

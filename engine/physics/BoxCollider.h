@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace Engine
+{
+    class BoxCollider : public Collider
+    {
+    public:
+        const glm::vec3& Size() const { return size; }
+        void SetSize(const glm::vec3& value);
+
+        static void Reflect(TypeBuilder<BoxCollider>& type)
+        {
+            ReflectCollider(type);
+            type.Field("size", &BoxCollider::size);
+        }
+
+    protected:
+        std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale, std::string* error) const override;
+
+    private:
+        glm::vec3 size{1.0f};
+    };
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/scene/ComponentRegistry.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class btCollisionObject;
+class btCollisionShape;
+
+namespace Engine
+{
+    class PhysicsWorld;
+    class Rigidbody;
+
+    // Base of the collider shapes. Without a Rigidbody on its object a collider is static; a
+    // trigger collider never pushes anything and reports overlaps to ITriggerListener components.
+    // The shape takes the object's scale when it is built (on enable or after a field changes).
+    class Collider : public Component
+    {
+    public:
+        Collider();
+        ~Collider() override;
+
+        bool IsTrigger() const { return isTrigger; }
+        void SetIsTrigger(bool value);
+        const glm::vec3& Center() const { return center; }
+        void SetCenter(const glm::vec3& value);
+
+        // The live Rigidbody this solid collider is part of, if any.
+        Rigidbody* AttachedRigidbody() const { return body; }
+        // True while the collider takes part in the simulation.
+        bool IsRegistered() const { return physics != nullptr; }
+
+        void OnEnable() override;
+        void OnDisable() override;
+
+    protected:
+        template <class T>
+        static void ReflectCollider(TypeBuilder<T>& type)
+        {
+            type.Field("center", &Collider::center).Field("isTrigger", &Collider::isTrigger);
+        }
+
+        // A Bullet shape for the given object scale; null with *error set when the data is unusable.
+        virtual std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale, std::string* error) const = 0;
+        // Applies a change to the shape's data with the collider out of the simulation, then
+        // rebuilds it (when it was in).
+        void Rebuild(const std::function<void()>& change);
+
+        glm::vec3 center{0.0f};
+        bool isTrigger = false;
+
+    private:
+        friend class PhysicsWorld;
+        friend class Rigidbody;
+
+        std::unique_ptr<btCollisionShape> shape;
+        std::unique_ptr<btCollisionObject> object;  // own object when static or a trigger
+        Rigidbody* body = nullptr;
+        PhysicsWorld* physics = nullptr;
+        glm::vec3 scaledCenter{0.0f};
+        glm::vec3 lastPosition{0.0f};
+        glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        int lastLayer = -1;
+    };
+}
+

@@ -1,0 +1,917 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ITriggerListener.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine
+{
+    using namespace PhysicsDetail;
+
+    namespace
+    {
+        constexpr float DefaultFriction = 0.6f;
+        // Rolling friction combines as r0 * f1 + r1 * f0: with both set, spheres and capsules stop.
+        constexpr float DefaultRollingFriction = 0.05f;
+        constexpr float DefaultSpinningFriction = 0.05f;
+
+        enum class TriggerEvent
+        {
+            Enter,
+            Stay,
+            Exit,
+        };
+
+        // One overlapping pair, ordered by instance id so each pair has one key.
+        struct TriggerPair
+        {
+            Collider* A;
+            Collider* B;
+            int32_t IdA;
+            int32_t IdB;
+
+            bool operator<(const TriggerPair& other) const { return IdA != other.IdA ? IdA < other.IdA : IdB < other.IdB; }
+            bool operator==(const TriggerPair& other) const { return IdA == other.IdA && IdB == other.IdB; }
+            bool Involves(const Collider* collider) const { return A == collider || B == collider; }
+        };
+
+        TriggerPair MakePair(Collider* a, Collider* b)
+        {
+            if (a->GetInstanceID() > b->GetInstanceID())
+                std::swap(a, b);
+            return TriggerPair{a, b, a->GetInstanceID(), b->GetInstanceID()};
+        }
+
+        struct PendingEvent
+        {
+            TriggerEvent Kind;
+            TriggerPair Pair;
+        };
+
+        int32_t GroupOf(int layer) { return static_cast<int32_t>(1u << static_cast<unsigned>(layer)); }
+
+        bool IsTriggerObject(const btCollisionObject* object)
+        {
+            return (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+        }
+
+        // The collider behind a Bullet object; part is the compound child index for bodies.
+        Collider* ColliderOf(const btCollisionObject* object, int part)
+        {
+            if (object->getUserIndex() == OwnerCollider)
+                return static_cast<Collider*>(object->getUserPointer());
+            if (object->getUserIndex() == OwnerRigidbody)
+                return static_cast<Rigidbody*>(object->getUserPointer())->PartAt(part);
+            return nullptr;
+        }
+
+        Rigidbody* BodyOf(const btCollisionObject* object)
+        {
+            if (object->getUserIndex() == OwnerRigidbody)
+                return static_cast<Rigidbody*>(object->getUserPointer());
+            return nullptr;
+        }
+
+        // Layer mask and trigger choice of a query; Bullet's own group/mask stays for contacts.
+        struct QueryFilter
+        {
+            int32_t Mask;
+            bool Triggers;
+
+            bool Passes(const btBroadphaseProxy* proxy) const
+            {
+                auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                if (!Triggers && IsTriggerObject(object))
+                    return false;
+                // The object's layer now, not the one the broadphase saw at the last step.
+                const Component* owner = nullptr;
+                if (object->getUserIndex() == OwnerCollider)
+                    owner = static_cast<const Collider*>(object->getUserPointer());
+                else if (object->getUserIndex() == OwnerRigidbody)
+                    owner = static_cast<const Rigidbody*>(object->getUserPointer());
+                return owner != nullptr && (Mask & GroupOf(owner->GetGameObject().Layer())) != 0;
+            }
+        };
+
+        struct ClosestRay : btCollisionWorld::ClosestRayResultCallback
+        {
+            ClosestRay(const btVector3& from, const btVector3& to, QueryFilter filter)
+                : ClosestRayResultCallback(from, to), Filter(filter)
+            {
+            }
+            bool needsCollision(btBroadphaseProxy* proxy) const override { return Filter.Passes(proxy); }
+            btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
+            {
+                Part = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+                return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+            }
+            QueryFilter Filter;
+            int Part = -1;
+        };
+
+        // Keeps the nearest hits, one per collider, in the caller's buffer.
+        struct AllRay : btCollisionWorld::RayResultCallback
+        {
+            AllRay(std::span<RaycastHit> results, const btVector3& from, const btVector3& to, QueryFilter filter)
+                : Results(results), From(from), To(to), Filter(filter)
+            {
+            }
+            bool needsCollision(btBroadphaseProxy* proxy) const override { return Filter.Passes(proxy); }
+            btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
+            {
+                const btCollisionObject* object = result.m_collisionObject;
+                int part = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+                Collider* collider = ColliderOf(object, part);
+                if (collider == nullptr || Results.empty())
+                    return m_closestHitFraction;
+                m_collisionObject = object;  // marks the callback as having hit
+                const float length = (To - From).length();
+                RaycastHit hit;
+                hit.Distance = result.m_hitFraction * length;
+                hit.Point = ToGlm(From.lerp(To, result.m_hitFraction));
+                btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                                      : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+                hit.Normal = ToGlm(normal.normalized());
+                hit.HitCollider = collider;
+                hit.HitRigidbody = BodyOf(object);
+
+                size_t slot = Count;
+                for (size_t i = 0; i < Count; ++i)
+                {
+                    if (Results[i].HitCollider == collider)
+                    {
+                        if (Results[i].Distance <= hit.Distance)
+                            return m_closestHitFraction;
+                        slot = i;
+                        break;
+                    }
+                }
+                if (slot == Count)
+                {
+                    if (Count < Results.size())
+                        ++Count;
+                    else if (hit.Distance >= Results[Count - 1].Distance)
+                        return m_closestHitFraction;
+                    slot = Count - 1;
+                }
+                Results[slot] = hit;
+                // Bubble the new hit into place; the rest stays sorted.
+                while (slot > 0 && Results[slot].Distance < Results[slot - 1].Distance)
+                {
+                    std::swap(Results[slot], Results[slot - 1]);
+                    --slot;
+                }
+                return m_closestHitFraction;
+            }
+            std::span<RaycastHit> Results;
+            size_t Count = 0;
+            btVector3 From;
+            btVector3 To;
+            QueryFilter Filter;
+        };
+
+        struct SphereOverlap : btCollisionWorld::ContactResultCallback
+        {
+            SphereOverlap(std::span<Collider*> results, const btCollisionObject* query, QueryFilter filter)
+                : Results(results), Query(query), Filter(filter)
+            {
+            }
+            bool needsCollision(btBroadphaseProxy* proxy) const override { return Filter.Passes(proxy); }
+            btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
+                                     const btCollisionObjectWrapper* wrap1, int, int index1) override
+            {
+                if (point.getDistance() > 0.0f)
+                    return 0;
+                bool firstIsQuery = wrap0->getCollisionObject() == Query;
+                Collider* collider = firstIsQuery ? ColliderOf(wrap1->getCollisionObject(), index1)
+                                                  : ColliderOf(wrap0->getCollisionObject(), index0);
+                if (collider == nullptr)
+                    return 0;
+                for (size_t i = 0; i < Count; ++i)
+                    if (Results[i] == collider)
+                        return 0;
+                if (Count < Results.size())
+                    Results[Count++] = collider;
+                return 0;
+            }
+            std::span<Collider*> Results;
+            size_t Count = 0;
+            const btCollisionObject* Query;
+            QueryFilter Filter;
+        };
+
+        // Every live listener on self's object; an inactive or destroyed object hears nothing.
+        void Notify(TriggerEvent kind, Collider& self, Collider& other)
+        {
+            GameObject& owner = self.GetGameObject();
+            if (owner.IsDestroyed() || !owner.ActiveInHierarchy())
+                return;
+            // Index loop: a callback may add components.
+            const auto& components = owner.Components();
+            for (size_t i = 0; i < components.size(); ++i)
+            {
+                Component& component = *components[i];
+                auto* listener = dynamic_cast<ITriggerListener*>(&component);
+                if (listener == nullptr || component.IsDestroyed() || !component.IsActiveAndEnabled())
+                    continue;
+                if (kind == TriggerEvent::Enter)
+                    listener->OnTriggerEnter(other);
+                else if (kind == TriggerEvent::Stay)
+                    listener->OnTriggerStay(other);
+                else
+                    listener->OnTriggerExit(other);
+            }
+        }
+    }
+
+    struct PhysicsWorld::Impl
+    {
+        btDefaultCollisionConfiguration configuration;
+        btCollisionDispatcher dispatcher{&configuration};
+        btDbvtBroadphase broadphase;
+        btSequentialImpulseConstraintSolver solver;
+        btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+        std::vector<Collider*> colliders;
+        std::vector<Rigidbody*> bodies;  // parents before children once sorted
+        std::vector<Joint*> joints;
+        bool bodiesUnsorted = false;
+        int waitingJoints = 0;
+
+        std::vector<TriggerPair> pairs;
+        std::vector<TriggerPair> found;
+        std::vector<PendingEvent> events;
+        std::vector<TriggerPair> leaving;
+        std::vector<Collider*> removals;
+        std::vector<Rigidbody*> bodyRemovals;
+
+        btSphereShape querySphere{1.0f};
+        btCollisionObject queryObject;
+
+        uint32_t settingsVersion = 0;
+        float lastStep = Time::DefaultFixedDeltaTime;
+    };
+
+    PhysicsWorld::PhysicsWorld(const ProjectSettings* projectSettings) : project(projectSettings), impl(std::make_unique<Impl>())
+    {
+        // Static objects only refresh their bounds when moved (see SyncColliders).
+        impl->world.setForceUpdateAllAabbs(false);
+        impl->world.setGravity(ToBt(settings.Gravity()));
+        impl->settingsVersion = settings.Version();
+        impl->queryObject.setCollisionShape(&impl->querySphere);
+    }
+
+    PhysicsWorld::~PhysicsWorld()
+    {
+        // Components may outlive the service: detach them without callbacks.
+        impl->pairs.clear();
+        while (!impl->joints.empty())
+            RemoveJoint(*impl->joints.back());
+        while (!impl->bodies.empty())
+            RemoveBody(*impl->bodies.back());
+        while (!impl->colliders.empty())
+            RemoveCollider(*impl->colliders.back());
+    }
+
+    btDiscreteDynamicsWorld& PhysicsWorld::Bullet() { return impl->world; }
+    int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl->colliders.size()); }
+    int PhysicsWorld::BodyCount() const { return static_cast<int>(impl->bodies.size()); }
+    int PhysicsWorld::TriggerPairCount() const { return static_cast<int>(impl->pairs.size()); }
+    float PhysicsWorld::StepSeconds() const { return impl->lastStep; }
+
+    PhysicsWorld* PhysicsWorld::Of(const Component& component)
+    {
+        auto* physics = component.GetWorld().GetService<PhysicsWorld>();
+        static bool warned = false;
+        if (physics == nullptr && !warned)
+        {
+            warned = true;
+            Log::Warning("No PhysicsWorld service: '" + component.GetGameObject().Name() + "' and other physics components stay inert",
+                         &component.GetGameObject());
+        }
+        return physics;
+    }
+
+    namespace
+    {
+        void AddObject(btDiscreteDynamicsWorld& world, btCollisionObject& object, int layer, const PhysicsSettings& settings)
+        {
+            if (auto* body = btRigidBody::upcast(&object))
+                world.addRigidBody(body, GroupOf(layer), settings.CollisionMask(layer));
+            else
+                world.addCollisionObject(&object, GroupOf(layer), settings.CollisionMask(layer));
+        }
+
+        void RemoveObject(btDiscreteDynamicsWorld& world, btCollisionObject& object)
+        {
+            if (auto* body = btRigidBody::upcast(&object))
+                world.removeRigidBody(body);
+            else
+                world.removeCollisionObject(&object);
+        }
+
+        btTransform ColliderPose(const Transform& transform, const glm::vec3& scaledCenter)
+        {
+            btTransform pose = MakeTransform(transform.Position(), transform.Rotation());
+            pose.setOrigin(pose * ToBt(scaledCenter));
+            return pose;
+        }
+
+        Rigidbody* RegisteredBodyOn(const GameObject& object)
+        {
+            for (const auto& component : object.Components())
+                if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body != nullptr && body->IsRegistered())
+                    return body;
+            return nullptr;
+        }
+
+        int DepthOf(const Transform& transform)
+        {
+            int depth = 0;
+            for (const Transform* at = transform.Parent(); at != nullptr; at = at->Parent())
+                ++depth;
+            return depth;
+        }
+    }
+
+    // --- colliders ---------------------------------------------------------------------------
+
+    void PhysicsWorld::AddCollider(Collider& collider)
+    {
+        if (collider.physics != nullptr)
+            return;
+        GameObject& owner = collider.GetGameObject();
+        const glm::vec3 scale = glm::abs(owner.GetTransform().LossyScale());
+        std::string error;
+        collider.shape = collider.CreateShape(scale, &error);
+        if (!collider.shape)
+        {
+            if (!error.empty())
+                Log::Error(collider.TypeName() + " on '" + owner.Name() + "': " + error, &owner);
+            return;
+        }
+        collider.scaledCenter = collider.center * scale;
+        collider.physics = this;
+        collider.lastLayer = owner.Layer();
+        impl->colliders.push_back(&collider);
+
+        Rigidbody* body = RegisteredBodyOn(owner);
+        if (body != nullptr && !collider.isTrigger && collider.shape->isConvex())
+        {
+            collider.body = body;
+            body->parts.push_back(&collider);
+            ReaddBody(*body);
+            return;
+        }
+
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(collider.shape.get());
+        object->setUserPointer(&collider);
+        object->setUserIndex(OwnerCollider);
+        object->setFriction(DefaultFriction);
+        object->setRollingFriction(DefaultRollingFriction);
+        object->setSpinningFriction(DefaultSpinningFriction);
+        int flags = collider.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+        // A trigger riding on a body moves every step; a lone one rests like any static collider.
+        if (collider.isTrigger && body != nullptr)
+        {
+            object->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+            object->forceActivationState(DISABLE_DEACTIVATION);
+        }
+        else
+        {
+            object->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+            object->forceActivationState(ISLAND_SLEEPING);
+        }
+        const Transform& transform = owner.GetTransform();
+        collider.lastPosition = transform.Position();
+        collider.lastRotation = transform.Rotation();
+        object->setWorldTransform(ColliderPose(transform, collider.scaledCenter));
+        collider.object = std::move(object);
+        AddObject(impl->world, *collider.object, collider.lastLayer, settings);
+    }
+
+    void PhysicsWorld::RemoveCollider(Collider& collider)
+    {
+        if (collider.physics != this)
+            return;
+        // Pairs go first, so a callback that disables more cannot see this one again.
+        impl->leaving.clear();
+        for (size_t i = 0; i < impl->pairs.size();)
+        {
+            if (impl->pairs[i].Involves(&collider))
+            {
+                impl->leaving.push_back(impl->pairs[i]);
+                impl->pairs.erase(impl->pairs.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+            else
+                ++i;
+        }
+        std::vector<TriggerPair> exits;
+        exits.swap(impl->leaving);
+
+        std::erase(impl->colliders, &collider);
+        collider.physics = nullptr;
+        if (Rigidbody* body = collider.body)
+        {
+            std::erase(body->parts, &collider);
+            collider.body = nullptr;
+            if (body->physics == this)
+                ReaddBody(*body);  // before the shape goes: the compound points at it
+        }
+        if (collider.object)
+        {
+            RemoveObject(impl->world, *collider.object);
+            collider.object.reset();
+        }
+        collider.shape.reset();
+
+        for (const TriggerPair& pair : exits)
+        {
+            Notify(TriggerEvent::Exit, *pair.A, *pair.B);
+            Notify(TriggerEvent::Exit, *pair.B, *pair.A);
+        }
+    }
+
+    // --- bodies ------------------------------------------------------------------------------
+
+    void PhysicsWorld::AddBody(Rigidbody& body)
+    {
+        if (body.physics != nullptr)
+            return;
+        GameObject& owner = body.GetGameObject();
+        body.physics = this;
+        body.lastLayer = owner.Layer();
+        body.depth = DepthOf(owner.GetTransform());
+        body.parts.clear();
+        for (Collider* collider : impl->colliders)
+        {
+            if (&collider->GetGameObject() != &owner || collider->isTrigger || collider->body != nullptr ||
+                !collider->shape->isConvex())
+                continue;
+            if (collider->object)
+            {
+                RemoveObject(impl->world, *collider->object);
+                collider->object.reset();
+            }
+            collider->body = &body;
+            body.parts.push_back(collider);
+        }
+
+        btRigidBody::btRigidBodyConstructionInfo info(body.mass, nullptr, nullptr);
+        body.rigidBody = std::make_unique<btRigidBody>(info);
+        btRigidBody& rigid = *body.rigidBody;
+        rigid.setUserPointer(&body);
+        rigid.setUserIndex(OwnerRigidbody);
+        rigid.setFriction(DefaultFriction);
+        rigid.setRollingFriction(DefaultRollingFriction);
+        rigid.setSpinningFriction(DefaultSpinningFriction);
+        const Transform& transform = owner.GetTransform();
+        body.lastPosition = transform.Position();
+        body.lastRotation = transform.Rotation();
+        btTransform pose = MakeTransform(body.lastPosition, body.lastRotation);
+        rigid.setWorldTransform(pose);
+        rigid.setInterpolationWorldTransform(pose);
+        rigid.setLinearVelocity(ToBt(body.pendingVelocity));
+        rigid.setAngularVelocity(ToBt(body.pendingAngularVelocity));
+        impl->bodies.push_back(&body);
+        impl->bodiesUnsorted = true;
+        ReaddBody(body);
+
+        // Triggers on this object now ride with the body.
+        for (size_t i = 0; i < impl->colliders.size(); ++i)
+        {
+            Collider* collider = impl->colliders[i];
+            if (&collider->GetGameObject() == &owner && collider->object && collider->isTrigger)
+            {
+                RemoveObject(impl->world, *collider->object);
+                collider->object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
+                collider->object->forceActivationState(DISABLE_DEACTIVATION);
+                AddObject(impl->world, *collider->object, collider->lastLayer, settings);
+            }
+        }
+    }
+
+    void PhysicsWorld::ReaddBody(Rigidbody& body)
+    {
+        if (body.physics != this || !body.rigidBody)
+            return;
+        btRigidBody& rigid = *body.rigidBody;
+        if (rigid.isInWorld())
+            impl->world.removeRigidBody(&rigid);
+
+        body.compound.reset();
+        btCollisionShape* shape = nullptr;
+        if (body.parts.empty())
+        {
+            if (!body.emptyShape)
+                body.emptyShape = std::make_unique<btEmptyShape>();
+            shape = body.emptyShape.get();
+        }
+        else if (body.parts.size() == 1 && body.parts[0]->scaledCenter == glm::vec3(0.0f))
+        {
+            shape = body.parts[0]->shape.get();
+        }
+        else
+        {
+            body.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(body.parts.size()));
+            for (Collider* part : body.parts)
+                body.compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(part->scaledCenter)), part->shape.get());
+            shape = body.compound.get();
+        }
+        rigid.setCollisionShape(shape);
+        body.ApplyProperties();
+        AddObject(impl->world, rigid, body.lastLayer, settings);
+        if (!body.isKinematic)
+            rigid.activate(true);
+    }
+
+    void PhysicsWorld::RemoveBody(Rigidbody& body)
+    {
+        if (body.physics != this)
+            return;
+        std::vector<Joint*> linked = body.joints;
+        for (Joint* joint : linked)
+        {
+            if (joint->constraint)
+                impl->world.removeConstraint(joint->constraint.get());
+            joint->constraint.reset();
+            if (joint->ownBody != nullptr)
+                std::erase(joint->ownBody->joints, joint);
+            if (joint->otherBody != nullptr)
+                std::erase(joint->otherBody->joints, joint);
+            joint->ownBody = joint->otherBody = nullptr;
+            if (joint->physics == this)
+                ++impl->waitingJoints;
+        }
+        if (body.rigidBody)
+        {
+            body.pendingVelocity = ToGlm(body.rigidBody->getLinearVelocity());
+            body.pendingAngularVelocity = ToGlm(body.rigidBody->getAngularVelocity());
+            if (body.rigidBody->isInWorld())
+                impl->world.removeRigidBody(body.rigidBody.get());
+            body.rigidBody.reset();
+        }
+        body.compound.reset();
+        std::erase(impl->bodies, &body);
+        body.physics = nullptr;
+
+        // Its colliders fall back to static ones; its triggers stop riding.
+        std::vector<Collider*> parts;
+        parts.swap(body.parts);
+        GameObject& owner = body.GetGameObject();
+        for (size_t i = 0; i < impl->colliders.size(); ++i)
+        {
+            Collider* collider = impl->colliders[i];
+            if (&collider->GetGameObject() != &owner)
+                continue;
+            if (collider->body == &body)
+            {
+                collider->body = nullptr;
+                auto object = std::make_unique<btCollisionObject>();
+                object->setCollisionShape(collider->shape.get());
+                object->setUserPointer(collider);
+                object->setUserIndex(OwnerCollider);
+                object->setFriction(DefaultFriction);
+                object->setRollingFriction(DefaultRollingFriction);
+                object->setSpinningFriction(DefaultSpinningFriction);
+                object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+                object->forceActivationState(ISLAND_SLEEPING);
+                object->setWorldTransform(ColliderPose(owner.GetTransform(), collider->scaledCenter));
+                collider->lastPosition = owner.GetTransform().Position();
+                collider->lastRotation = owner.GetTransform().Rotation();
+                collider->object = std::move(object);
+                AddObject(impl->world, *collider->object, collider->lastLayer, settings);
+            }
+            else if (collider->object && collider->isTrigger)
+            {
+                RemoveObject(impl->world, *collider->object);
+                collider->object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
+                collider->object->forceActivationState(ISLAND_SLEEPING);
+                AddObject(impl->world, *collider->object, collider->lastLayer, settings);
+            }
+        }
+    }
+
+    // --- joints ------------------------------------------------------------------------------
+
+    void PhysicsWorld::AddJoint(Joint& joint)
+    {
+        if (joint.physics != nullptr)
+            return;
+        joint.physics = this;
+        joint.wantsBody = joint.ConnectedBody() != nullptr;
+        impl->joints.push_back(&joint);
+        ++impl->waitingJoints;
+    }
+
+    void PhysicsWorld::RemoveJoint(Joint& joint)
+    {
+        if (joint.physics != this)
+            return;
+        if (joint.constraint)
+            impl->world.removeConstraint(joint.constraint.get());
+        else
+            --impl->waitingJoints;
+        joint.constraint.reset();
+        if (joint.ownBody != nullptr)
+            std::erase(joint.ownBody->joints, &joint);
+        if (joint.otherBody != nullptr)
+            std::erase(joint.otherBody->joints, &joint);
+        joint.ownBody = joint.otherBody = nullptr;
+        std::erase(impl->joints, &joint);
+        joint.physics = nullptr;
+    }
+
+    // --- the step ----------------------------------------------------------------------------
+
+    void PhysicsWorld::FixedStep(World& world)
+    {
+        const float dt = world.GetTime().DeltaTime();
+        if (dt > 0.0f)
+            Simulate(dt);
+    }
+
+    void PhysicsWorld::Simulate(float dt)
+    {
+        Impl& state = *impl;
+        if (!(dt > 0.0f))
+            return;
+        if (std::abs(dt - state.lastStep) > 1e-6f)
+        {
+            state.lastStep = dt;
+            for (Rigidbody* body : state.bodies)
+                body->ApplyProperties();  // drag depends on the step
+        }
+
+        // Settings changed: new gravity for every body, new filters for every object.
+        if (settings.Version() != state.settingsVersion)
+        {
+            state.settingsVersion = settings.Version();
+            state.world.setGravity(ToBt(settings.Gravity()));
+            for (Collider* collider : state.colliders)
+                if (collider->object)
+                {
+                    RemoveObject(state.world, *collider->object);
+                    AddObject(state.world, *collider->object, collider->lastLayer, settings);
+                }
+            for (Rigidbody* body : state.bodies)
+                ReaddBody(*body);
+        }
+
+        // Destroyed but not yet flushed: gone from physics now, so exits come at once.
+        state.removals.clear();
+        state.bodyRemovals.clear();
+        for (Rigidbody* body : state.bodies)
+            if (body->IsDestroyed())
+                state.bodyRemovals.push_back(body);
+        for (Collider* collider : state.colliders)
+            if (collider->IsDestroyed())
+                state.removals.push_back(collider);
+        for (Rigidbody* body : state.bodyRemovals)
+            RemoveBody(*body);
+        for (Collider* collider : state.removals)
+            RemoveCollider(*collider);
+
+        // Push moved Transforms.
+        for (Collider* collider : state.colliders)
+        {
+            if (!collider->object)
+                continue;
+            const GameObject& owner = collider->GetGameObject();
+            const Transform& transform = owner.GetTransform();
+            if (owner.Layer() != collider->lastLayer)
+            {
+                collider->lastLayer = owner.Layer();
+                RemoveObject(state.world, *collider->object);
+                AddObject(state.world, *collider->object, collider->lastLayer, settings);
+            }
+            const glm::vec3 position = transform.Position();
+            const glm::quat rotation = transform.Rotation();
+            if (position != collider->lastPosition || rotation != collider->lastRotation)
+            {
+                collider->lastPosition = position;
+                collider->lastRotation = rotation;
+                collider->object->setWorldTransform(ColliderPose(transform, collider->scaledCenter));
+                state.world.updateSingleAabb(collider->object.get());
+            }
+        }
+        for (Rigidbody* body : state.bodies)
+        {
+            const GameObject& owner = body->GetGameObject();
+            if (owner.Layer() != body->lastLayer)
+            {
+                body->lastLayer = owner.Layer();
+                ReaddBody(*body);
+            }
+            const Transform& transform = owner.GetTransform();
+            const glm::vec3 position = transform.Position();
+            const glm::quat rotation = transform.Rotation();
+            if (position == body->lastPosition && rotation == body->lastRotation)
+                continue;
+            body->lastPosition = position;
+            body->lastRotation = rotation;
+            btRigidBody& rigid = *body->rigidBody;
+            const btTransform pose = MakeTransform(position, rotation);
+            // Kinematic: Bullet derives the velocity from the move, so it pushes what it meets.
+            rigid.setWorldTransform(pose);
+            if (!body->isKinematic)
+            {
+                rigid.setInterpolationWorldTransform(pose);
+                rigid.activate(true);
+            }
+        }
+
+        if (state.waitingJoints > 0)
+        {
+            // False while a body is missing.
+            auto bodiesOf = [](Joint& joint, Rigidbody*& ownBody, Rigidbody*& otherBody) {
+                ownBody = joint.GetComponent<Rigidbody>();
+                if (ownBody == nullptr || !ownBody->IsRegistered())
+                    return false;
+                otherBody = joint.ConnectedBody();
+                if (otherBody != nullptr ? !otherBody->IsRegistered() : joint.wantsBody)
+                    return false;
+                return otherBody != ownBody;
+            };
+            for (Joint* joint : state.joints)
+            {
+                if (joint->constraint)
+                    continue;
+                Rigidbody* own = nullptr;
+                Rigidbody* other = nullptr;
+                if (!bodiesOf(*joint, own, other))
+                    continue;
+                const Transform& transform = joint->GetTransform();
+                btTransform frameA(ToBt(joint->FrameRotation()), ToBt(joint->anchor * transform.LossyScale()));
+                btRigidBody& b = other != nullptr ? *other->rigidBody : btTypedConstraint::getFixedBody();
+                btTransform frameB = b.getWorldTransform().inverse() * own->rigidBody->getWorldTransform() * frameA;
+                joint->constraint = joint->CreateConstraint(*own->rigidBody, b, frameA, frameB);
+                if (!joint->constraint)
+                    continue;
+                state.world.addConstraint(joint->constraint.get(), !joint->enableCollision);
+                joint->ownBody = own;
+                joint->otherBody = other;
+                own->joints.push_back(joint);
+                if (other != nullptr)
+                    other->joints.push_back(joint);
+                --state.waitingJoints;
+            }
+        }
+
+        state.world.stepSimulation(dt, 0);
+
+        // Pull dynamic poses, parents first so children land where Bullet put them.
+        if (state.bodiesUnsorted)
+        {
+            for (Rigidbody* body : state.bodies)
+                body->depth = DepthOf(body->GetTransform());
+            std::stable_sort(state.bodies.begin(), state.bodies.end(),
+                             [](const Rigidbody* a, const Rigidbody* b) { return a->depth < b->depth; });
+            state.bodiesUnsorted = false;
+        }
+        for (Rigidbody* body : state.bodies)
+        {
+            btRigidBody& rigid = *body->rigidBody;
+            if (body->isKinematic || !rigid.isActive())
+                continue;
+            const btTransform& pose = rigid.getWorldTransform();
+            Transform& transform = body->GetTransform();
+            transform.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+            body->lastPosition = transform.Position();
+            body->lastRotation = transform.Rotation();
+        }
+
+        // Triggers: real overlaps from this step's contact manifolds.
+        state.found.clear();
+        const int manifolds = state.dispatcher.getNumManifolds();
+        for (int i = 0; i < manifolds; ++i)
+        {
+            btPersistentManifold* manifold = state.dispatcher.getManifoldByIndexInternal(i);
+            const btCollisionObject* a = manifold->getBody0();
+            const btCollisionObject* b = manifold->getBody1();
+            if (!IsTriggerObject(a) && !IsTriggerObject(b))
+                continue;
+            for (int p = 0; p < manifold->getNumContacts(); ++p)
+            {
+                const btManifoldPoint& point = manifold->getContactPoint(p);
+                if (point.getDistance() > 0.0f)
+                    continue;
+                Collider* first = ColliderOf(a, point.m_index0);
+                Collider* second = ColliderOf(b, point.m_index1);
+                if (first == nullptr || second == nullptr || &first->GetGameObject() == &second->GetGameObject())
+                    continue;
+                state.found.push_back(MakePair(first, second));
+            }
+        }
+        std::sort(state.found.begin(), state.found.end());
+        state.found.erase(std::unique(state.found.begin(), state.found.end()), state.found.end());
+
+        state.events.clear();
+        size_t oldAt = 0;
+        size_t newAt = 0;
+        while (oldAt < state.pairs.size() || newAt < state.found.size())
+        {
+            if (newAt == state.found.size() || (oldAt < state.pairs.size() && state.pairs[oldAt] < state.found[newAt]))
+                state.events.push_back({TriggerEvent::Exit, state.pairs[oldAt++]});
+            else if (oldAt == state.pairs.size() || state.found[newAt] < state.pairs[oldAt])
+                state.events.push_back({TriggerEvent::Enter, state.found[newAt++]});
+            else
+            {
+                state.events.push_back({TriggerEvent::Stay, state.found[newAt++]});
+                ++oldAt;
+            }
+        }
+        state.pairs.swap(state.found);
+
+        // Callbacks may disable or remove colliders: an enter or stay whose pair has gone since
+        // (its exit already reported) is dropped.
+        std::vector<PendingEvent> events;
+        events.swap(state.events);
+        auto stillPaired = [&](const TriggerPair& pair) { return std::binary_search(state.pairs.begin(), state.pairs.end(), pair); };
+        for (const PendingEvent& event : events)
+        {
+            for (int side = 0; side < 2; ++side)
+            {
+                if (event.Kind != TriggerEvent::Exit && !stillPaired(event.Pair))
+                    break;
+                if (side == 0)
+                    Notify(event.Kind, *event.Pair.A, *event.Pair.B);
+                else
+                    Notify(event.Kind, *event.Pair.B, *event.Pair.A);
+            }
+        }
+        if (state.events.empty())
+            state.events.swap(events);  // keep the capacity
+    }
+
+    // --- queries -----------------------------------------------------------------------------
+
+    namespace
+    {
+        bool RayEnds(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, btVector3& from, btVector3& to)
+        {
+            const float length = glm::length(direction);
+            if (!(length > 1e-12f) || !std::isfinite(length) || !(maxDistance > 0.0f) || !std::isfinite(origin.x + origin.y + origin.z))
+                return false;
+            const float distance = std::min(maxDistance, 1.0e5f);
+            from = ToBt(origin);
+            to = ToBt(origin + direction / length * distance);
+            return true;
+        }
+    }
+
+    bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                               int32_t layerMask, QueryTriggers triggers)
+    {
+        btVector3 from;
+        btVector3 to;
+        if (!RayEnds(origin, direction, maxDistance, from, to))
+            return false;
+        ClosestRay callback(from, to, QueryFilter{layerMask, triggers == QueryTriggers::Collide});
+        impl->world.rayTest(from, to, callback);
+        if (!callback.hasHit())
+            return false;
+        Collider* collider = ColliderOf(callback.m_collisionObject, callback.Part);
+        if (collider == nullptr)
+            return false;
+        hit.Point = ToGlm(callback.m_hitPointWorld);
+        hit.Normal = ToGlm(callback.m_hitNormalWorld.normalized());
+        hit.Distance = callback.m_closestHitFraction * (to - from).length();
+        hit.HitCollider = collider;
+        hit.HitRigidbody = BodyOf(callback.m_collisionObject);
+        return true;
+    }
+
+    int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::span<RaycastHit> results,
+                                 float maxDistance, int32_t layerMask, QueryTriggers triggers)
+    {
+        btVector3 from;
+        btVector3 to;
+        if (results.empty() || !RayEnds(origin, direction, maxDistance, from, to))
+            return 0;
+        AllRay callback(results, from, to, QueryFilter{layerMask, triggers == QueryTriggers::Collide});
+        impl->world.rayTest(from, to, callback);
+        return static_cast<int>(callback.Count);
+    }
+
+    int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::span<Collider*> results, int32_t layerMask,
+                                    QueryTriggers triggers)
+    {
+        if (results.empty() || !(radius > 0.0f) || !std::isfinite(radius) || !std::isfinite(center.x + center.y + center.z))
+            return 0;
+        impl->querySphere.setUnscaledRadius(radius);
+        impl->queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+        SphereOverlap callback(results, &impl->queryObject, QueryFilter{layerMask, triggers == QueryTriggers::Collide});
+        impl->world.contactTest(&impl->queryObject, callback);
+        return static_cast<int>(callback.Count);
+    }
+}
