@@ -5,6 +5,8 @@
 #include "game/core/CoreComponents.h"
 #include "game/services/ServiceBackend.h"
 #include "game/services/ServiceComponents.h"
+#include "game/hunting/HuntingComponents.h"
+#include "game/tutorial/TutorialComponents.h"
 #include "game/ui/UIComponents.h"
 
 #include <filesystem>
@@ -15,6 +17,8 @@ void Game::RegisterComponents(Engine::ComponentRegistry& registry)
     CoreComponents::Register(registry);
     ServiceComponents::Register(registry);
     UIComponents::Register(registry);
+    HuntingComponents::Register(registry);
+    TutorialComponents::Register(registry);
 }
 
 void Game::InstallServices(Engine::World& world, const std::string& dataFolder)

@@ -1,0 +1,9 @@
+#include "game/hunting/HuntingComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/hunting/HuntZoneUI.h"
+
+void HuntingComponents::Register(Engine::ComponentRegistry& registry)
+{
+    registry.Register<HuntZoneUI>("HuntZoneUI");
+}
