@@ -88,8 +88,16 @@ namespace Engine
                                              TextAlignment alignment, Color color, bool richText, bool wrap)
     {
         std::vector<TextQuad> quads;
+        LayoutInto(quads, font, text, fontSize, area, alignment, color, richText, wrap);
+        return quads;
+    }
+
+    void TextLayout::LayoutInto(std::vector<TextQuad>& quads, Font& font, const std::string& text, float fontSize, const Rect& area,
+                                TextAlignment alignment, Color color, bool richText, bool wrap)
+    {
+        quads.clear();
         if (!font.IsLoaded() || fontSize <= 0.0f)
-            return quads;
+            return;
         const float unit = fontSize / static_cast<float>(font.PixelSize());
 
         // Split into pieces with their style.
@@ -213,6 +221,5 @@ namespace Engine
                 x += piece.Advance;
             }
         }
-        return quads;
     }
 }

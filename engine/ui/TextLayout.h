@@ -37,6 +37,9 @@ namespace Engine
         static std::vector<uint32_t> DecodeUtf8(const std::string& text);
         static std::vector<TextQuad> Layout(Font& font, const std::string& text, float fontSize, const Rect& area,
                                             TextAlignment alignment, Color color, bool richText, bool wrap);
+        // The same into a reused buffer.
+        static void LayoutInto(std::vector<TextQuad>& quads, Font& font, const std::string& text, float fontSize, const Rect& area,
+                               TextAlignment alignment, Color color, bool richText, bool wrap);
         // Text with the rich-text tags removed (<sprite> becomes nothing).
         static std::string StripTags(const std::string& text);
     };

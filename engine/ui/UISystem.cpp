@@ -43,64 +43,37 @@ namespace Engine
                     call(*handler);
         }
 
-        void Walk(GameObject& object, std::vector<Graphic*>& out)
-        {
-            if (!object.ActiveInHierarchy() || object.IsDestroyed())
-                return;
-            if (!CanvasGroup::EffectiveBlocksRaycasts(object))
-                return;
-            for (const auto& component : object.Components())
-                if (auto* graphic = dynamic_cast<Graphic*>(component.get());
-                    graphic != nullptr && graphic->RaycastTarget && graphic->IsActiveAndEnabled())
-                    out.push_back(graphic);
-            for (Transform* child : object.GetTransform().Children())
-                Walk(child->GetGameObject(), out);
-        }
-
-        void FindCanvases(GameObject& object, std::vector<Canvas*>& out)
-        {
-            if (!object.ActiveInHierarchy() || object.IsDestroyed())
-                return;
-            if (auto* canvas = object.GetComponent<Canvas>(); canvas != nullptr && canvas->IsActiveAndEnabled() &&
-                                                               canvas->Mode == CanvasMode::ScreenSpace)
-            {
-                out.push_back(canvas);
-                return;  // nested canvases draw as part of their root
-            }
-            for (Transform* child : object.GetTransform().Children())
-                FindCanvases(child->GetGameObject(), out);
-        }
-    }
-
-    void UISystem::Collect(World& world, std::vector<Graphic*>& out) const
-    {
-        out.clear();
-        std::vector<Canvas*> canvases;
-        for (int i = 0; i < world.SceneCount(); ++i)
-            for (GameObject* root : world.GetSceneAt(i)->RootObjects())
-                FindCanvases(*root, canvases);
-        std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->SortingOrder < b->SortingOrder; });
-        for (Canvas* canvas : canvases)
-            Walk(canvas->GetGameObject(), out);
-    }
-
-    std::vector<Graphic*> UISystem::RaycastAll(World& world, glm::vec2 windowPixels) const
-    {
-        Collect(world, scratch);
-        std::vector<Graphic*> hits;
-        for (auto it = scratch.rbegin(); it != scratch.rend(); ++it)
-            if ((*it)->HitTest(windowPixels))
-                hits.push_back(*it);
-        return hits;
     }
 
     Graphic* UISystem::Raycast(World& world, glm::vec2 windowPixels) const
     {
-        Collect(world, scratch);
-        for (auto it = scratch.rbegin(); it != scratch.rend(); ++it)
-            if ((*it)->HitTest(windowPixels))
-                return *it;
-        return nullptr;
+        std::vector<Graphic*> hits = RaycastAll(world, windowPixels, true);
+        return hits.empty() ? nullptr : hits.front();
+    }
+
+    std::vector<Graphic*> UISystem::RaycastAll(World& world, glm::vec2 windowPixels) const { return RaycastAll(world, windowPixels, false); }
+
+    std::vector<Graphic*> UISystem::RaycastAll(World& world, glm::vec2 windowPixels, bool firstOnly) const
+    {
+        layout.Build(world);
+        std::vector<Graphic*> hits;
+        const auto& entries = layout.Entries();
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        {
+            if (!it->BlocksRaycasts || !it->ScreenArea.Contains(windowPixels))
+                continue;
+            for (const auto& component : it->Object->Components())
+            {
+                auto* graphic = dynamic_cast<Graphic*>(component.get());
+                if (graphic == nullptr || !graphic->RaycastTarget || !graphic->IsActiveAndEnabled())
+                    continue;
+                hits.push_back(graphic);
+                if (firstOnly)
+                    return hits;
+                break;
+            }
+        }
+        return hits;
     }
 
     UISystem::Press& UISystem::PressOf(int pointerId)

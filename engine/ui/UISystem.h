@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/ui/PointerHandlers.h"
+#include "engine/ui/UiLayout.h"
 
 #include <glm/glm.hpp>
 
@@ -41,9 +42,9 @@ namespace Engine
             bool Active = false;
         };
         Press& PressOf(int pointerId);
-        void Collect(World& world, std::vector<Graphic*>& out) const;
+        std::vector<Graphic*> RaycastAll(World& world, glm::vec2 windowPixels, bool firstOnly) const;
 
         std::vector<Press> presses;
-        mutable std::vector<Graphic*> scratch;
+        mutable UiLayout layout;
     };
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
@@ -19,20 +20,6 @@ namespace Engine
 {
     namespace
     {
-        void FindCanvases(GameObject& object, std::vector<Canvas*>& out)
-        {
-            if (!object.ActiveInHierarchy() || object.IsDestroyed())
-                return;
-            if (auto* canvas = object.GetComponent<Canvas>();
-                canvas != nullptr && canvas->IsActiveAndEnabled() && canvas->Mode == CanvasMode::ScreenSpace)
-            {
-                out.push_back(canvas);
-                return;
-            }
-            for (Transform* child : object.GetTransform().Children())
-                FindCanvases(child->GetGameObject(), out);
-        }
-
         glm::vec4 ToVector(const Color& c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
     }
 
@@ -41,71 +28,66 @@ namespace Engine
         vertices.clear();
         indices.clear();
         commands.clear();
-        canvases.clear();
         atlas = world.GetService<SpriteAtlas>();
         FontLibrary* fonts = world.GetService<FontLibrary>();
         font = fonts != nullptr ? fonts->Default() : nullptr;
-        for (int i = 0; i < world.SceneCount(); ++i)
-            for (GameObject* root : world.GetSceneAt(i)->RootObjects())
-                FindCanvases(*root, canvases);
-        std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->SortingOrder < b->SortingOrder; });
-        for (Canvas* each : canvases)
+        Input* input = world.GetService<Input>();
+        screenHeight = input != nullptr ? static_cast<float>(input->ScreenHeight()) : 960.0f;
+        layout.Build(world);
+        canvas = nullptr;
+        for (const UiLayoutEntry& entry : layout.Entries())
         {
-            canvas = each;
-            Walk(each->GetGameObject(), 1.0f);
+            if (entry.Owner != canvas)
+            {
+                canvas = entry.Owner;
+                scale = canvas->ScaleFactor();
+            }
+            if (entry.Alpha <= 0.001f)
+                continue;  // invisible: nothing to draw
+            for (const auto& component : entry.Object->Components())
+            {
+                if (!component->IsActiveAndEnabled())
+                    continue;
+                if (const auto* image = dynamic_cast<const Image*>(component.get()))
+                    AddImage(*image, entry);
+                else if (const auto* text = dynamic_cast<const Text*>(component.get()))
+                    AddText(*text, entry);
+            }
         }
     }
 
-    void UiBatcher::Walk(GameObject& object, float alpha)
+    void UiBatcher::Begin(const Canvas* owner)
     {
-        if (!object.ActiveInHierarchy() || object.IsDestroyed())
-            return;
-        if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group != nullptr && group->Enabled())
-            alpha *= group->Alpha;
-        if (alpha <= 0.001f)
-            return;  // invisible subtree: nothing to draw
-        for (const auto& component : object.Components())
+        // One run per canvas: canvases are drawn one after another.
+        if (commands.empty() || owner != runOwner)
         {
-            if (!component->IsActiveAndEnabled())
-                continue;
-            if (const auto* image = dynamic_cast<const Image*>(component.get()))
-                AddImage(*image, alpha);
-            else if (const auto* text = dynamic_cast<const Text*>(component.get()))
-                AddText(*text, alpha);
+            commands.push_back(UiDrawCommand{static_cast<uint32_t>(indices.size()), 0});
+            runOwner = owner;
         }
-        for (Transform* child : object.GetTransform().Children())
-            Walk(child->GetGameObject(), alpha);
-    }
-
-    void UiBatcher::Begin(UiTexture texture)
-    {
-        if (commands.empty() || commands.back().Texture != texture)
-            commands.push_back(UiDrawCommand{texture, static_cast<uint32_t>(indices.size()), 0});
     }
 
     void UiBatcher::Quad(UiTexture texture, glm::vec2 min, glm::vec2 max, glm::vec2 uvBottomLeft, glm::vec2 uvTopRight, glm::vec4 colour)
     {
-        Begin(texture);
-        // Canvas units (y up) to window pixels (y down).
-        glm::vec2 a = canvas->CanvasToScreen(min);
-        glm::vec2 b = canvas->CanvasToScreen(max);
+        Begin(canvas);
+        const float kind = static_cast<float>(texture);
+        glm::vec2 a = ToScreen(min);
+        glm::vec2 b = ToScreen(max);
         uint32_t base = static_cast<uint32_t>(vertices.size());
-        vertices.push_back(UiVertex{{a.x, a.y}, uvBottomLeft, colour});
-        vertices.push_back(UiVertex{{b.x, a.y}, {uvTopRight.x, uvBottomLeft.y}, colour});
-        vertices.push_back(UiVertex{{b.x, b.y}, uvTopRight, colour});
-        vertices.push_back(UiVertex{{a.x, b.y}, {uvBottomLeft.x, uvTopRight.y}, colour});
+        vertices.push_back(UiVertex{{a.x, a.y}, uvBottomLeft, colour, kind});
+        vertices.push_back(UiVertex{{b.x, a.y}, {uvTopRight.x, uvBottomLeft.y}, colour, kind});
+        vertices.push_back(UiVertex{{b.x, b.y}, uvTopRight, colour, kind});
+        vertices.push_back(UiVertex{{a.x, b.y}, {uvBottomLeft.x, uvTopRight.y}, colour, kind});
         for (uint32_t index : {0u, 1u, 2u, 0u, 2u, 3u})
             indices.push_back(base + index);
         commands.back().IndexCount += 6;
     }
 
-    void UiBatcher::AddImage(const Image& image, float alpha)
+    void UiBatcher::AddImage(const Image& image, const UiLayoutEntry& entry)
     {
-        const RectTransform* rect = image.Rect();
-        if (rect == nullptr || canvas == nullptr)
+        if (canvas == nullptr)
             return;
-        Rect area = rect->CanvasRect();
-        glm::vec4 colour = ToVector(image.Color(), alpha);
+        const Rect& area = entry.CanvasArea;
+        glm::vec4 colour = ToVector(image.Color(), entry.Alpha);
         if (colour.a <= 0.001f)
             return;
         // The sprite's texels (or the atlas's white patch) in atlas UVs, v down.
@@ -151,7 +133,7 @@ namespace Engine
             return;
         }
         // Radial: a fan from the centre sweeping from the origin side.
-        Begin(UiTexture::Sprites);
+        Begin(canvas);
         const int segments = std::max(3, static_cast<int>(std::ceil(48.0f * fill)));
         const float start = std::numbers::pi_v<float> * (-0.5f + 0.5f * static_cast<float>(image.FillOrigin));
         const float sweep = 2.0f * std::numbers::pi_v<float> * fill * (image.Clockwise ? -1.0f : 1.0f);
@@ -162,7 +144,7 @@ namespace Engine
             return glm::vec2(uvMin.x + (uvMax.x - uvMin.x) * t.x, uvMax.y - (uvMax.y - uvMin.y) * t.y);
         };
         auto push = [&](glm::vec2 p) {
-            vertices.push_back(UiVertex{canvas->CanvasToScreen(p), uvAt(p), colour});
+            vertices.push_back(UiVertex{ToScreen(p), uvAt(p), colour, static_cast<float>(UiTexture::Sprites)});
             return static_cast<uint32_t>(vertices.size() - 1);
         };
         uint32_t hub = push(centre);
@@ -184,14 +166,15 @@ namespace Engine
         }
     }
 
-    void UiBatcher::AddText(const Text& text, float alpha)
+    void UiBatcher::AddText(const Text& text, const UiLayoutEntry& entry)
     {
-        if (font == nullptr || canvas == nullptr || text.Rect() == nullptr)
+        if (font == nullptr || canvas == nullptr || text.Value.empty())
             return;
         const float size = static_cast<float>(Font::AtlasSize);
-        for (const TextQuad& quad : text.BuildQuads())
+        TextLayout::LayoutInto(quads, *font, text.Value, text.FontSize, entry.CanvasArea, text.Alignment, text.Tint, text.RichText, text.Wrap);
+        for (const TextQuad& quad : quads)
         {
-            glm::vec4 colour = ToVector(quad.Tint, alpha);
+            glm::vec4 colour = ToVector(quad.Tint, entry.Alpha);
             if (quad.SpriteIndex >= 0)
             {
                 // Inline sprite 0 is the coin.

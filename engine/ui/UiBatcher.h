@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiLayout.h"
+
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -21,17 +24,18 @@ namespace Engine
         Glyphs = 1,   // the font atlas (one channel used as alpha)
     };
 
+    // The texture is chosen per vertex, so a whole canvas draws in one call.
     struct UiVertex
     {
         glm::vec2 Position;  // window pixels, y down
         glm::vec2 Uv;
         glm::vec4 Colour;
+        float Texture;       // a UiTexture value
     };
 
-    // A run of triangles (three indices each) drawn with one texture.
+    // A run of triangles (three indices each), one per canvas.
     struct UiDrawCommand
     {
-        UiTexture Texture;
         uint32_t FirstIndex;
         uint32_t IndexCount;
     };
@@ -42,6 +46,7 @@ namespace Engine
     {
     public:
         void Build(World& world);
+        const UiLayout& Layout() const { return layout; }
 
         const std::vector<UiVertex>& Vertices() const { return vertices; }
         const std::vector<uint32_t>& Indices() const { return indices; }
@@ -49,19 +54,23 @@ namespace Engine
         size_t QuadCount() const { return indices.size() / 6; }
 
     private:
-        void Walk(GameObject& object, float alpha);
-        void AddImage(const Image& image, float alpha);
-        void AddText(const Text& text, float alpha);
+        void AddImage(const Image& image, const UiLayoutEntry& entry);
+        void AddText(const Text& text, const UiLayoutEntry& entry);
+        glm::vec2 ToScreen(glm::vec2 canvasPoint) const { return {canvasPoint.x * scale, screenHeight - canvasPoint.y * scale}; }
         // min/max in canvas units; UVs of the bottom-left and top-right corners.
         void Quad(UiTexture texture, glm::vec2 min, glm::vec2 max, glm::vec2 uvBottomLeft, glm::vec2 uvTopRight, glm::vec4 colour);
-        void Begin(UiTexture texture);
+        void Begin(const Canvas* owner);
 
         std::vector<UiVertex> vertices;
         std::vector<uint32_t> indices;
         std::vector<UiDrawCommand> commands;
-        std::vector<Canvas*> canvases;
+        UiLayout layout;
         const SpriteAtlas* atlas = nullptr;
         Font* font = nullptr;
         const Canvas* canvas = nullptr;
+        float scale = 1.0f;
+        float screenHeight = 0.0f;
+        const Canvas* runOwner = nullptr;
+        std::vector<TextQuad> quads;
     };
 }

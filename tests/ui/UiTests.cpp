@@ -346,11 +346,11 @@ TEST_F(UiFixture, BatcherDrawsVisibleGraphicsInFewCommandsAndSkipsHiddenOnes)
 
     UiBatcher batcher;
     batcher.Build(world);
-    // Ten icons and the bar share the sprite texture; the label's five glyphs follow in one run.
+    // Ten icons, the bar and the label's five glyphs: one draw for the canvas, textures per vertex.
     EXPECT_EQ(batcher.QuadCount(), 10u + 1u + 5u);
-    ASSERT_EQ(batcher.Commands().size(), 2u);
-    EXPECT_EQ(batcher.Commands()[0].Texture, UiTexture::Sprites);
-    EXPECT_EQ(batcher.Commands()[1].Texture, UiTexture::Glyphs);
+    ASSERT_EQ(batcher.Commands().size(), 1u);
+    EXPECT_EQ(batcher.Vertices().front().Texture, static_cast<float>(UiTexture::Sprites));
+    EXPECT_EQ(batcher.Vertices().back().Texture, static_cast<float>(UiTexture::Glyphs));
 
     // The quarter-filled bar spans a quarter of its width, from the left.
     Rect barRect = bar->GetComponent<RectTransform>()->ScreenRect();

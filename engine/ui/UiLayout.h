@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/ui/RectTransform.h"
+
+#include <vector>
+
+namespace Engine
+{
+    class Canvas;
+    class GameObject;
+    class World;
+
+    // One placed UI object of a frame's layout, in drawing order (back to front).
+    struct UiLayoutEntry
+    {
+        GameObject* Object = nullptr;
+        const Canvas* Owner = nullptr;
+        Rect CanvasArea;     // final rectangle in canvas units, scales applied
+        Rect ScreenArea;     // the same in window pixels (Min = top-left)
+        float Alpha = 1.0f;  // product of the canvas groups above
+        bool BlocksRaycasts = true;
+        bool Interactable = true;
+    };
+
+    // Lays out every active screen-space canvas top-down in one pass: each rectangle is worked out
+    // once from its parent's, instead of walking up the hierarchy for every element.
+    class UiLayout
+    {
+    public:
+        void Build(World& world);
+        const std::vector<UiLayoutEntry>& Entries() const { return entries; }
+        const UiLayoutEntry* Find(const GameObject* object) const;
+
+    private:
+        struct Frame
+        {
+            Rect LocalArea;             // unscaled, in the parent's frame
+            glm::vec2 Scale{1.0f};      // accumulated scale to canvas units
+            glm::vec2 Offset{0.0f};     // accumulated offset to canvas units
+            float Alpha = 1.0f;
+            bool Blocks = true;
+            bool Interactable = true;
+        };
+        void Walk(GameObject& object, const Frame& parent);
+
+        std::vector<UiLayoutEntry> entries;
+        std::vector<Canvas*> canvases;
+        const Canvas* canvas = nullptr;
+        float scaleFactor = 1.0f;
+        float screenHeight = 0.0f;
+    };
+}
