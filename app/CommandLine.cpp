@@ -64,6 +64,12 @@ bool CommandLine::Parse(const std::vector<std::string>& arguments, CommandLine& 
             return needValue(i, flag, target);
         };
         std::string text;
+        // "--headless=no" must not quietly mean --headless.
+        if ((flag == "--help" || flag == "-h" || flag == "--headless") && hasInline)
+        {
+            error = flag + " takes no value";
+            return false;
+        }
         if (flag == "--help" || flag == "-h")
             out.Help = true;
         else if (flag == "--headless")

@@ -28,15 +28,16 @@ namespace
 
     constexpr int fallbackHeadlessFrames = 600;
 
-    nlohmann::json SaveTree(Engine::Runtime& runtime)
+    // Ordered, so the dump lists the save in the stored document's order.
+    nlohmann::ordered_json SaveTree(Engine::Runtime& runtime)
     {
         std::string text;
         if (SaveLoadSystem* system = SaveLoadSystem::InstanceOrNull(); system != nullptr && system->Data() != nullptr)
             text = SaveLoadSerializer::Serialize(*system->Data());
         else
             text = runtime.Store().GetString(SaveLoadSystem::DataKey, "");
-        nlohmann::json tree = nlohmann::json::parse(text, nullptr, false);
-        return tree.is_discarded() ? nlohmann::json(nullptr) : tree;
+        nlohmann::ordered_json tree = nlohmann::ordered_json::parse(text, nullptr, false);
+        return tree.is_discarded() ? nlohmann::ordered_json(nullptr) : tree;
     }
 
     bool WriteDump(Engine::Runtime& runtime, const std::string& path, std::string& error)
@@ -61,8 +62,13 @@ std::string GameApp::FindAssets() const
         return options.AssetDir;
     if (const char* fromEnvironment = std::getenv("BRAINSQUEEZE_ASSETS"); fromEnvironment != nullptr && fromEnvironment[0] != '\0')
         return fromEnvironment;
+    // argv[0] is a bare name when the game is found on PATH: ask the kernel where it really is.
+    std::error_code failed;
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", failed);
+    if (failed || executable.empty())
+        executable = std::filesystem::weakly_canonical(executablePath, failed);
     std::error_code ignored;
-    auto besideExecutable = std::filesystem::weakly_canonical(executablePath, ignored).parent_path() / "assets";
+    auto besideExecutable = executable.parent_path() / "assets";
     if (std::filesystem::exists(besideExecutable / "project.json", ignored))
         return besideExecutable.string();
     return BRAINSQUEEZE_ASSET_DIR;

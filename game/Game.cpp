@@ -1,7 +1,6 @@
 #include "game/Game.h"
 
 #include "engine/core/World.h"
-#include "engine/ui/UiModule.h"
 #include "game/core/CoreComponents.h"
 #include "game/services/ServiceBackend.h"
 #include "game/services/ServiceComponents.h"
@@ -13,7 +12,6 @@
 
 void Game::RegisterComponents(Engine::ComponentRegistry& registry)
 {
-    Engine::UiModule::Register(registry);
     CoreComponents::Register(registry);
     ServiceComponents::Register(registry);
     UIComponents::Register(registry);
@@ -25,5 +23,4 @@ void Game::InstallServices(Engine::World& world, const std::string& dataFolder)
 {
     std::string analyticsLog = dataFolder.empty() ? std::string() : (std::filesystem::path(dataFolder) / "analytics.jsonl").string();
     world.AddService(std::make_shared<ServiceBackend>(analyticsLog));
-    Engine::UiModule::Install(world);
 }

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 
 #include <chrono>
@@ -50,7 +51,13 @@ namespace Engine
     {
         LogState& state = State();
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - state.start).count();
-        LogEntry entry{level, std::string(message), context != nullptr ? context->Name() : std::string(), seconds};
+        // A component is named by its object.
+        std::string contextName;
+        if (const auto* component = dynamic_cast<const Component*>(context))
+            contextName = component->GetGameObject().Name();
+        else if (context != nullptr)
+            contextName = context->Name();
+        LogEntry entry{level, std::string(message), contextName, seconds};
 
         std::string line = std::string("[") + LevelName(level) + "] " + entry.Message;
         if (!entry.Context.empty())

@@ -724,10 +724,10 @@ namespace Engine
             // Kinematic: Bullet derives the velocity from the move, so it pushes what it meets.
             rigid.setWorldTransform(pose);
             if (!body->isKinematic)
-            {
                 rigid.setInterpolationWorldTransform(pose);
-                rigid.activate(true);
-            }
+            // A sleeping body (kinematic ones too) would keep its old pairs and never report an exit.
+            rigid.activate(true);
+            state.world.updateSingleAabb(&rigid);
         }
 
         if (state.waitingJoints > 0)

@@ -94,6 +94,18 @@ namespace Engine
             SDL_Quit();
             return false;
         }
+        // SDL falls back to its invisible offscreen driver when nothing else opens; unless asked
+        // for by name, that is no display.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+        if ((requested == nullptr || requested[0] == '\0') && driver != nullptr &&
+            (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0))
+        {
+            if (error)
+                *error = std::string("no display available (only SDL's ") + driver + " video driver would start)";
+            SDL_Quit();
+            return false;
+        }
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -9,6 +9,15 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/JiggleChain.h"
+#include "engine/animation/Rope.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/UiModule.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -71,6 +80,8 @@ namespace Engine
         world->AddService(store);
         world->AddService(haptics);
         world->AddService(std::make_shared<TweenManager>());
+        world->AddService(std::make_shared<PhysicsWorld>(settings.get()));
+        world->AddService(std::make_shared<NavigationWorld>());
         world->AddService(std::make_shared<StoreCommitter>(*store));
     }
 
@@ -141,6 +152,34 @@ namespace Engine
         }
         if (!settings->Load(options.AssetRoot, error))
             return false;
+        // Every listed scene must be there now, not only when play reaches it.
+        for (const std::string& scene : settings->BuildList())
+        {
+            auto path = settings->Resolve(scene);
+            std::error_code ignored;
+            std::string listedIn = (std::filesystem::path(options.AssetRoot) / "project.json").string();
+            if (!path)
+            {
+                if (error)
+                    *error = scene + ": not a path inside the asset folder (listed in " + listedIn + ")";
+                return false;
+            }
+            if (!std::filesystem::is_regular_file(*path, ignored))
+            {
+                if (error)
+                    *error = scene + ": file not found (" + *path + ", listed in " + listedIn + ")";
+                return false;
+            }
+        }
+        // The engine's own component types, then the game's.
+        RegisterPhysicsComponents(*registry);
+        RenderModule::Register(*registry);
+        UiModule::Register(*registry);
+        registry->Register<NavMeshAgent>("NavMeshAgent");
+        registry->Register<Animator>("Animator");
+        registry->Register<JiggleChain>("JiggleChain");
+        registry->Register<Rope>("Rope");
+        UiModule::Install(*world);
         if (registerComponents)
             registerComponents(*registry);
         if (installServices)

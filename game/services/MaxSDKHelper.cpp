@@ -20,7 +20,7 @@ namespace
             if (auto stored = store->GetString(DeviceIdKey); stored && !stored->empty())
                 return *stored;
         static const char digits[] = "0123456789abcdef";
-        Engine::Random generator(world.GetRandom().NextSeed() ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&world)));
+        Engine::Random generator(world.GetRandom().NextSeed());
         std::string id;
         for (int i = 0; i < 32; ++i)
             id += digits[generator.Range(0, 16)];

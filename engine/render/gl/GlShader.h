@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/render/gl/GlLife.h"
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <unordered_map>
+
+namespace Engine
+{
+    class Shader;
+
+    // A linked program and its uniforms, looked up by name without allocating.
+    class GlShader : public GlResource
+    {
+    public:
+        struct Uniform
+        {
+            GLint Location = -1;
+            GLenum Type = 0;
+            GLint Size = 0;
+        };
+
+        // Null with *error holding the compiler's log on failure.
+        static std::unique_ptr<GlShader> Compile(const Shader& shader, bool es, std::shared_ptr<GlLife> life, std::string* error);
+        // Both dialects' first lines for a stage.
+        static std::string Header(bool es, bool fragment);
+        ~GlShader() override;
+
+        GLuint Program() const { return program; }
+        const Uniform* Find(const std::string& name) const
+        {
+            auto found = uniforms.find(name);
+            return found == uniforms.end() ? nullptr : &found->second;
+        }
+        GLint Location(const char* name) const { return glGetUniformLocation(program, name); }
+
+        // Locations of the uniforms the renderer sets on every program (-1 when unused).
+        struct Common
+        {
+            GLint ViewProjection, CameraPosition, Time, SunDirection, SunColor, AmbientSky, AmbientGround, ShadowMatrix, ShadowMap,
+                ShadowsOn, ShadowColor, ShadowTexel, FogMode, FogColor, FogParams, MainTex;
+        } Std{};
+        uint64_t GlobalsStamp = 0;  // which view's globals are set
+
+    private:
+        GlShader(std::shared_ptr<GlLife> life) : GlResource(std::move(life)) {}
+        GLuint program = 0;
+        std::unordered_map<std::string, Uniform> uniforms;
+    };
+}

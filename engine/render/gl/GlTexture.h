@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/render/gl/GlLife.h"
+
+#include <epoxy/gl.h>
+
+namespace Engine
+{
+    class Texture;
+
+    class GlTexture : public GlResource
+    {
+    public:
+        GlTexture(const Texture& texture, std::shared_ptr<GlLife> life);
+        ~GlTexture() override;
+        GLuint Name() const { return name; }
+
+    private:
+        GLuint name = 0;
+    };
+}

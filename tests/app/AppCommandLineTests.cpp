@@ -1,0 +1,59 @@
+#include "tests/app/AppTest.h"
+
+#include <chrono>
+
+namespace
+{
+    class AppCommandLineTest : public AppTest
+    {
+    };
+
+    struct BadCommandLine
+    {
+        std::vector<std::string> Arguments;
+        std::string Flag;  // the message must name it
+    };
+}
+
+TEST_F(AppCommandLineTest, HelpListsEveryFlagAndStartsNoGame)
+{
+    AppResult result = RunHeadless({"--help"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Describe();
+    for (const char* flag : {"--headless", "--frames", "--data-dir", "--seed", "--input-script", "--dump-state", "--assets", "--help"})
+        EXPECT_NE(result.Out.find(flag), std::string::npos) << "help does not list " << flag << "\n" << result.Out;
+    EXPECT_FALSE(std::filesystem::exists(DataDir())) << "--help must not start the game";
+}
+
+TEST_F(AppCommandLineTest, BadCommandLinesExitWithTwoAndNameTheFlag)
+{
+    // No --frames in most rows: a line wrongly accepted would run headless until the timeout.
+    const std::vector<BadCommandLine> cases = {
+        {{"--bogus"}, "--bogus"},
+        {{"--frames"}, "--frames"},
+        {{"--frames", "abc"}, "--frames"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "-5"}, "--frames"},
+        {{"--frames", "12x"}, "--frames"},
+        {{"--frames", "99999999999999999999"}, "--frames"},
+        {{"--frames="}, "--frames"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "1.5"}, "--seed"},
+        {{"--data-dir"}, "--data-dir"},
+        {{"--data-dir", "--frames", "5"}, "--data-dir"},  // a flag is not a folder
+        {{"--input-script"}, "--input-script"},
+        {{"--headless=no"}, "--headless"},
+    };
+    for (const BadCommandLine& row : cases)
+    {
+        std::string line;
+        for (const std::string& argument : row.Arguments)
+            line += " " + argument;
+        SCOPED_TRACE("command line:" + line);
+        std::vector<std::string> arguments = row.Arguments;
+        arguments.insert(arguments.begin(), "--headless");
+        AppResult result = Run(arguments, std::chrono::seconds(20));
+        EXPECT_EQ(result.ExitCode, 2) << result.Describe();
+        EXPECT_NE(result.Err.find(row.Flag), std::string::npos) << result.Describe();
+        EXPECT_FALSE(std::filesystem::exists(DefaultDataDir())) << "a rejected command line must not start the game";
+    }
+}

@@ -1,0 +1,101 @@
+#include "tests/app/AppTest.h"
+
+namespace
+{
+    class AppStateDumpTest : public AppTest
+    {
+    };
+
+    using Json = nlohmann::ordered_json;
+
+    // Every dumped object carries the same fields, children included.
+    void ExpectObjectShape(const Json& object, const std::string& where)
+    {
+        ASSERT_TRUE(object.is_object()) << where;
+        for (const char* key : {"name", "tag", "layer", "active", "position", "children"})
+            ASSERT_TRUE(object.contains(key)) << where << " has no \"" << key << "\"";
+        std::string path = where + "/" + object["name"].get<std::string>();
+        EXPECT_TRUE(object["tag"].is_string()) << path;
+        EXPECT_TRUE(object["layer"].is_number_integer()) << path;
+        EXPECT_TRUE(object["active"].is_boolean()) << path;
+        const Json& position = object["position"];
+        EXPECT_TRUE(position.is_array() && position.size() == 3 && position[0].is_number() && position[1].is_number() &&
+                    position[2].is_number())
+            << path << " position " << position.dump();
+        ASSERT_TRUE(object["children"].is_array()) << path;
+        for (const Json& child : object["children"])
+            ExpectObjectShape(child, path);
+    }
+
+    const Json* FindByName(const Json& list, const std::string& name)
+    {
+        for (const Json& item : list)
+            if (item.value("name", "") == name)
+                return &item;
+        return nullptr;
+    }
+}
+
+TEST_F(AppStateDumpTest, DumpHoldsBothScenesAndTheSaveTree)
+{
+    std::filesystem::path dump = Root() / "dump.json";
+    AppResult result = RunHeadless({"--frames", "300", "--dump-state", dump.string()});
+    ASSERT_EQ(result.ExitCode, 0) << result.Describe();
+    Json state = ReadJson(dump);
+    ASSERT_TRUE(state.is_object());
+    ASSERT_TRUE(state.contains("scenes") && state["scenes"].is_array()) << state.dump(2);
+    ASSERT_TRUE(state.contains("save")) << state.dump(2);
+
+    const Json& scenes = state["scenes"];
+    ASSERT_EQ(scenes.size(), 2u) << scenes.dump(2);
+    EXPECT_EQ(scenes[0]["name"], "Main");
+    EXPECT_EQ(scenes[1]["name"], "Level1");
+    for (const Json& scene : scenes)
+    {
+        ASSERT_TRUE(scene.contains("objects") && scene["objects"].is_array()) << scene.dump(2);
+        EXPECT_FALSE(scene["objects"].empty()) << scene["name"];
+        for (const Json& object : scene["objects"])
+            ExpectObjectShape(object, scene["name"].get<std::string>());
+    }
+
+    // Values from the scene files make it through: a named layer and a child's position.
+    const Json* menu = FindByName(scenes[0]["objects"], "MenuCanvas");
+    ASSERT_NE(menu, nullptr);
+    const Json* holder = FindByName((*menu)["children"], "UIHolder");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ((*holder)["layer"], 5);
+    const Json* level = FindByName(scenes[1]["objects"], "Level");
+    ASSERT_NE(level, nullptr);
+    const Json* gate = FindByName((*level)["children"], "Gate");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ((*gate)["position"], Json::parse("[0.0, 0.0, 12.0]"));
+
+    // The save part is the stored document itself, in its order.
+    EXPECT_EQ(state["save"].dump(), DefaultSave);
+}
+
+TEST_F(AppStateDumpTest, SameSeedGivesTheSameState)
+{
+    // Separate data folders, so the second run does not start from the first one's save.
+    std::vector<Json> states;
+    for (const char* run : {"first", "second"})
+    {
+        std::filesystem::path dump = Root() / (std::string(run) + ".json");
+        AppResult result = RunHeadless({"--frames", "300", "--seed", "12345", "--dump-state", dump.string()}, Root() / run);
+        ASSERT_EQ(result.ExitCode, 0) << result.Describe();
+        states.push_back(ReadJson(dump));
+    }
+    // Neither part holds wall-clock time; a field that does would have to be left out here.
+    ASSERT_TRUE(states[0].contains("scenes") && states[0].contains("save"));
+    EXPECT_EQ(states[0]["scenes"].size(), 2u);
+    EXPECT_EQ(states[0]["scenes"], states[1]["scenes"]);
+    EXPECT_EQ(states[0]["save"], states[1]["save"]);
+}
+
+TEST_F(AppStateDumpTest, AnUnwritableDumpPathFailsTheRunAndNamesIt)
+{
+    std::filesystem::path dump = Root() / "no-such-folder" / "dump.json";
+    AppResult result = RunHeadless({"--frames", "10", "--dump-state", dump.string()});
+    EXPECT_EQ(result.ExitCode, 1) << result.Describe();
+    EXPECT_NE(result.Err.find(dump.string()), std::string::npos) << result.Describe();
+}
