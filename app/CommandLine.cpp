@@ -25,6 +25,7 @@ std::string CommandLine::Usage()
            "  --input-script FILE   replay timed inputs from a JSON list of steps\n"
            "  --dump-state FILE     write the scenes' objects and the save tree as JSON at exit\n"
            "  --assets DIR          read scenes and data from DIR (default: the installed assets)\n"
+           "  --screenshot FILE     render the frames (--frames N, default 120) and save the last as a PNG\n"
            "  --help                show this help\n";
 }
 
@@ -107,6 +108,11 @@ bool CommandLine::Parse(const std::vector<std::string>& arguments, CommandLine& 
             if (!value(out.DumpState))
                 return false;
         }
+        else if (flag == "--screenshot")
+        {
+            if (!value(out.Screenshot))
+                return false;
+        }
         else if (flag == "--assets")
         {
             if (!value(out.AssetDir))
@@ -118,5 +124,7 @@ bool CommandLine::Parse(const std::vector<std::string>& arguments, CommandLine& 
             return false;
         }
     }
+    if (out.Headless && !out.Screenshot.empty())
+        return error = "--screenshot draws the game, so it cannot be combined with --headless", false;
     return true;
 }

@@ -15,6 +15,7 @@ struct CommandLine
     std::string InputScript;
     std::string DumpState;
     std::string AssetDir;
+    std::string Screenshot;
     bool Help = false;
 
     static bool Parse(const std::vector<std::string>& arguments, CommandLine& out, std::string& error);

@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "app/FramePresenter.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -111,6 +113,32 @@ int GameApp::Run()
         }
     }
 
+    // Without a window the game can still draw offscreen: for --screenshot, and for the picture
+    // of a run on a machine with no display.
+    FramePresenter presenter;
+    std::string screenshot = options.Screenshot;
+    if (window)
+    {
+        std::string graphicsError;
+        if (!presenter.StartOnCurrentContext(&graphicsError))
+            Engine::Log::Warning("Drawing is off: " + graphicsError);
+    }
+    else if (!options.Headless)
+    {
+        std::string graphicsError;
+        if (presenter.StartOffscreen(&graphicsError))
+        {
+            if (screenshot.empty())
+                screenshot = (std::filesystem::path(runtimeOptions.DataFolder) / "last-run.png").string();
+        }
+        else
+        {
+            std::printf("No offscreen graphics either (%s): nothing will be drawn.\n", graphicsError.c_str());
+        }
+    }
+    if (!screenshot.empty() && !frames)
+        frames = 120;
+
     Engine::Runtime runtime(runtimeOptions);
     if (!runtime.Start(&Game::RegisterComponents,
                        [&](Engine::World& world) { Game::InstallServices(world, runtimeOptions.DataFolder); }, &error))
@@ -143,19 +171,40 @@ int GameApp::Run()
                 continue;
             }
             runtime.Frame(window->FrameSeconds());
-            window->Clear(0.53f, 0.78f, 0.95f);
+            if (presenter.Started())
+                presenter.Draw(world, window->Width(), window->Height());
+            else
+                window->Clear(0.53f, 0.78f, 0.95f);
             window->Present();
             window->Pace(world.GetTime().TargetFrameRate());
         }
         else
         {
             runtime.Frame(fixedFrame);
+            // Offscreen only the last frame is drawn: the picture is all that is kept.
+            if (presenter.Started() && frames && frame == *frames - 1)
+                presenter.Draw(world, runtime.GetInput().ScreenWidth(), runtime.GetInput().ScreenHeight());
         }
         ++frame;
     }
     runtime.GetInput().RemoveSource(&script);
 
     int exitCode = world.QuitRequested() ? world.QuitCode() : 0;
+    if (!screenshot.empty())
+    {
+        std::string shotError;
+        if (window && presenter.Started())
+            presenter.Draw(world, window->Width(), window->Height());
+        if (presenter.SaveScreenshot(screenshot, &shotError))
+            std::printf("Screenshot: %s\n", screenshot.c_str());
+        else
+        {
+            std::fprintf(stderr, "brainsqueeze: cannot write the screenshot %s: %s\n", screenshot.c_str(), shotError.c_str());
+            exitCode = exitCode != 0 ? exitCode : 1;
+        }
+    }
+    if (std::string glErrors = presenter.TakeErrors(); !glErrors.empty())
+        Engine::Log::Error("GL errors: " + glErrors);
     if (!options.DumpState.empty() && !WriteDump(runtime, options.DumpState, error))
     {
         std::fprintf(stderr, "brainsqueeze: %s\n", error.c_str());
@@ -175,6 +224,7 @@ int GameApp::Run()
                         runtime.StorePath().c_str());
     }
     runtime.Shutdown();
+    presenter.Stop();  // GL objects go before their context
     window.reset();  // before the runtime whose haptics it drives
     return exitCode;
 }

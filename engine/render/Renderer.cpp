@@ -1,4 +1,5 @@
 #include "engine/render/Renderer.h"
+#include "engine/render/UiOverlay.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -48,6 +49,12 @@ namespace Engine
             return false;
         device->Execute(frame, offscreen);
         return true;
+    }
+
+    void Renderer::DrawOverlay(const UiOverlay& overlay, int width, int height)
+    {
+        if (device)
+            device->DrawOverlay(overlay, std::max(width, 1), std::max(height, 1), offscreen);
     }
 
     void Renderer::Prepare(World& world, int width, int height)

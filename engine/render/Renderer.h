@@ -41,6 +41,8 @@ namespace Engine
         // Prepares and, with graphics, draws a frame of width x height pixels.
         // Returns false when nothing could be drawn (headless, no camera, or a GL error).
         bool Render(World& world, int width, int height);
+        // Draws a UI frame over the last Render (no-op headless).
+        void DrawOverlay(const struct UiOverlay& overlay, int width, int height);
         // The CPU half of Render: culling, batching, shadow fitting.
         void Prepare(World& world, int width, int height);
 

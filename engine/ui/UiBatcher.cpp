@@ -171,7 +171,12 @@ namespace Engine
         if (font == nullptr || canvas == nullptr || text.Value.empty())
             return;
         const float size = static_cast<float>(Font::AtlasSize);
-        TextLayout::LayoutInto(quads, *font, text.Value, text.FontSize, entry.CanvasArea, text.Alignment, text.Tint, text.RichText, text.Wrap);
+        // Text shrinks and grows with its element (pop-ins scale whole panels).
+        const float scale = std::min(std::abs(entry.Scale.x), std::abs(entry.Scale.y));
+        if (scale < 0.01f)
+            return;
+        TextLayout::LayoutInto(quads, *font, text.Value, text.FontSize * scale, entry.CanvasArea, text.Alignment, text.Tint, text.RichText,
+                               text.Wrap);
         for (const TextQuad& quad : quads)
         {
             glm::vec4 colour = ToVector(quad.Tint, entry.Alpha);

@@ -99,6 +99,7 @@ namespace Engine
         entry.ScreenArea.Min = {entry.CanvasArea.Min.x * scaleFactor, screenHeight - entry.CanvasArea.Max.y * scaleFactor};
         entry.ScreenArea.Max = {entry.CanvasArea.Max.x * scaleFactor, screenHeight - entry.CanvasArea.Min.y * scaleFactor};
         entry.Alpha = frame.Alpha;
+        entry.Scale = frame.Scale;
         entry.BlocksRaycasts = frame.Blocks;
         entry.Interactable = frame.Interactable;
         entries.push_back(entry);

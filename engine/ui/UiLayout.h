@@ -18,6 +18,7 @@ namespace Engine
         Rect CanvasArea;     // final rectangle in canvas units, scales applied
         Rect ScreenArea;     // the same in window pixels (Min = top-left)
         float Alpha = 1.0f;  // product of the canvas groups above
+        glm::vec2 Scale{1.0f};  // accumulated scale (text sizes follow it)
         bool BlocksRaycasts = true;
         bool Interactable = true;
     };

@@ -1,4 +1,5 @@
 #include "engine/render/gl/GlDevice.h"
+#include "engine/render/gl/GlUiPass.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -138,6 +139,9 @@ void main()
         size_t dynamicCapacity = 0;
         GLuint emptyVao = 0;
         GlTarget output;
+        std::unique_ptr<GlUiPass> ui;
+        bool uiFailed = false;
+        bool viewsDrawn = false;  // since the last overlay
         GlTarget scene;
         GlTarget shadow;
         std::shared_ptr<Shader> depth = std::make_shared<Shader>("ShadowDepth", DepthVertex, DepthFragment);
@@ -628,6 +632,42 @@ void main()
             first = false;
         }
         glBindVertexArray(0);
+        s.drawn = true;
+        s.viewsDrawn = true;
+    }
+
+    void GlDevice::DrawOverlay(const UiOverlay& overlay, int width, int height, bool offscreen)
+    {
+        State& s = *state;
+        if (!s.ui && !s.uiFailed)
+        {
+            auto pass = std::make_unique<GlUiPass>();
+            std::string error;
+            if (pass->Initialize(s.es, &error))
+                s.ui = std::move(pass);
+            else
+            {
+                s.uiFailed = true;  // reported once; the 3D view still draws
+                Log::Error(error);
+            }
+        }
+        if (!s.ui)
+            return;
+        if (offscreen && !s.output.Ensure(width, height, false))
+            return;
+        glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? s.output.Framebuffer() : 0);
+        if (!s.viewsDrawn)
+        {
+            // No camera drew this frame: start from a plain backdrop, not last frame's leftovers.
+            glViewport(0, 0, width, height);
+            glClearColor(0.12f, 0.1f, 0.16f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        s.viewsDrawn = false;
+        s.ui->Draw(overlay, width, height);
+        s.width = width;
+        s.height = height;
+        s.offscreen = offscreen;
         s.drawn = true;
     }
 

@@ -7,6 +7,7 @@
 
 namespace Engine
 {
+    struct UiOverlay;
     class Mesh;
     class Shader;
     struct RenderFrame;
@@ -20,6 +21,8 @@ namespace Engine
         ~GlDevice();
 
         void Execute(const RenderFrame& frame, bool offscreen);
+        // Draws the UI over what Execute drew (into the same target).
+        void DrawOverlay(const UiOverlay& overlay, int width, int height, bool offscreen);
         bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
         // Drained glGetError codes, empty when none.
         std::string TakeErrors();

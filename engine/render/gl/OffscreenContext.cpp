@@ -97,7 +97,8 @@ namespace Engine
             eglDestroySurface(display, surface);
         if (context != nullptr)
             eglDestroyContext(display, context);
-        eglTerminate(display);
+        // The display is left initialised: terminating it unloads the driver, and Mesa's few
+        // lifetime allocations would then be reported as leaks from an unknown module.
     }
 
     bool OffscreenContext::MakeCurrent()
