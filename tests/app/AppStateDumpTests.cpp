@@ -68,7 +68,15 @@ TEST_F(AppStateDumpTest, DumpHoldsBothScenesAndTheSaveTree)
     ASSERT_NE(level, nullptr);
     const Json* gate = FindByName((*level)["children"], "Gate");
     ASSERT_NE(gate, nullptr);
-    EXPECT_EQ((*gate)["position"], Json::parse("[0.0, 0.0, 12.0]"));
+    // Where the level file puts it (the designers move it; the dump must follow).
+    std::ifstream levelFile(std::string(BRAINSQUEEZE_ASSET_DIR) + "/scenes/Level1.scene.json");
+    Json levelScene = Json::parse(levelFile);
+    const Json* fileLevel = FindByName(levelScene["objects"], "Level");
+    ASSERT_NE(fileLevel, nullptr);
+    const Json* fileGate = FindByName((*fileLevel)["children"], "Gate");
+    ASSERT_NE(fileGate, nullptr);
+    for (size_t axis = 0; axis < 3; ++axis)
+        EXPECT_DOUBLE_EQ((*gate)["position"][axis].get<double>(), (*fileGate)["position"][axis].get<double>());
 
     // The save part is the stored document itself, in its order.
     EXPECT_EQ(state["save"].dump(), DefaultSave);
