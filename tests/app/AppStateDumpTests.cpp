@@ -1,5 +1,7 @@
 #include "tests/app/AppTest.h"
 
+#include <fstream>
+
 namespace
 {
     class AppStateDumpTest : public AppTest
