@@ -1,7 +1,8 @@
 # Every dependency comes from a Debian package (see tools/packages.txt).
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
-pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET GLOBAL epoxy)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET GLOBAL stb)  # libstb.so already holds the implementations
 find_package(glm CONFIG REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(Freetype REQUIRED)

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/ProjectSettings.h"
+
+#include <fstream>
+#include <memory>
+
+namespace Engine
+{
+    // A data asset a field refers to: a path to a JSON file under the assets ("data/Shake.json")
+    // or the values written in place. T reads itself with
+    // `static bool FromJson(const nlohmann::json&, T&, FieldContext&)`.
+    template <class T>
+    struct FieldCodec<std::shared_ptr<const T>>
+    {
+        static bool Read(const nlohmann::json& value, std::shared_ptr<const T>& out, FieldContext& context)
+        {
+            if (value.is_null())
+            {
+                out.reset();
+                return true;
+            }
+            nlohmann::json document = value;
+            std::string where;
+            if (value.is_string())
+            {
+                auto path = context.Settings != nullptr ? context.Settings->Resolve(value.get<std::string>()) : std::nullopt;
+                if (!path)
+                    return context.Error = "\"" + value.get<std::string>() + "\" is not a path inside the asset folder", false;
+                std::ifstream in(*path);
+                if (!in)
+                    return context.Error = "data asset " + value.get<std::string>() + ": file not found", false;
+                document = nlohmann::json::parse(in, nullptr, false);
+                if (document.is_discarded())
+                    return context.Error = "data asset " + value.get<std::string>() + ": not valid JSON", false;
+                where = "data asset " + value.get<std::string>() + ": ";
+            }
+            auto asset = std::make_shared<T>();
+            if (!T::FromJson(document, *asset, context))
+                return context.Error = where + context.Error, false;
+            out = asset;
+            return true;
+        }
+    };
+}

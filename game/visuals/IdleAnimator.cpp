@@ -1,0 +1,7 @@
+#include "game/visuals/IdleAnimator.h"
+
+void IdleAnimator::Start()
+{
+    if (isAutonomous)
+        PlayIdle();
+}

@@ -1,0 +1,5 @@
+#include "game/visuals/SlowmoToggler.h"
+
+#include "engine/core/World.h"
+
+void SlowmoToggler::Slowmo(bool slowmo) { GetWorld().GetTime().SetTimeScale(slowmo ? 0.25f : 1.0f); }

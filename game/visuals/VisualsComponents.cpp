@@ -1,0 +1,29 @@
+#include "game/visuals/VisualsComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/visuals/CameraShakeTester.h"
+#include "game/visuals/CameraShaker.h"
+#include "game/visuals/IdleMover.h"
+#include "game/visuals/IdleRotator.h"
+#include "game/visuals/IdleScaler.h"
+#include "game/visuals/ObjectRotateControl.h"
+#include "game/visuals/SlowmoToggler.h"
+#include "game/visuals/Spinner.h"
+#include "game/visuals/Spliter.h"
+#include "game/visuals/UIRoation.h"
+#include "game/visuals/UnparentEmojiRenderCamera.h"
+
+void VisualsComponents::Register(Engine::ComponentRegistry& registry)
+{
+    registry.Register<CameraShaker>("CameraShaker");
+    registry.Register<CameraShakeTester>("CameraShakeTester");
+    registry.Register<IdleMover>("IdleMover");
+    registry.Register<IdleRotator>("IdleRotator");
+    registry.Register<IdleScaler>("IdleScaler");
+    registry.Register<UIRoation>("UIRoation");
+    registry.Register<Spinner>("Spinner");
+    registry.Register<ObjectRotateControl>("ObjectRotateControl");
+    registry.Register<SlowmoToggler>("SlowmoToggler");
+    registry.Register<UnparentEmojiRenderCamera>("UnparentEmojiRenderCamera");
+    registry.Register<Spliter>("Spliter");
+}
