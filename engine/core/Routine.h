@@ -115,16 +115,14 @@ namespace Engine
         void await_resume() const noexcept {}
     };
 
-    // Resume on the first frame (after this one) on which the condition holds.
+    // Resume on the first frame (after this one) on which the condition holds. The condition is
+    // handed to the routine being run at once, so the awaiter itself holds nothing to destroy
+    // (g++ 12 may destroy a co_await temporary twice).
     struct WaitUntil
     {
-        std::function<bool()> Condition;
-        bool await_ready() const { return false; }
-        void await_suspend(Routine::Handle h)
-        {
-            h.promise().Wait = RoutineWait::Until;
-            h.promise().Condition = std::move(Condition);
-        }
+        explicit WaitUntil(std::function<bool()> condition);
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(Routine::Handle h) const noexcept { h.promise().Wait = RoutineWait::Until; }
         void await_resume() const noexcept {}
     };
 

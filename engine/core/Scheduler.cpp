@@ -60,6 +60,23 @@ namespace Engine
         return true;
     }
 
+    thread_local Scheduler* Scheduler::current = nullptr;
+
+    WaitUntil::WaitUntil(std::function<bool()> condition)
+    {
+        Scheduler* scheduler = Scheduler::Running();
+        if (scheduler != nullptr)
+            scheduler->SetCurrentCondition(std::move(condition));
+        else
+            Log::Error("WaitUntil used outside a running routine: it ends at once");
+    }
+
+    void Scheduler::SetCurrentCondition(std::function<bool()> condition)
+    {
+        if (resumingIndex >= 0)
+            slots[static_cast<size_t>(resumingIndex)].Coroutine.promise().Condition = std::move(condition);
+    }
+
     Scheduler::Scheduler(const Time& clock) : time(clock) {}
 
     RoutineHandle Scheduler::Current() const
@@ -216,9 +233,12 @@ namespace Engine
         }
         Routine::Handle coroutine = slots[index].Coroutine;
         int32_t outer = resumingIndex;
+        Scheduler* outerScheduler = current;
         resumingIndex = static_cast<int32_t>(index);
+        current = this;
         coroutine.resume();
         resumingIndex = outer;
+        current = outerScheduler;
         // slots may have grown during the resume: index again.
         Slot& slot = slots[index];
         slot.Resuming = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Routine.h"
 
+#include <functional>
 #include <vector>
 
 namespace Engine
@@ -32,6 +33,11 @@ namespace Engine
 
         const Time& Clock() const { return time; }
 
+        // The scheduler resuming a routine on this thread right now, if any.
+        static Scheduler* Running() { return current; }
+        // Gives the routine being resumed the condition of its next WaitUntil.
+        void SetCurrentCondition(std::function<bool()> condition);
+
     private:
         friend class Routine;
         friend struct WaitRoutine;
@@ -60,6 +66,7 @@ namespace Engine
         std::vector<uint32_t> releasedSlots;  // freed this tick, reusable after it
         int32_t resumingIndex = -1;
         std::vector<uint32_t> order;  // start order of live routines
+        static thread_local Scheduler* current;
         size_t running = 0;
     };
 }

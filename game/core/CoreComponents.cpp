@@ -12,6 +12,7 @@
 #include "game/core/Trigger.h"
 #include "game/core/UnitAnimationController.h"
 #include "game/core/UnitMovement.h"
+#include "game/core/UnitUI.h"
 #include "game/core/GameC.h"
 #include "game/core/LevelsController.h"
 #include "game/core/MenuUI.h"
@@ -38,4 +39,5 @@ void CoreComponents::Register(Engine::ComponentRegistry& registry)
     registry.Register<ProgressUI>("ProgressUI");
     registry.Register<UnitMovement>("UnitMovement");
     registry.Register<UnitAnimationController>("UnitAnimationController");
+    registry.Register<UnitUI>("UnitUI");
 }
