@@ -12,6 +12,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/JiggleChain.h"
 #include "engine/animation/Rope.h"
+#include "engine/feedback/FeedbackPlayer.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/PhysicsRegistration.h"
@@ -179,6 +180,7 @@ namespace Engine
         registry->Register<Animator>("Animator");
         registry->Register<JiggleChain>("JiggleChain");
         registry->Register<Rope>("Rope");
+        registry->Register<FeedbackPlayer>("FeedbackPlayer");
         UiModule::Install(*world);
         if (registerComponents)
             registerComponents(*registry);
