@@ -12,6 +12,10 @@
 #include "game/visuals/Spliter.h"
 #include "game/visuals/UIRoation.h"
 #include "game/visuals/UnparentEmojiRenderCamera.h"
+#include "game/visuals/CameraConstantWidth.h"
+#include "game/visuals/PerfomanceOptimizator.h"
+#include "game/visuals/RecieveMaterialFromVisualSettings.h"
+#include "game/visuals/VisualSettingChanger.h"
 
 void VisualsComponents::Register(Engine::ComponentRegistry& registry)
 {
@@ -26,4 +30,8 @@ void VisualsComponents::Register(Engine::ComponentRegistry& registry)
     registry.Register<SlowmoToggler>("SlowmoToggler");
     registry.Register<UnparentEmojiRenderCamera>("UnparentEmojiRenderCamera");
     registry.Register<Spliter>("Spliter");
+    registry.Register<VisualSettingChanger>("VisualSettingChanger");
+    registry.Register<RecieveMaterialFromVisualSettings>("RecieveMaterialFromVisualSettings");
+    registry.Register<CameraConstantWidth>("CameraConstantWidth");
+    registry.Register<PerfomanceOptimizator>("PerfomanceOptimizator");
 }
