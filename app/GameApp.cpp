@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Window.h"
 #include "engine/runtime/Runtime.h"
@@ -150,6 +151,9 @@ int GameApp::Run()
         runtime.GetInput().AddSource(&script);
     if (window)
     {
+        // Sound only with a window: headless and offscreen runs stay silent (and quiet in the log).
+        if (auto* mixer = runtime.GetWorld().GetService<Engine::AudioMixer>())
+            mixer->OpenDevice();
         window->ConnectHaptics(runtime.GetHaptics());
         Engine::Log::Info("Window open: " + window->RendererName());
     }
@@ -224,6 +228,8 @@ int GameApp::Run()
                         runtime.StorePath().c_str());
     }
     runtime.Shutdown();
+    if (auto* mixer = runtime.GetWorld().GetService<Engine::AudioMixer>())
+        mixer->CloseDevice();  // before the window shuts SDL down
     presenter.Stop();  // GL objects go before their context
     window.reset();  // before the runtime whose haptics it drives
     return exitCode;

@@ -1,5 +1,6 @@
 #include "engine/runtime/Runtime.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Haptics.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -13,7 +14,9 @@
 #include "engine/animation/JiggleChain.h"
 #include "engine/animation/Rope.h"
 #include "engine/feedback/FeedbackPlayer.h"
+#include "engine/feedback/FeedbackSound.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -83,6 +86,14 @@ namespace Engine
         world->AddService(std::make_shared<TweenManager>());
         world->AddService(std::make_shared<PhysicsWorld>(settings.get()));
         world->AddService(std::make_shared<NavigationWorld>());
+        // Silent until the app opens a device; voices still run out with the frames.
+        auto mixer = std::make_shared<AudioMixer>();
+        world->AddService(mixer);
+        // Feedbacks play their sounds through the mixer.
+        auto feedbackSound = std::make_shared<FeedbackSound>();
+        AudioMixer* sounds = mixer.get();
+        feedbackSound->Play = [sounds](const std::string& name, float volume) { sounds->Play(name, volume); };
+        world->AddService(feedbackSound);
         world->AddService(std::make_shared<StoreCommitter>(*store));
     }
 
@@ -177,6 +188,7 @@ namespace Engine
         RenderModule::Register(*registry);
         UiModule::Register(*registry);
         registry->Register<NavMeshAgent>("NavMeshAgent");
+        registry->Register<NavMeshSurface>("NavMeshSurface");
         registry->Register<Animator>("Animator");
         registry->Register<JiggleChain>("JiggleChain");
         registry->Register<Rope>("Rope");
