@@ -800,6 +800,13 @@ namespace Engine
             const btCollisionObject* b = manifold->getBody1();
             if (!IsTriggerObject(a) && !IsTriggerObject(b))
                 continue;
+            // A manifold whose objects no longer overlap can keep stale points when Bullet skips
+            // the pair (seen with a compound body moved out while touching another body).
+            btVector3 aMin, aMax, bMin, bMax;
+            a->getCollisionShape()->getAabb(a->getWorldTransform(), aMin, aMax);
+            b->getCollisionShape()->getAabb(b->getWorldTransform(), bMin, bMax);
+            if (!TestAabbAgainstAabb2(aMin, aMax, bMin, bMax))
+                continue;
             for (int p = 0; p < manifold->getNumContacts(); ++p)
             {
                 const btManifoldPoint& point = manifold->getContactPoint(p);

@@ -113,7 +113,7 @@ TEST_F(TriggerZoneTest, SecondColliderIsIgnoredAndAnyExitCancels)
 {
     Place("Walker", {0, 0, 0});
     Run(0.3f);
-    Place("Other", {0.9f, 0, 0.9f});  // a second player enters during the delay: ignored
+    Place("Other", {0.3f, 0, 0});  // a second player enters during the delay (touching the first): ignored
     Run(0.3f);
     Place("Other", {-9, 0, 0});   // ...and its exit cancels the delay, though Walker is still in
     Run(0.1f);
