@@ -26,6 +26,7 @@ std::string CommandLine::Usage()
            "  --dump-state FILE     write the scenes' objects and the save tree as JSON at exit\n"
            "  --assets DIR          read scenes and data from DIR (default: the installed assets)\n"
            "  --screenshot FILE     render the frames (--frames N, default 120) and save the last as a PNG\n"
+           "  --notch               simulate a phone's notch and home bar (a smaller safe area)\n"
            "  --help                show this help\n";
 }
 
@@ -66,7 +67,7 @@ bool CommandLine::Parse(const std::vector<std::string>& arguments, CommandLine& 
         };
         std::string text;
         // "--headless=no" must not quietly mean --headless.
-        if ((flag == "--help" || flag == "-h" || flag == "--headless") && hasInline)
+        if ((flag == "--help" || flag == "-h" || flag == "--headless" || flag == "--notch") && hasInline)
         {
             error = flag + " takes no value";
             return false;
@@ -75,6 +76,8 @@ bool CommandLine::Parse(const std::vector<std::string>& arguments, CommandLine& 
             out.Help = true;
         else if (flag == "--headless")
             out.Headless = true;
+        else if (flag == "--notch")
+            out.Notch = true;
         else if (flag == "--frames")
         {
             int64_t frames = 0;

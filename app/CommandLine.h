@@ -17,6 +17,7 @@ struct CommandLine
     std::string AssetDir;
     std::string Screenshot;
     bool Help = false;
+    bool Notch = false;
 
     static bool Parse(const std::vector<std::string>& arguments, CommandLine& out, std::string& error);
     static std::string Usage();

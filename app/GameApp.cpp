@@ -149,6 +149,8 @@ int GameApp::Run()
     }
     if (!options.InputScript.empty())
         runtime.GetInput().AddSource(&script);
+    if (options.Notch)
+        runtime.GetInput().SetSafeAreaInsets({0.06f, 0.035f, 0.0f, 0.0f});  // a notch on top, a home bar below
     if (window)
     {
         // Sound only with a window: headless and offscreen runs stay silent (and quiet in the log).

@@ -62,6 +62,15 @@ namespace Engine
         bool PointerHeld(int pointerId = 0) const;
         glm::vec2 PointerPosition(int pointerId = 0) const;
         int TouchCount() const;
+        // The part of the window free of notches and rounded corners, window pixels (Min = top-left).
+        glm::vec4 SafeAreaInsets() const { return safeInsets; }
+        // Insets as fractions of the screen: top, bottom, left, right (a phone's notch and home bar).
+        void SetSafeAreaInsets(glm::vec4 fractions) { safeInsets = glm::clamp(fractions, glm::vec4(0.0f), glm::vec4(0.45f)); }
+        glm::vec2 SafeAreaMin() const { return {safeInsets.z * static_cast<float>(screenWidth), safeInsets.x * static_cast<float>(screenHeight)}; }
+        glm::vec2 SafeAreaMax() const
+        {
+            return {static_cast<float>(screenWidth) * (1.0f - safeInsets.w), static_cast<float>(screenHeight) * (1.0f - safeInsets.y)};
+        }
         int ScreenWidth() const { return screenWidth; }
         int ScreenHeight() const { return screenHeight; }
         bool MultiTouchEnabled() const { return multiTouch; }
@@ -95,5 +104,6 @@ namespace Engine
         int screenWidth = 540;
         int screenHeight = 960;
         bool multiTouch = true;
+        glm::vec4 safeInsets{0.0f};
     };
 }

@@ -31,8 +31,6 @@ namespace Engine
         atlas = world.GetService<SpriteAtlas>();
         FontLibrary* fonts = world.GetService<FontLibrary>();
         font = fonts != nullptr ? fonts->Default() : nullptr;
-        Input* input = world.GetService<Input>();
-        screenHeight = input != nullptr ? static_cast<float>(input->ScreenHeight()) : 960.0f;
         layout.Build(world);
         canvas = nullptr;
         for (const UiLayoutEntry& entry : layout.Entries())
@@ -40,7 +38,8 @@ namespace Engine
             if (entry.Owner != canvas)
             {
                 canvas = entry.Owner;
-                scale = canvas->ScaleFactor();
+                if (const UiCanvasMapping* found = layout.MappingOf(canvas))
+                    mapping = *found;
             }
             if (entry.Alpha <= 0.001f)
                 continue;  // invisible: nothing to draw

@@ -56,7 +56,7 @@ namespace Engine
     private:
         void AddImage(const Image& image, const UiLayoutEntry& entry);
         void AddText(const Text& text, const UiLayoutEntry& entry);
-        glm::vec2 ToScreen(glm::vec2 canvasPoint) const { return {canvasPoint.x * scale, screenHeight - canvasPoint.y * scale}; }
+        glm::vec2 ToScreen(glm::vec2 canvasPoint) const { return mapping.ToScreen(canvasPoint); }
         // min/max in canvas units; UVs of the bottom-left and top-right corners.
         void Quad(UiTexture texture, glm::vec2 min, glm::vec2 max, glm::vec2 uvBottomLeft, glm::vec2 uvTopRight, glm::vec4 colour);
         void Begin(const Canvas* owner);
@@ -68,8 +68,7 @@ namespace Engine
         const SpriteAtlas* atlas = nullptr;
         Font* font = nullptr;
         const Canvas* canvas = nullptr;
-        float scale = 1.0f;
-        float screenHeight = 0.0f;
+        UiCanvasMapping mapping;
         const Canvas* runOwner = nullptr;
         std::vector<TextQuad> quads;
     };

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -16,8 +17,7 @@ namespace Engine
         {
             if (!object.ActiveInHierarchy() || object.IsDestroyed())
                 return;
-            if (auto* found = object.GetComponent<Canvas>();
-                found != nullptr && found->IsActiveAndEnabled() && found->Mode == CanvasMode::ScreenSpace)
+            if (auto* found = object.GetComponent<Canvas>(); found != nullptr && found->IsActiveAndEnabled())
             {
                 out.push_back(found);
                 return;  // nested canvases draw as part of their root
@@ -35,23 +35,72 @@ namespace Engine
         return nullptr;
     }
 
+    const UiCanvasMapping* UiLayout::MappingOf(const Canvas* owner) const
+    {
+        for (const auto& each : mappings)
+            if (each.Owner == owner)
+                return &each;
+        return nullptr;
+    }
+
     void UiLayout::Build(World& world)
     {
         entries.clear();
         canvases.clear();
+        mappings.clear();
         for (int i = 0; i < world.SceneCount(); ++i)
             for (GameObject* root : world.GetSceneAt(i)->RootObjects())
                 FindCanvases(*root, canvases);
-        std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->SortingOrder < b->SortingOrder; });
         Input* input = world.GetService<Input>();
-        screenHeight = input != nullptr ? static_cast<float>(input->ScreenHeight()) : 960.0f;
+        const int width = input != nullptr ? input->ScreenWidth() : 540;
+        const int height = input != nullptr ? input->ScreenHeight() : 960;
+        Camera* camera = Camera::Main(world);
+
+        // World-space canvases first (far to near), then screen-space ones by sorting order.
+        struct Placed
+        {
+            Canvas* Owner;
+            UiCanvasMapping Mapping;
+            float Depth;
+        };
+        std::vector<Placed> worldPanels;
+        std::vector<Placed> screenPanels;
         for (Canvas* each : canvases)
         {
-            canvas = each;
-            scaleFactor = each->ScaleFactor();
-            Frame top;
-            top.LocalArea = Rect{glm::vec2(0.0f), each->Size()};
-            Walk(each->GetGameObject(), top);
+            if (each->Mode == CanvasMode::ScreenSpace)
+            {
+                screenPanels.push_back(Placed{each, UiCanvasMapping{each, {0.0f, static_cast<float>(height)}, each->ScaleFactor()}, 0.0f});
+                continue;
+            }
+            if (camera == nullptr)
+                continue;
+            const Transform& transform = each->GetTransform();
+            glm::vec3 centre = camera->WorldToScreenPoint(transform.Position(), width, height);
+            if (centre.z <= camera->NearClip)
+                continue;  // behind the camera
+            glm::vec3 scale = transform.LossyScale();
+            float worldPerUnit = each->WorldScale * std::max(std::abs(scale.x), 1e-6f);
+            glm::vec3 side = camera->WorldToScreenPoint(transform.Position() + camera->GetTransform().Right() * worldPerUnit, width, height);
+            float pixelsPerUnit = glm::length(glm::vec2(side) - glm::vec2(centre));
+            glm::vec2 size = each->Size();
+            // The pivot of a floating panel is its centre.
+            glm::vec2 origin(centre.x - size.x * 0.5f * pixelsPerUnit, centre.y + size.y * 0.5f * pixelsPerUnit);
+            worldPanels.push_back(Placed{each, UiCanvasMapping{each, origin, pixelsPerUnit}, centre.z});
+        }
+        std::stable_sort(worldPanels.begin(), worldPanels.end(), [](const Placed& a, const Placed& b) { return a.Depth > b.Depth; });
+        std::stable_sort(screenPanels.begin(), screenPanels.end(),
+                         [](const Placed& a, const Placed& b) { return a.Owner->SortingOrder < b.Owner->SortingOrder; });
+        for (auto* list : {&worldPanels, &screenPanels})
+        {
+            for (const Placed& placed : *list)
+            {
+                canvas = placed.Owner;
+                mapping = placed.Mapping;
+                mappings.push_back(mapping);
+                Frame top;
+                top.LocalArea = Rect{glm::vec2(0.0f), placed.Owner->Size()};
+                Walk(placed.Owner->GetGameObject(), top);
+            }
         }
     }
 
@@ -96,8 +145,9 @@ namespace Engine
         glm::vec2 b = frame.Offset + frame.Scale * frame.LocalArea.Max;
         entry.CanvasArea = Rect{glm::min(a, b), glm::max(a, b)};
         // Canvas units (y up) to window pixels (y down).
-        entry.ScreenArea.Min = {entry.CanvasArea.Min.x * scaleFactor, screenHeight - entry.CanvasArea.Max.y * scaleFactor};
-        entry.ScreenArea.Max = {entry.CanvasArea.Max.x * scaleFactor, screenHeight - entry.CanvasArea.Min.y * scaleFactor};
+        glm::vec2 topLeft = mapping.ToScreen({entry.CanvasArea.Min.x, entry.CanvasArea.Max.y});
+        glm::vec2 bottomRight = mapping.ToScreen({entry.CanvasArea.Max.x, entry.CanvasArea.Min.y});
+        entry.ScreenArea = Rect{topLeft, bottomRight};
         entry.Alpha = frame.Alpha;
         entry.Scale = frame.Scale;
         entry.BlocksRaycasts = frame.Blocks;

@@ -23,14 +23,26 @@ namespace Engine
         bool Interactable = true;
     };
 
-    // Lays out every active screen-space canvas top-down in one pass: each rectangle is worked out
-    // once from its parent's, instead of walking up the hierarchy for every element.
+    // How one canvas's units land on the window: pixels = Origin + (x, -y) * Scale.
+    struct UiCanvasMapping
+    {
+        const Canvas* Owner = nullptr;
+        glm::vec2 Origin{0.0f};  // window pixels of the canvas's bottom-left corner
+        float Scale = 1.0f;      // window pixels per canvas unit
+        glm::vec2 ToScreen(glm::vec2 canvasPoint) const { return {Origin.x + canvasPoint.x * Scale, Origin.y - canvasPoint.y * Scale}; }
+    };
+
+    // Lays out every active canvas top-down in one pass: each rectangle is worked out once from
+    // its parent's, instead of walking up the hierarchy for every element. World-space canvases
+    // (floating panels over units) are placed where the main camera sees them, facing the screen,
+    // far ones first, and draw under the screen-space ones.
     class UiLayout
     {
     public:
         void Build(World& world);
         const std::vector<UiLayoutEntry>& Entries() const { return entries; }
         const UiLayoutEntry* Find(const GameObject* object) const;
+        const UiCanvasMapping* MappingOf(const Canvas* canvas) const;
 
     private:
         struct Frame
@@ -46,8 +58,8 @@ namespace Engine
 
         std::vector<UiLayoutEntry> entries;
         std::vector<Canvas*> canvases;
+        std::vector<UiCanvasMapping> mappings;
         const Canvas* canvas = nullptr;
-        float scaleFactor = 1.0f;
-        float screenHeight = 0.0f;
+        UiCanvasMapping mapping;
     };
 }

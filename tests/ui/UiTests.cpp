@@ -15,6 +15,10 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UiBatcher.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/render/Camera.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -365,4 +369,62 @@ TEST_F(UiFixture, BatcherDrawsVisibleGraphicsInFewCommandsAndSkipsHiddenOnes)
     fill->Method = FillMethod::Radial360;
     batcher.Build(world);
     EXPECT_GT(batcher.Indices().size(), (10u + 5u) * 6u + 6u);
+}
+
+TEST_F(UiFixture, WorldSpacePanelsFloatWhereTheCameraSeesThem)
+{
+    GameObject* cameraObject = world.CreateGameObject("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->FieldOfView = 60.0f;
+
+    GameObject* panelObject = world.CreateGameObject("Floating");
+    panelObject->GetTransform().SetPosition({0, 0, 10});
+    auto* panel = panelObject->AddComponent<Canvas>();
+    panel->Mode = CanvasMode::WorldSpace;
+    panel->WorldSize = {100, 50};
+    panel->WorldScale = 0.01f;  // one world unit wide
+    panelObject->AddComponent<RectTransform>()->Stretch();
+    panelObject->AddComponent<Image>();
+    int clicks = 0;
+    panelObject->AddComponent<Button>()->OnClick.Subscribe([&] { ++clicks; });
+
+    UiLayout layout;
+    layout.Build(world);
+    const UiLayoutEntry* entry = layout.Find(panelObject);
+    ASSERT_NE(entry, nullptr);
+    // Centred on screen; one unit at 10 units away with a 60 degree view over 960 pixels.
+    float expectedWidth = 960.0f / (2.0f * 10.0f * std::tan(glm::radians(30.0f)));
+    EXPECT_NEAR(entry->ScreenArea.Center().x, 270.0f, 0.5f);
+    EXPECT_NEAR(entry->ScreenArea.Center().y, 480.0f, 0.5f);
+    EXPECT_NEAR(entry->ScreenArea.Size().x, expectedWidth, 1.0f);
+    EXPECT_NEAR(entry->ScreenArea.Size().y, expectedWidth * 0.5f, 1.0f);
+
+    // Drawn, and under the screen-space canvas of the fixture.
+    UiBatcher batcher;
+    batcher.Build(world);
+    EXPECT_GE(batcher.QuadCount(), 1u);
+    EXPECT_EQ(layout.Entries().front().Owner, panel);
+
+    Tap({270, 480});
+    EXPECT_EQ(clicks, 1);
+
+    // Behind the camera there is nothing to show or to press.
+    panelObject->GetTransform().SetPosition({0, 0, -10});
+    layout.Build(world);
+    EXPECT_EQ(layout.Find(panelObject), nullptr);
+}
+
+TEST_F(UiFixture, SafeAreaShrinksByThePhonesInsets)
+{
+    EXPECT_EQ(input->SafeAreaMin(), glm::vec2(0.0f));
+    EXPECT_EQ(input->SafeAreaMax(), glm::vec2(540.0f, 960.0f));
+    input->SetSafeAreaInsets({0.06f, 0.035f, 0.0f, 0.0f});
+    EXPECT_NEAR(input->SafeAreaMin().y, 57.6f, 1e-3f);
+    EXPECT_NEAR(input->SafeAreaMax().y, 926.4f, 1e-3f);
+    input->SetScreenSize(1080, 1920);  // insets follow the screen
+    EXPECT_NEAR(input->SafeAreaMin().y, 115.2f, 1e-3f);
+    input->SetSafeAreaInsets({2.0f, -1.0f, 0.0f, 0.0f});  // junk is clamped
+    EXPECT_LE(input->SafeAreaMin().y, 0.45f * 1920.0f);
+    EXPECT_EQ(input->SafeAreaMax().y, 1920.0f);
 }
