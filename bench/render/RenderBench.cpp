@@ -102,13 +102,20 @@ namespace
         return true;
     }
 
-    void Ours(benchmark::State& state)
+    // The game's two graphics profiles: high as designed, low without shadows at 0.75 render scale.
+    void RenderOurs(benchmark::State& state, bool lowProfile)
     {
         std::unique_ptr<OffscreenContext> context;
         if (!MakeContext(state, context))
             return;
         {
             Stress scene;
+            if (lowProfile)
+            {
+                RenderSettings::Of(scene.world).Shadows = false;
+                if (Camera* camera = Camera::Main(scene.world))
+                    camera->RenderScale = 0.75f;
+            }
             Renderer renderer;
             std::string error;
             if (!renderer.InitializeGraphics(&error))
@@ -138,6 +145,9 @@ namespace
     }
 
     // The same instanced batches, already flattened, drawn with raw GL: the floor for our overhead.
+    void Ours(benchmark::State& state) { RenderOurs(state, false); }
+    void OursLowProfile(benchmark::State& state) { RenderOurs(state, true); }
+
     void BareLoop(benchmark::State& state)
     {
         std::unique_ptr<OffscreenContext> context;
@@ -247,6 +257,7 @@ namespace
 
 // Argument: LP_NUM_THREADS (0 = Mesa's default).
 BENCHMARK(Ours)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(OursLowProfile)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BareLoop)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 BENCHMARK_MAIN();

@@ -34,9 +34,25 @@ void main()
 }
 )";
 
-        const char* SkyFragment = R"(
-in vec2 v_Uv;
+        // The sky's near and far points are linear in screen space before the divide, so the
+        // matrix work is done per vertex (3 of them) instead of per pixel.
+        const char* SkyVertex = R"(
 uniform mat4 u_InverseViewProjection;
+out vec4 v_Near;
+out vec4 v_Far;
+void main()
+{
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vec2 ndc = p * 2.0 - 1.0;
+    v_Near = u_InverseViewProjection * vec4(ndc, -1.0, 1.0);
+    v_Far = u_InverseViewProjection * vec4(ndc, 1.0, 1.0);
+    gl_Position = vec4(ndc, 1.0, 1.0);
+}
+)";
+
+        const char* SkyFragment = R"(
+in vec4 v_Near;
+in vec4 v_Far;
 uniform vec3 u_SkyTop;
 uniform vec3 u_SkyHorizon;
 uniform vec3 u_SkyBottom;
@@ -47,10 +63,7 @@ uniform vec3 u_SunDisc;
 layout(location = 0) out vec4 o_Color;
 void main()
 {
-    vec2 ndc = v_Uv * 2.0 - 1.0;
-    vec4 a = u_InverseViewProjection * vec4(ndc, -1.0, 1.0);
-    vec4 b = u_InverseViewProjection * vec4(ndc, 1.0, 1.0);
-    vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 d = normalize(v_Far.xyz / v_Far.w - v_Near.xyz / v_Near.w);
     vec3 c = d.y >= 0.0 ? mix(u_SkyHorizon, u_SkyTop, pow(d.y, u_SkyExponent)) : mix(u_SkyHorizon, u_SkyBottom, pow(-d.y, u_SkyExponent));
     if (u_SkyMode == 1)
         c = mix(c, u_SunDisc, smoothstep(cos(u_SunSize * 1.5), cos(u_SunSize), dot(d, u_SunDirection)));
@@ -145,7 +158,7 @@ void main()
         GlTarget scene;
         GlTarget shadow;
         std::shared_ptr<Shader> depth = std::make_shared<Shader>("ShadowDepth", DepthVertex, DepthFragment);
-        std::shared_ptr<Shader> sky = std::make_shared<Shader>("Sky", FullscreenVertex, SkyFragment);
+        std::shared_ptr<Shader> sky = std::make_shared<Shader>("Sky", SkyVertex, SkyFragment);
         std::shared_ptr<Shader> post = std::make_shared<Shader>("Post", FullscreenVertex, PostFragment);
         std::shared_ptr<Texture> white = Texture::Solid(Color(1, 1, 1, 1));
         uint64_t stamp = 0;
