@@ -2,6 +2,7 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace Morvane::SceneFaders
 {
@@ -28,6 +29,19 @@ namespace Morvane::SceneFaders
                                         },
                                         alpha, duration);
         tween->SetTarget(group);
+        return tween;
+    }
+
+    std::shared_ptr<Engine::Tweener> BaseSceneFaderAnimation::FadeText(Engine::Text* text, float alpha, float duration)
+    {
+        Engine::Ref<Engine::Text> target(text);
+        auto tween = Engine::Tweens::Fade([target] { return target ? target->Color() : Engine::Color(); },
+                                          [target](Engine::Color c) {
+                                              if (Engine::Text* live = target.Get())
+                                                  live->SetColor(c);
+                                          },
+                                          alpha, duration);
+        tween->SetTarget(text);
         return tween;
     }
 

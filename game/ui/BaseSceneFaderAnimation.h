@@ -12,6 +12,7 @@ namespace Engine
 {
     class Image;
     class CanvasGroup;
+    class Text;
 }
 
 namespace Morvane::SceneFaders
@@ -22,6 +23,7 @@ namespace Morvane::SceneFaders
     protected:
         static std::shared_ptr<Engine::Tweener> FadeImage(Engine::Image* image, float alpha, float duration);
         static std::shared_ptr<Engine::Tweener> FadeGroup(Engine::CanvasGroup* group, float alpha, float duration);
+        static std::shared_ptr<Engine::Tweener> FadeText(Engine::Text* text, float alpha, float duration);
         static void SetAlpha(Engine::Image* image, float alpha);
     };
 }

@@ -47,17 +47,7 @@ namespace Morvane::SceneFaders
         if (Engine::Image* background = bgImage.Get())
             sequence->Join(FadeImage(background, cover ? 1.0f : 0.0f, minMaxMoveTime.x));
         if (Engine::Text* caption = loadingText.Get())
-        {
-            Engine::Ref<Engine::Text> target(caption);
-            auto fade = Engine::Tweens::Fade([target] { return target ? target->Color() : Engine::Color(); },
-                                             [target](Engine::Color c) {
-                                                 if (auto* live = target.Get())
-                                                     live->SetColor(c);
-                                             },
-                                             cover ? 1.0f : 0.0f, minMaxMoveTime.x);
-            fade->SetTarget(caption);
-            sequence->Join(fade);
-        }
+            sequence->Join(FadeText(caption, cover ? 1.0f : 0.0f, minMaxMoveTime.x));
         if (callback)
             sequence->OnComplete(std::move(callback));
     }

@@ -66,17 +66,7 @@ namespace Morvane::SceneFaders
             sequence->Insert(stagger * static_cast<float>(i), tween);
         }
         if (Engine::Text* caption = loadingText.Get())
-        {
-            Engine::Ref<Engine::Text> text(caption);
-            auto fade = Engine::Tweens::Fade([text] { return text ? text->Color() : Engine::Color(); },
-                                             [text](Engine::Color c) {
-                                                 if (auto* live = text.Get())
-                                                     live->SetColor(c);
-                                             },
-                                             target, animationTime * 0.5f);
-            fade->SetTarget(caption);
-            sequence->Insert(0.0f, fade);
-        }
+            sequence->Insert(0.0f, FadeText(caption, target, animationTime * 0.5f));
         if (callback)
             sequence->OnComplete(std::move(callback));
     }

@@ -228,3 +228,23 @@ TEST_F(FaderFixture, LogoTilesReshuffleOnHideImmediately)
     EXPECT_TRUE(done);
     EXPECT_FLOAT_EQ(cover->Items().back()->GetTransform().LocalScale().x, 1.0f);
 }
+
+// Every cover must call back when it has covered the screen, or the level would never load.
+TEST_F(FaderFixture, EveryCoverLetsTheLevelLoadAndLiftsAgain)
+{
+    const char* covers[] = {"FaderBlackScreenAnimation", "FaderCircleAnimation", "FaderLogosScaleAnimation",
+                            "FaderCloudAnimation",       "FaderRandomSquareAnimation", "FaderUpToDownAnimation",
+                            "FaderWaveAnimation",        "FaderWaveSquareAnimation"};
+    for (const char* cover : covers)
+    {
+        SCOPED_TRACE(cover);
+        TearDown();
+        Build({{"name", "Cover"}, {"id", "cover"}, {"components", {Stretch(), {{"type", std::string("Morvane.SceneFaders.") + cover}}}}});
+        int loaded = 0;
+        GameC::Instance()->OnLevelLoaded.Subscribe([&](int) { ++loaded; });
+        Run(4.0f);
+        EXPECT_EQ(loaded, 1);
+        EXPECT_NE(Find("LevelRoot"), nullptr);
+        EXPECT_FALSE(Find("Fader")->GetComponent<SceneFaderContoller>()->BlocksInput());
+    }
+}
