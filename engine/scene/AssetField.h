@@ -10,7 +10,8 @@ namespace Engine
 {
     // A data asset a field refers to: a path to a JSON file under the assets ("data/Shake.json")
     // or the values written in place. T reads itself with
-    // `static bool FromJson(const nlohmann::json&, T&, FieldContext&)`.
+    // `static bool FromJson(const nlohmann::json&, T&, FieldContext&)`, or makes itself with
+    // `static std::shared_ptr<T> Load(const nlohmann::json&, FieldContext&)`.
     template <class T>
     struct FieldCodec<std::shared_ptr<const T>>
     {
@@ -36,10 +37,21 @@ namespace Engine
                     return context.Error = "data asset " + value.get<std::string>() + ": not valid JSON", false;
                 where = "data asset " + value.get<std::string>() + ": ";
             }
-            auto asset = std::make_shared<T>();
-            if (!T::FromJson(document, *asset, context))
-                return context.Error = where + context.Error, false;
-            out = asset;
+            if constexpr (requires { T::Load(document, context); })
+            {
+                // Families of assets (a "type" picks the class) make themselves.
+                auto asset = T::Load(document, context);
+                if (!asset)
+                    return context.Error = where + context.Error, false;
+                out = asset;
+            }
+            else
+            {
+                auto asset = std::make_shared<T>();
+                if (!T::FromJson(document, *asset, context))
+                    return context.Error = where + context.Error, false;
+                out = asset;
+            }
             return true;
         }
     };

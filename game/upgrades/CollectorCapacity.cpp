@@ -1,0 +1,10 @@
+#include "game/upgrades/CollectorCapacity.h"
+
+#include "game/core/SLS.h"
+#include "game/core/SaveLoadData.h"
+
+StoredValue<int>* CollectorCapacity::GetLevel() const
+{
+    SaveLoadData* data = SLS::Data();
+    return data != nullptr ? &data->UpgradeData.CollectorData.Capacity : nullptr;
+}

@@ -1,0 +1,10 @@
+#include "game/upgrades/NetAmount.h"
+
+#include "game/core/SLS.h"
+#include "game/core/SaveLoadData.h"
+
+StoredValue<int>* NetAmount::GetLevel() const
+{
+    SaveLoadData* data = SLS::Data();
+    return data != nullptr ? &data->UpgradeData.NetData.Ammo : nullptr;
+}

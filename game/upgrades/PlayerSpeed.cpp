@@ -1,0 +1,10 @@
+#include "game/upgrades/PlayerSpeed.h"
+
+#include "game/core/SLS.h"
+#include "game/core/SaveLoadData.h"
+
+StoredValue<int>* PlayerSpeed::GetLevel() const
+{
+    SaveLoadData* data = SLS::Data();
+    return data != nullptr ? &data->UpgradeData.PlayerData.PlayerSpeedLvl : nullptr;
+}

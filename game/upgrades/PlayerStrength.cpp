@@ -1,0 +1,10 @@
+#include "game/upgrades/PlayerStrength.h"
+
+#include "game/core/SLS.h"
+#include "game/core/SaveLoadData.h"
+
+StoredValue<int>* PlayerStrength::GetLevel() const
+{
+    SaveLoadData* data = SLS::Data();
+    return data != nullptr ? &data->UpgradeData.PlayerData.PlayerStrengthLvl : nullptr;
+}
