@@ -7,6 +7,7 @@
 #include "game/hunting/HuntingComponents.h"
 #include "game/tutorial/TutorialComponents.h"
 #include "game/ui/UIComponents.h"
+#include "game/upgrades/UpgradeComponents.h"
 #include "game/visuals/VisualsComponents.h"
 
 #include <filesystem>
@@ -19,6 +20,7 @@ void Game::RegisterComponents(Engine::ComponentRegistry& registry)
     HuntingComponents::Register(registry);
     TutorialComponents::Register(registry);
     VisualsComponents::Register(registry);
+    UpgradeComponents::Register(registry);
 }
 
 void Game::InstallServices(Engine::World& world, const std::string& dataFolder)

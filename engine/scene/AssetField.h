@@ -40,9 +40,13 @@ namespace Engine
             if constexpr (requires { T::Load(document, context); })
             {
                 // Families of assets (a "type" picks the class) make themselves.
-                auto asset = T::Load(document, context);
-                if (!asset)
+                auto made = T::Load(document, context);
+                if (!made)
                     return context.Error = where + context.Error, false;
+                // A family's loader may make a sibling of the kind the field wants.
+                auto asset = std::dynamic_pointer_cast<const T>(std::shared_ptr<const typename decltype(made)::element_type>(made));
+                if (!asset)
+                    return context.Error = where + "this kind of asset does not fit here", false;
                 out = asset;
             }
             else

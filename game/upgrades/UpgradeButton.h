@@ -1,0 +1,127 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/AssetField.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/SLS.h"
+#include "game/core/SaveLoadData.h"
+
+#include <memory>
+#include <string>
+
+// Fills "{0}" in a designer's format.
+inline std::string FormatFirst(const std::string& format, const std::string& value)
+{
+    std::string text = format;
+    if (size_t at = text.find("{0}"); at != std::string::npos)
+        text.replace(at, 3, value);
+    return text;
+}
+
+// A buy button bound to one upgradable property: clickable exactly while the level can be
+// bought (re-checked on every change of the coins), showing the price and the level.
+template <class T>
+class UpgradeButton : public Engine::Component
+{
+public:
+    void Start() override
+    {
+        if (upgradeData)
+            Init(upgradeData);
+        if (Engine::Button* button = upgradeButton.Get())
+            clickSubscription = button->OnClick.Subscribe([this] { OnButtonClick(); });
+    }
+
+    void OnDestroy() override
+    {
+        DeInit();
+        if (Engine::Button* button = upgradeButton.Get())
+            button->OnClick.Unsubscribe(clickSubscription);
+    }
+
+    void Init(std::shared_ptr<const T> data)
+    {
+        DeInit();
+        upgradeData = std::move(data);
+        if (SaveLoadData* save = SLS::Data())
+            coinsSubscription = save->Game.Coins.OnValueChanged.Subscribe([this](int coins) { CheckPrice(coins); });
+        CheckPrice();
+    }
+
+    void DeInit()
+    {
+        if (coinsSubscription != 0)
+            if (SaveLoadData* save = SLS::Data())
+                save->Game.Coins.OnValueChanged.Unsubscribe(coinsSubscription);
+        coinsSubscription = 0;
+    }
+
+    void OnButtonClick()
+    {
+        if (!upgradeData)
+            return;
+        if (Engine::Button* button = upgradeButton.Get())
+        {
+            Engine::Tweens::Kill(&button->GetGameObject(), true);
+            Engine::Tweens::PunchScale(button->GetTransform(), glm::vec3(bouncePower), bounceDuration, 10, 1.0f);
+        }
+        if (Engine::ParticleSystem* particles = onButtonParticle.Get())
+            particles->Play();
+        upgradeData->LevelUp();
+        CheckPrice();
+    }
+
+    void CheckPrice()
+    {
+        SaveLoadData* save = SLS::Data();
+        CheckPrice(save != nullptr ? save->Game.Coins.Value() : 0);
+    }
+
+    void CheckPrice(int)
+    {
+        if (!upgradeData)
+            return;
+        if (Engine::Button* button = upgradeButton.Get())
+            button->Interactable = upgradeData->CanBuy();  // reads the stored coins itself
+        SetLevel();
+        SetPrice();
+    }
+
+    virtual void SetPrice()
+    {
+        if (Engine::Text* text = priceText.Get())
+            text->SetText(FormatFirst(priceFormat, std::to_string(upgradeData->GetPrice())));
+    }
+    virtual void SetLevel() = 0;
+
+    const std::shared_ptr<const T>& Property() const { return upgradeData; }
+
+    template <class B>
+    static void ReflectButton(Engine::TypeBuilder<B>& type)
+    {
+        type.Field("upgradeData", &UpgradeButton::upgradeData)
+            .Field("upgradeButton", &UpgradeButton::upgradeButton)
+            .Field("priceText", &UpgradeButton::priceText)
+            .Field("priceFormat", &UpgradeButton::priceFormat)
+            .Field("onButtonParticle", &UpgradeButton::onButtonParticle)
+            .Field("bounceDuration", &UpgradeButton::bounceDuration)
+            .Field("bouncePower", &UpgradeButton::bouncePower);
+    }
+
+protected:
+    std::shared_ptr<const T> upgradeData;
+    Engine::Ref<Engine::Button> upgradeButton;
+    Engine::Ref<Engine::Text> priceText;
+    std::string priceFormat = "Buy: {0}";
+    Engine::Ref<Engine::ParticleSystem> onButtonParticle;
+    float bounceDuration = 0.25f;
+    float bouncePower = 0.1f;
+
+private:
+    Engine::SubscriptionId coinsSubscription = 0;
+    Engine::SubscriptionId clickSubscription = 0;
+};
