@@ -125,3 +125,18 @@ TEST(UpgradeFiles, BadPropertyFilesSayWhatIsWrong)
         EXPECT_NE(context.Error.find(bad.Says), std::string::npos) << context.Error;
     }
 }
+
+TEST(UpgradeFiles, EveryShippedPropertyLoads)
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(BRAINSQUEEZE_ASSET_DIR) + "/data/upgrades"))
+    {
+        std::ifstream in(entry.path());
+        nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(document.is_discarded()) << entry.path();
+        Engine::FieldContext context;
+        EXPECT_NE(UpgradableProperty::Load(document, context), nullptr) << entry.path() << ": " << context.Error;
+        ++count;
+    }
+    EXPECT_GE(count, 10);
+}
