@@ -56,6 +56,7 @@ namespace Engine
         GameObject* gameObject = nullptr;
         const std::string* typeName = nullptr;
         int routineCount = 0;
+        int32_t firstRoutine = -1;  // the scheduler's list of this component's routines
         bool enabled = true;
         bool liveEnabled = false;
         bool awoken = false;

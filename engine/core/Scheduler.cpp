@@ -126,7 +126,14 @@ namespace Engine
         slot.Waiter = {};
         coroutine.promise().Owner = this;
         if (owner != nullptr)
+        {
             ++owner->routineCount;
+            slot.OwnerPrevious = -1;
+            slot.OwnerNext = owner->firstRoutine;
+            if (owner->firstRoutine >= 0)
+                slots[static_cast<size_t>(owner->firstRoutine)].OwnerPrevious = static_cast<int32_t>(index);
+            owner->firstRoutine = static_cast<int32_t>(index);
+        }
         order.push_back(index);
         ++running;
         return RoutineHandle{index, slot.Generation};
@@ -169,15 +176,26 @@ namespace Engine
     {
         if (owner == nullptr || owner->routineCount == 0)
             return;
-        for (uint32_t index = 0; index < slots.size(); ++index)
+        // Walk only this owner's routines. A release may end others (nested ones), so start over
+        // after each; the one being resumed is only marked and freed once it yields.
+        bool released = true;
+        while (released)
         {
-            Slot& slot = slots[index];
-            if (!slot.Active || slot.Owner != owner || slot.StopRequested)
-                continue;
-            if (slot.Resuming)
-                slot.StopRequested = true;
-            else
-                Release(index);
+            released = false;
+            for (int32_t index = owner->firstRoutine; index >= 0; index = slots[static_cast<size_t>(index)].OwnerNext)
+            {
+                Slot& slot = slots[static_cast<size_t>(index)];
+                if (slot.StopRequested)
+                    continue;
+                if (slot.Resuming)
+                {
+                    slot.StopRequested = true;
+                    continue;
+                }
+                Release(static_cast<uint32_t>(index));
+                released = true;
+                break;
+            }
         }
     }
 
@@ -188,7 +206,16 @@ namespace Engine
             return;
         slot.Active = false;
         if (slot.Owner != nullptr)
+        {
             --slot.Owner->routineCount;
+            if (slot.OwnerPrevious >= 0)
+                slots[static_cast<size_t>(slot.OwnerPrevious)].OwnerNext = slot.OwnerNext;
+            else
+                slot.Owner->firstRoutine = slot.OwnerNext;
+            if (slot.OwnerNext >= 0)
+                slots[static_cast<size_t>(slot.OwnerNext)].OwnerPrevious = slot.OwnerPrevious;
+            slot.OwnerPrevious = slot.OwnerNext = -1;
+        }
         slot.Owner = nullptr;
         ++slot.Generation;
         if (slot.Generation == 0)

@@ -50,6 +50,8 @@ namespace Engine
             bool Resuming = false;
             bool StopRequested = false;
             RoutineHandle Waiter;  // a routine awaiting this one's end
+            int32_t OwnerPrevious = -1;  // the owner's routines, linked through their slots
+            int32_t OwnerNext = -1;
         };
 
         RoutineHandle Allocate(Component* owner, Routine::Handle coroutine);
