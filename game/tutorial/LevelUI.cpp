@@ -2,6 +2,7 @@
 
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
 #include "game/core/CoroutineTemplate.h"
 #include "game/hunting/HuntZoneUI.h"
 
@@ -44,15 +45,7 @@ void LevelUI::SetAlpha(Engine::Text* text, float alpha)
 
 std::shared_ptr<Engine::Tweener> LevelUI::FadeText(Engine::Text* text, float alpha, float duration)
 {
-    Engine::Ref<Engine::Text> target(text);
-    auto tween = Engine::Tweens::Fade([target] { return target ? target->Color() : Engine::Color(); },
-                                      [target](Engine::Color c) {
-                                          if (auto* live = target.Get())
-                                              live->SetColor(c);
-                                      },
-                                      alpha, duration);
-    tween->SetTarget(text);
-    return tween;
+    return Engine::UiTweens::Fade(text, alpha, duration);
 }
 
 void LevelUI::Start()

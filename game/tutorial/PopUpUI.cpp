@@ -1,6 +1,7 @@
 #include "game/tutorial/PopUpUI.h"
 
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiTweens.h"
 #include "game/tutorial/LevelUI.h"
 
 void PopUpUI::Start()
@@ -46,22 +47,6 @@ void PopUpUI::KillSequence()
     showHideSequence.reset();
 }
 
-namespace
-{
-    std::shared_ptr<Engine::Tweener> FadeBackground(Engine::Image* image, float alpha, float duration)
-    {
-        Engine::Ref<Engine::Image> target(image);
-        auto tween = Engine::Tweens::Fade([target] { return target ? target->Color() : Engine::Color(); },
-                                          [target](Engine::Color c) {
-                                              if (auto* live = target.Get())
-                                                  live->SetColor(c);
-                                          },
-                                          alpha, duration);
-        tween->SetTarget(image);
-        return tween;
-    }
-}
-
 void PopUpUI::Show()
 {
     KillSequence();
@@ -83,7 +68,7 @@ void PopUpUI::Show()
         Engine::Color colour = image->Color();
         colour.a = 0.0f;
         image->SetColor(colour);
-        auto dim = FadeBackground(image, initAlpha, showDuration);
+        auto dim = Engine::UiTweens::Fade(image, initAlpha, showDuration);
         dim->SetEase(Engine::Ease::OutCubic);
         showHideSequence->Join(dim);
     }
@@ -107,7 +92,7 @@ void PopUpUI::Hide()
     showHideSequence->SetTarget(this);
     if (Engine::Image* image = BackgroundImage())
     {
-        auto undim = FadeBackground(image, 0.0f, hideDuration);
+        auto undim = Engine::UiTweens::Fade(image, 0.0f, hideDuration);
         undim->SetEase(Engine::Ease::InCubic);
         showHideSequence->Append(undim);
     }

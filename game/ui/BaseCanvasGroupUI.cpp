@@ -3,6 +3,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiTweens.h"
 
 namespace Morvane::UI
 {
@@ -31,14 +32,7 @@ namespace Morvane::UI
         }
         Engine::Tweens::Kill(group);
         group->Alpha = from;
-        Engine::Ref<Engine::CanvasGroup> target(group);
-        auto tween = Engine::Tweens::To([target] { return target ? target->Alpha : 0.0f; },
-                                        [target](float value) {
-                                            if (Engine::CanvasGroup* live = target.Get())
-                                                live->Alpha = value;
-                                        },
-                                        to, fadeTime);
-        tween->SetTarget(group);
+        auto tween = Engine::UiTweens::Fade(group, to, fadeTime);
         if (done)
             tween->OnComplete(std::move(done));
     }

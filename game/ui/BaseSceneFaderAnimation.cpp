@@ -3,46 +3,23 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 
 namespace Morvane::SceneFaders
 {
     std::shared_ptr<Engine::Tweener> BaseSceneFaderAnimation::FadeImage(Engine::Image* image, float alpha, float duration)
     {
-        Engine::Ref<Engine::Image> target(image);
-        auto tween = Engine::Tweens::Fade([target] { return target ? target->Color() : Engine::Color(); },
-                                          [target](Engine::Color c) {
-                                              if (Engine::Image* live = target.Get())
-                                                  live->SetColor(c);
-                                          },
-                                          alpha, duration);
-        tween->SetTarget(image);
-        return tween;
+        return Engine::UiTweens::Fade(image, alpha, duration);
     }
 
     std::shared_ptr<Engine::Tweener> BaseSceneFaderAnimation::FadeGroup(Engine::CanvasGroup* group, float alpha, float duration)
     {
-        Engine::Ref<Engine::CanvasGroup> target(group);
-        auto tween = Engine::Tweens::To([target] { return target ? target->Alpha : 0.0f; },
-                                        [target](float value) {
-                                            if (Engine::CanvasGroup* live = target.Get())
-                                                live->Alpha = value;
-                                        },
-                                        alpha, duration);
-        tween->SetTarget(group);
-        return tween;
+        return Engine::UiTweens::Fade(group, alpha, duration);
     }
 
     std::shared_ptr<Engine::Tweener> BaseSceneFaderAnimation::FadeText(Engine::Text* text, float alpha, float duration)
     {
-        Engine::Ref<Engine::Text> target(text);
-        auto tween = Engine::Tweens::Fade([target] { return target ? target->Color() : Engine::Color(); },
-                                          [target](Engine::Color c) {
-                                              if (Engine::Text* live = target.Get())
-                                                  live->SetColor(c);
-                                          },
-                                          alpha, duration);
-        tween->SetTarget(text);
-        return tween;
+        return Engine::UiTweens::Fade(text, alpha, duration);
     }
 
     void BaseSceneFaderAnimation::SetAlpha(Engine::Image* image, float alpha)

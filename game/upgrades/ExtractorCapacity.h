@@ -1,15 +1,13 @@
 #pragma once
 
-#include "game/upgrades/UpgradableProperty.h"
+#include "game/upgrades/ExtractorProperty.h"
 
-// One extractor's Capacity level; its record exists once the extractor is bought.
-class ExtractorCapacity : public UpgradableProperty
+// One extractor's Capacity level.
+class ExtractorCapacity : public ExtractorProperty
 {
 public:
-    int extractorIndex = 0;
-    StoredValue<int>* GetLevel() const override;
     std::string Name() const override { return "Extractor number " + std::to_string(extractorIndex) + " Capacity"; }
 
 protected:
-    bool ReadField(const std::string& key, const nlohmann::json& value, Engine::FieldContext& context) override;
+    StoredValue<int>& Select(ExtractorData& record) const override { return record.Capacity; }
 };

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "game/upgrades/UpgradableProperty.h"
+#include "game/upgrades/ExtractorProperty.h"
 
-// One extractor's Income level; its record exists once the extractor is bought.
-class ExtractorIncome : public UpgradableProperty
+// One extractor's Income level.
+class ExtractorIncome : public ExtractorProperty
 {
 public:
-    int extractorIndex = 0;
-    StoredValue<int>* GetLevel() const override;
     std::string Name() const override { return "Extractor number " + std::to_string(extractorIndex) + " Income"; }
 
 protected:
-    bool ReadField(const std::string& key, const nlohmann::json& value, Engine::FieldContext& context) override;
+    StoredValue<int>& Select(ExtractorData& record) const override { return record.Income; }
 };

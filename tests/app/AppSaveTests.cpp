@@ -180,6 +180,17 @@ TEST_F(AppSaveTest, KillDuringPlayLeavesACompleteSave)
         // The level has started once the analytics log says so; from then on play time is
         // committed every game second (about every 60 frames) for the first ten minutes.
         ASSERT_TRUE(WaitForFile(dir / "analytics.jsonl", std::chrono::seconds(30), "LevelStart"));
+        // Wait for the first play-time commit, so the kill lands while the game keeps saving,
+        // however slow the machine is today.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (;;)
+        {
+            Engine::KeyValueStore reader;
+            if (reader.Open((dir / "save.db").string(), nullptr) && reader.GetInt("Playtime", 0) > 0)
+                break;
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the game never committed its play time";
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
         process.Signal(SIGKILL);
         AppResult killed = process.Wait();

@@ -1,9 +1,9 @@
-#include "game/upgrades/ExtractorCapacity.h"
+#include "game/upgrades/ExtractorProperty.h"
 
 #include "game/core/SLS.h"
 #include "game/core/SaveLoadData.h"
 
-StoredValue<int>* ExtractorCapacity::GetLevel() const
+StoredValue<int>* ExtractorProperty::GetLevel() const
 {
     SaveLoadData* data = SLS::Data();
     if (data == nullptr || extractorIndex < 0)
@@ -11,10 +11,10 @@ StoredValue<int>* ExtractorCapacity::GetLevel() const
     auto& extractors = data->UpgradeData.ExtractorsData.Extractors;
     if (static_cast<size_t>(extractorIndex) >= extractors.size())
         return nullptr;  // not bought yet
-    return &extractors[static_cast<size_t>(extractorIndex)]->Capacity;
+    return &Select(*extractors[static_cast<size_t>(extractorIndex)]);
 }
 
-bool ExtractorCapacity::ReadField(const std::string& key, const nlohmann::json& value, Engine::FieldContext& context)
+bool ExtractorProperty::ReadField(const std::string& key, const nlohmann::json& value, Engine::FieldContext& context)
 {
     if (key == "extractorIndex")
         return Engine::FieldCodec<int>::Read(value, extractorIndex, context);
