@@ -6,6 +6,7 @@
 #include "game/services/ServiceComponents.h"
 #include "game/hunting/HuntingComponents.h"
 #include "game/tutorial/TutorialComponents.h"
+#include "game/player/PlayerComponents.h"
 #include "game/ui/UIComponents.h"
 #include "game/upgrades/UpgradeComponents.h"
 #include "game/visuals/VisualsComponents.h"
@@ -21,6 +22,7 @@ void Game::RegisterComponents(Engine::ComponentRegistry& registry)
     TutorialComponents::Register(registry);
     VisualsComponents::Register(registry);
     UpgradeComponents::Register(registry);
+    PlayerComponents::Register(registry);
 }
 
 void Game::InstallServices(Engine::World& world, const std::string& dataFolder)

@@ -1,0 +1,13 @@
+#include "game/player/PlayerComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/player/HealthUI.h"
+#include "game/player/PlayerHealthController.h"
+#include "game/player/StealthController.h"
+
+void PlayerComponents::Register(Engine::ComponentRegistry& registry)
+{
+    registry.Register<HealthUI>("HealthUI");
+    registry.Register<PlayerHealthController>("PlayerHealthController");
+    registry.Register<StealthController>("StealthController");
+}

@@ -1,0 +1,34 @@
+#include "game/player/StealthController.h"
+
+void StealthController::Init()
+{
+    Trigger* trigger = grassTrigger.Get();
+    if (trigger == nullptr)
+        return;
+    // Volumes are counted: leaving one patch while still inside another keeps the character hidden.
+    enterSubscription = trigger->OnTriggerEnterE.Subscribe([this](Engine::Collider&) {
+        if (++grassInside == 1)
+            SetHidden(true);
+    });
+    exitSubscription = trigger->OnTriggerExitE.Subscribe([this](Engine::Collider&) {
+        if (grassInside > 0 && --grassInside == 0)
+            SetHidden(false);
+    });
+}
+
+void StealthController::OnDestroy()
+{
+    if (Trigger* trigger = grassTrigger.Get())
+    {
+        trigger->OnTriggerEnterE.Unsubscribe(enterSubscription);
+        trigger->OnTriggerExitE.Unsubscribe(exitSubscription);
+    }
+}
+
+void StealthController::SetHidden(bool hidden)
+{
+    isHidden = hidden;
+    OnGrass.Invoke(hidden);
+    if (Engine::Animator* animator = playerAnimator.Get())
+        animator->SetBool("IsCrouching", hidden);
+}
