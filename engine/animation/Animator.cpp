@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/ProjectSettings.h"
 
 #include <algorithm>
 
@@ -56,7 +57,20 @@ namespace Engine
             return;
         auto loaded = std::make_shared<AnimatorController>();
         std::string error;
-        if (!AnimatorController::LoadFromFile(controllerPath, *loaded, error))
+        // Scene files name the controller inside the asset folder, wherever the game was started from.
+        std::string path = controllerPath;
+        if (const auto* project = GetWorld().GetService<ProjectSettings>())
+        {
+            auto resolved = project->Resolve(controllerPath);
+            if (!resolved)
+            {
+                Log::Error("Animator on '" + GetGameObject().Name() + "': controller '" + controllerPath + "' is not a path inside the asset folder",
+                           &GetGameObject());
+                return;
+            }
+            path = *resolved;
+        }
+        if (!AnimatorController::LoadFromFile(path, *loaded, error))
         {
             Log::Error("Animator on '" + GetGameObject().Name() + "': " + error, &GetGameObject());
             return;
@@ -256,6 +270,16 @@ namespace Engine
     {
         const ParameterValue* p = Find(id, static_cast<int>(AnimatorParameterType::Trigger));
         return p ? p->Bool : false;
+    }
+
+    int Animator::GetLayerIndex(const std::string& name) const
+    {
+        if (controller == nullptr)
+            return -1;
+        for (size_t i = 0; i < controller->Layers.size(); ++i)
+            if (controller->Layers[i].Name == name)
+                return static_cast<int>(i);
+        return -1;
     }
 
     float Animator::GetLayerWeight(int layer) const

@@ -56,6 +56,8 @@ namespace Engine
         float Speed() const { return speed; }
         void SetSpeed(float value) { speed = value < 0.0f ? 0.0f : value; }
         int LayerCount() const { return static_cast<int>(layers.size()); }
+        // -1 when the controller has no layer of that name.
+        int GetLayerIndex(const std::string& name) const;
         float GetLayerWeight(int layer) const;
         void SetLayerWeight(int layer, float weight);
         const std::string& CurrentStateName(int layer) const;

@@ -2,7 +2,9 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/player/HealthUI.h"
+#include "game/player/PlayerAnimationController.h"
 #include "game/player/PlayerHealthController.h"
+#include "game/player/PlayerMovementController.h"
 #include "game/player/StealthController.h"
 
 void PlayerComponents::Register(Engine::ComponentRegistry& registry)
@@ -10,4 +12,6 @@ void PlayerComponents::Register(Engine::ComponentRegistry& registry)
     registry.Register<HealthUI>("HealthUI");
     registry.Register<PlayerHealthController>("PlayerHealthController");
     registry.Register<StealthController>("StealthController");
+    registry.Register<PlayerAnimationController>("PlayerAnimationController");
+    registry.Register<PlayerMovementController>("PlayerMovementController");
 }
