@@ -3,8 +3,10 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/player/HealthUI.h"
 #include "game/player/PlayerAnimationController.h"
+#include "game/player/PlayerController.h"
 #include "game/player/PlayerHealthController.h"
 #include "game/player/PlayerMovementController.h"
+#include "game/player/PlayerUI.h"
 #include "game/player/StealthController.h"
 
 void PlayerComponents::Register(Engine::ComponentRegistry& registry)
@@ -14,4 +16,6 @@ void PlayerComponents::Register(Engine::ComponentRegistry& registry)
     registry.Register<StealthController>("StealthController");
     registry.Register<PlayerAnimationController>("PlayerAnimationController");
     registry.Register<PlayerMovementController>("PlayerMovementController");
+    registry.Register<PlayerUI>("PlayerUI");
+    registry.Register<PlayerController>("PlayerController");
 }
