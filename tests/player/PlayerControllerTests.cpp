@@ -3,22 +3,11 @@
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealthController.h"
 #include "tests/core/ProjectFixture.h"
+#include "tests/player/PlayerAnimatorJson.h"
 
 namespace
 {
     using nlohmann::json;
-
-    json Controller()
-    {
-        json parameters = json::array();
-        for (const char* name : {"IsMoving", "IsHoldingProducts", "IsHoldingWeapon", "IsCrouching"})
-            parameters.push_back({{"name", name}, {"type", "bool"}});
-        for (const char* name : {"Shot", "Death", "Spawn"})
-            parameters.push_back({{"name", name}, {"type", "trigger"}});
-        parameters.push_back({{"name", "SpeedMultiplier"}, {"type", "float"}, {"default", 1.0}});
-        return {{"parameters", parameters},
-                {"layers", {{{"name", "Base"}, {"states", {{{"name", "Idle"}}}}}, {{"name", "UpperBody"}, {"weight", 0.0}, {"states", {{{"name", "Hold"}}}}}}}};
-    }
 
     json Border(const std::string& name, const std::string& tag, float z)
     {
@@ -61,7 +50,7 @@ namespace
                        {"components", {{{"type", "Canvas"}, {"mode", 1}}, rect, {{"type", "PlayerUI"}, {"unitCanvas", {{"ref", "Panel"}}}, {"healthUI", {{"ref", "Panel"}}}},
                                        {{"type", "HealthUI"}, {"progressBarFilled", {{"ref", "Bar"}}}, {"content", {{"ref", "Panel"}}}}}},
                        {"children", {{{"name", "Bar"}, {"components", {rect, {{"type", "Image"}}}}}}}}}}}}}},
-                {{"anim/Player.controller.json", Controller()}});
+                {{"anim/Player.controller.json", PlayerAnimatorJson()}});
             player = Object("Player");
             // Subscribed before the first frame, as the gate is: the start-up check reports empty hands.
             controller = player->GetComponent<PlayerController>();

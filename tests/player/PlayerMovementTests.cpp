@@ -8,6 +8,7 @@
 #include "game/player/PlayerMovementController.h"
 #include "game/upgrades/UpgradableProperty.h"
 #include "tests/core/ProjectFixture.h"
+#include "tests/player/PlayerAnimatorJson.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -16,20 +17,6 @@ namespace
     using nlohmann::json;
 
     const json SpeedUpgrade = {{"type", "PlayerSpeed"}, {"initialValue", 200.0}, {"valueStep", 100.0}, {"initialPrice", 10}, {"priceStep", 10}};
-
-    json Controller()
-    {
-        json parameters = json::array();
-        for (const char* name : {"IsMoving", "IsHoldingProducts", "IsHoldingWeapon", "IsCrouching"})
-            parameters.push_back({{"name", name}, {"type", "bool"}});
-        for (const char* name : {"Shot", "Death", "Spawn"})
-            parameters.push_back({{"name", name}, {"type", "trigger"}});
-        parameters.push_back({{"name", "SpeedMultiplier"}, {"type", "float"}, {"default", 1.0}});
-        return {{"parameters", parameters},
-                {"layers",
-                 {{{"name", "Base"}, {"states", {{{"name", "Idle"}}}}},
-                  {{"name", "UpperBody"}, {"weight", 0.0}, {"states", {{{"name", "Hold"}}}}}}}};
-    }
 
     class PlayerMovementTest : public ProjectFixture
     {
@@ -55,7 +42,7 @@ namespace
                        {"speedUpgrades", SpeedUpgrade},
                        {"strengthUpgrades", {{"type", "PlayerStrength"}, {"initialValue", 4.0}, {"valueStep", 1.0}}}}}},
                     {"children", {{{"name", "Weapon"}}}}}}}},
-                {{"anim/Player.controller.json", Controller()}});
+                {{"anim/Player.controller.json", PlayerAnimatorJson()}});
             Frame();
             player = Object("Player");
             movement = player->GetComponent<PlayerMovementController>();
