@@ -1,0 +1,76 @@
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Runtime.h"
+#include "game/Game.h"
+#include "game/player/PlayerController.h"
+#include "game/player/StealthController.h"
+#include "game/services/AnalyticsHelper.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    PlayerController* FindPlayer(Engine::World& world)
+    {
+        for (int i = 0; i < world.SceneCount(); ++i)
+            for (Engine::GameObject* root : world.GetSceneAt(i)->RootObjects())
+                if (auto* player = root->GetComponentInChildren<PlayerController>())
+                    return player;
+        return nullptr;
+    }
+}
+
+// The shipped first level, steered with the stick as a player would: out of the base through the
+// gate, into tall grass, and back.
+TEST(LevelOneRun, TheCharacterRunsIntoTheHuntZoneHidesInGrassAndComesBack)
+{
+    AnalyticsHelper::ResetForNewRun();
+    Engine::RuntimeOptions options;
+    options.AssetRoot = BRAINSQUEEZE_ASSET_DIR;
+    options.Seed = 5;
+    Engine::Runtime runtime(options);
+    std::string error;
+    ASSERT_TRUE(runtime.Start(&Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error)) << error;
+    auto run = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
+            runtime.Frame(1.0f / 60.0f);
+    };
+    run(2.5f);
+    PlayerController* player = FindPlayer(runtime.GetWorld());
+    ASSERT_NE(player, nullptr) << "level 1 has no player";
+    Engine::Transform& body = player->GetTransform();
+    EXPECT_EQ(player->CurrentZone(), Zone::Cafe);
+    const glm::vec3 start = body.Position();
+
+    Engine::Input& input = runtime.GetInput();
+    input.SetStick({0.0f, 1.0f});
+    run(3.0f);
+    EXPECT_GT(body.Position().z, start.z + 10.0f);
+    EXPECT_EQ(player->CurrentZone(), Zone::Hunt);
+
+    // Toward the patch of grass on the left of the hunt zone.
+    glm::vec3 grass(-7.0f, 0.0f, 20.0f);
+    bool hidden = false;
+    for (int i = 0; i < 300 && !hidden; ++i)
+    {
+        glm::vec3 to = grass - body.Position();
+        to.y = 0.0f;
+        glm::vec2 stick = glm::length(to) > 0.01f ? glm::normalize(glm::vec2(to.x, to.z)) : glm::vec2(0.0f);
+        input.SetStick(stick);
+        runtime.Frame(1.0f / 60.0f);
+        hidden = player->StealthController()->IsHidden();
+    }
+    EXPECT_TRUE(hidden) << "never hidden on the way to the grass; stopped at " << body.Position().x << ", " << body.Position().z;
+
+    input.SetStick({0.0f, 0.0f});
+    run(0.1f);
+    const glm::vec3 stopped = body.Position();
+    run(0.5f);
+    EXPECT_LT(glm::length(body.Position() - stopped), 0.01f);  // released: stands still at once
+
+    input.SetStick({0.0f, -1.0f});
+    run(5.0f);
+    EXPECT_EQ(player->CurrentZone(), Zone::Cafe);
+    EXPECT_FALSE(player->StealthController()->IsHidden());
+}
