@@ -1,6 +1,7 @@
 #include "game/player/PlayerComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/player/CameraController.h"
 #include "game/player/HealthUI.h"
 #include "game/player/PlayerAnimationController.h"
 #include "game/player/PlayerController.h"
@@ -18,4 +19,5 @@ void PlayerComponents::Register(Engine::ComponentRegistry& registry)
     registry.Register<PlayerMovementController>("PlayerMovementController");
     registry.Register<PlayerUI>("PlayerUI");
     registry.Register<PlayerController>("PlayerController");
+    registry.Register<CameraController>("CameraController");
 }

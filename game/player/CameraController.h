@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/tween/EaseField.h"
+#include "game/core/ImprovedBehaviour.h"
+#include "game/core/Zone.h"
+#include "game/player/PlayerController.h"
+
+#include <glm/glm.hpp>
+
+// The level camera: its object chases the current target point with a critically damped follow,
+// and its holder child slides and turns into the offset of the current point of view (base, hunt
+// zone or weapon shop).
+class CameraController : public ImprovedBehaviour
+{
+public:
+    void Start() override;
+    void Init(PlayerController* player);
+    void OnDestroy() override;
+    void FixedUpdate() override;
+
+    void OnPlayerZoneChanged(Zone zone);
+    void OnWeaponShop();
+    void ChangePOV(Engine::GameObject* newPOV);
+    void ChangePOV(Engine::GameObject* newPOV, Engine::GameObject* newTarget);
+
+    Engine::GameObject* CurrentCameraTarget() const { return currentCameraTarget.Get(); }
+
+    static void Reflect(Engine::TypeBuilder<CameraController>& type)
+    {
+        type.Field("player", &CameraController::player)
+            .Field("cameraHolder", &CameraController::cameraHolder)
+            .Field("huntPOV", &CameraController::huntPOV)
+            .Field("huntPOVTarget", &CameraController::huntPOVTarget)
+            .Field("cafePOV", &CameraController::cafePOV)
+            .Field("cafePOVTarget", &CameraController::cafePOVTarget)
+            .Field("shopPOV", &CameraController::shopPOV)
+            .Field("shopPOVTarget", &CameraController::shopPOVTarget)
+            .Field("smoothTime", &CameraController::smoothTime)
+            .Field("changePOVDuration", &CameraController::changePOVDuration)
+            .Field("changePOVEase", &CameraController::changePOVEase);
+    }
+
+private:
+    // The character whose zone changes move the view; until the level wiring hands it over it
+    // comes from the scene.
+    Engine::Ref<PlayerController> player;
+    Engine::Ref<Engine::GameObject> cameraHolder;
+    Engine::Ref<Engine::GameObject> huntPOV;
+    Engine::Ref<Engine::GameObject> huntPOVTarget;
+    Engine::Ref<Engine::GameObject> cafePOV;
+    Engine::Ref<Engine::GameObject> cafePOVTarget;
+    Engine::Ref<Engine::GameObject> shopPOV;
+    Engine::Ref<Engine::GameObject> shopPOVTarget;
+    float smoothTime = 0.3f;
+    float changePOVDuration = 1.0f;
+    Engine::Ease changePOVEase = Engine::Ease::InOutCubic;
+    glm::vec3 velocity{0.0f};
+    Engine::Ref<Engine::GameObject> currentCameraTarget;
+    Engine::Ref<PlayerController> subscribedTo;
+    Engine::SubscriptionId zoneSubscription = 0;
+};
