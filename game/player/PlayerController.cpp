@@ -41,7 +41,7 @@ void PlayerController::Init()
     if (PlayerMovementController* movement = movementController.Get())
         movement->Init(animationController.Get());
     if (::StealthController* stealth = stealthController.Get())
-        stealth->Init();
+        stealth->Init(animationController.Get());
     PlayerHealthController* health = healthController.Get();
     if (health != nullptr)
     {

@@ -1,7 +1,10 @@
 #include "game/player/StealthController.h"
 
-void StealthController::Init()
+#include "game/player/PlayerAnimationController.h"
+
+void StealthController::Init(PlayerAnimationController* animation)
 {
+    animationController = Engine::Ref<PlayerAnimationController>(animation);
     Trigger* trigger = grassTrigger.Get();
     if (trigger == nullptr)
         return;
@@ -29,6 +32,6 @@ void StealthController::SetHidden(bool hidden)
 {
     isHidden = hidden;
     OnGrass.Invoke(hidden);
-    if (Engine::Animator* animator = playerAnimator.Get())
-        animator->SetBool("IsCrouching", hidden);
+    if (PlayerAnimationController* animation = animationController.Get())
+        animation->TurnCrouch(hidden);
 }
