@@ -1,6 +1,8 @@
 #include "game/player/PlayerController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/CharacterKit.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/player/PlayerAnimationController.h"
 #include "game/player/PlayerHealthController.h"
 #include "game/player/PlayerMovementController.h"
@@ -45,6 +47,10 @@ void PlayerController::Init()
     PlayerHealthController* health = healthController.Get();
     if (health != nullptr)
     {
+        // A character built from the kit blinks its torso.
+        if (!health->HasImmortalityRenderer())
+            if (Engine::Transform* spine = Engine::CharacterKit::FindBone(GetGameObject(), "Spine"))
+                health->SetImmortalityRenderer(spine->GetGameObject().GetComponentInChildren<Engine::MeshRenderer>());
         ::PlayerUI* panel = playerUI.Get();
         health->Init(panel != nullptr ? panel->HealthUI() : nullptr);
         deathSubscription = health->OnDeath.Subscribe([this] { OnDeath(); });

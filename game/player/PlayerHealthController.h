@@ -19,6 +19,9 @@ public:
 
     // The player hands over its bar when it starts the level.
     void Init(HealthUI* ui);
+    bool HasImmortalityRenderer() const { return immortalityRenderer.Get() != nullptr; }
+    // For bodies built at run time; takes effect at the next Init.
+    void SetImmortalityRenderer(Engine::MeshRenderer* renderer) { immortalityRenderer = Engine::Ref<Engine::MeshRenderer>(renderer); }
     void TakeDamage(int amount);
     void Heal(int amount);
     void FullHeal() { Heal(maxHealth); }

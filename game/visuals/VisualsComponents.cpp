@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/visuals/CameraShakeTester.h"
 #include "game/visuals/CameraShaker.h"
+#include "game/visuals/CharacterModel.h"
 #include "game/visuals/IdleMover.h"
 #include "game/visuals/IdleRotator.h"
 #include "game/visuals/IdleScaler.h"
@@ -20,6 +21,7 @@
 void VisualsComponents::Register(Engine::ComponentRegistry& registry)
 {
     registry.Register<CameraShaker>("CameraShaker");
+    registry.Register<CharacterModel>("CharacterModel");
     registry.Register<CameraShakeTester>("CameraShakeTester");
     registry.Register<IdleMover>("IdleMover");
     registry.Register<IdleRotator>("IdleRotator");

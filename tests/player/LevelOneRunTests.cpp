@@ -1,3 +1,4 @@
+#include "engine/animation/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -48,6 +49,9 @@ TEST(LevelOneRun, TheCharacterRunsIntoTheHuntZoneHidesInGrassAndComesBack)
     run(3.0f);
     EXPECT_GT(body.Position().z, start.z + 10.0f);
     EXPECT_EQ(player->CurrentZone(), Zone::Hunt);
+    Engine::Animator* animator = player->GetGameObject().GetComponent<Engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->CurrentStateName(0), "Run");
 
     // Toward the patch of grass on the left of the hunt zone.
     glm::vec3 grass(-7.0f, 0.0f, 20.0f);
@@ -64,7 +68,8 @@ TEST(LevelOneRun, TheCharacterRunsIntoTheHuntZoneHidesInGrassAndComesBack)
     EXPECT_TRUE(hidden) << "never hidden on the way to the grass; stopped at " << body.Position().x << ", " << body.Position().z;
 
     input.SetStick({0.0f, 0.0f});
-    run(0.1f);
+    run(0.4f);
+    EXPECT_EQ(animator->CurrentStateName(0), "Crouch");  // the kit's bones play the crouch in cover
     const glm::vec3 stopped = body.Position();
     run(0.5f);
     EXPECT_LT(glm::length(body.Position() - stopped), 0.01f);  // released: stands still at once
