@@ -5,8 +5,10 @@
 #include "engine/runtime/Runtime.h"
 #include "game/Game.h"
 #include "game/player/PlayerController.h"
+#include "game/player/PlayerHealthController.h"
 #include "game/player/StealthController.h"
 #include "game/services/AnalyticsHelper.h"
+#include "game/visuals/CameraShaker.h"
 
 #include <gtest/gtest.h>
 
@@ -74,8 +76,15 @@ TEST(LevelOneRun, TheCharacterRunsIntoTheHuntZoneHidesInGrassAndComesBack)
     run(0.5f);
     EXPECT_LT(glm::length(body.Position() - stopped), 0.01f);  // released: stands still at once
 
+    // A bite shakes the camera and costs a point of health.
+    ASSERT_NE(CameraShaker::InstanceOrNull(), nullptr);
+    player->TakeDamage(1);
+    EXPECT_TRUE(CameraShaker::InstanceOrNull()->Shaking());
+    EXPECT_EQ(player->HealthController()->CurrentHealth(), player->HealthController()->MaxHealth() - 1);
+
     input.SetStick({0.0f, -1.0f});
     run(5.0f);
     EXPECT_EQ(player->CurrentZone(), Zone::Cafe);
     EXPECT_FALSE(player->StealthController()->IsHidden());
+    EXPECT_EQ(player->HealthController()->CurrentHealth(), player->HealthController()->MaxHealth());  // healed in the base
 }
