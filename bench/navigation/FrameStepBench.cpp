@@ -2,6 +2,7 @@
 // one crowd update of 100 agents, through our World with PhysicsWorld + NavigationWorld,
 // beside the same scene on bare Bullet + Detour calls, stepped in turn in the same run.
 
+#include "bench/physics/BareBulletScene.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavInputGeometry.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -133,49 +134,18 @@ namespace
     // and moving bodies and agents read back each frame as the layer does.
     struct BareFrame
     {
-        struct Pair
-        {
-            const btCollisionObject* A;
-            const btCollisionObject* B;
-            bool operator<(const Pair& other) const { return A != other.A ? A < other.A : B < other.B; }
-            bool operator==(const Pair& other) const { return A == other.A && B == other.B; }
-        };
-
         BareFrame()
         {
-            world.setForceUpdateAllAabbs(false);
-            world.setGravity(btVector3(0, -9.81f, 0));
-            AddStatic(new btBoxShape(btVector3(FloorSize * 0.5f, 0.5f, FloorSize * 0.5f)), btVector3(0, -0.5f, 0), false);
+            bare.AddStatic(new btBoxShape(btVector3(FloorSize * 0.5f, 0.5f, FloorSize * 0.5f)), btVector3(0, -0.5f, 0), false);
             for (int i = 0; i < BodyCount; ++i)
             {
-                btCollisionShape* shape = nullptr;
-                if (ShapeOf(i) == Shape::Box)
-                {
-                    shape = new btBoxShape(btVector3(0.5f, 0.5f, 0.5f));
-                    shape->setMargin(0.04f);
-                }
-                else if (ShapeOf(i) == Shape::Sphere)
-                    shape = new btSphereShape(0.5f);
-                else
-                    shape = new btCapsuleShape(0.4f, 0.6f);
-                shapes.emplace_back(shape);
-                btVector3 inertia;
-                shape->calculateLocalInertia(1.0f, inertia);
-                auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, shape, inertia));
                 const glm::vec3 at = BodyAt(i);
-                body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
-                body->setFriction(0.6f);
-                body->setRollingFriction(0.05f);
-                body->setSpinningFriction(0.05f);
-                body->setDamping(0.0f, 1.0f - std::pow(1.0f / (1.0f + Step * 0.05f), 1.0f / Step));
-                world.addRigidBody(body.get(), 1, -1);
-                bodies.push_back(std::move(body));
+                bare.AddBody(static_cast<BareBulletScene::Shape>(ShapeOf(i)), btVector3(at.x, at.y, at.z));
             }
-            poses.resize(bodies.size());
             for (int i = 0; i < TriggerCount; ++i)
             {
                 const glm::vec3 at = TriggerAt(i);
-                AddStatic(new btBoxShape(btVector3(0.6f, 0.5f, 0.6f)), btVector3(at.x, at.y, at.z), true);
+                bare.AddStatic(new btBoxShape(btVector3(0.6f, 0.5f, 0.6f)), btVector3(at.x, at.y, at.z), true);
             }
 
             const NavMeshData& data = LevelMesh();
@@ -220,77 +190,20 @@ namespace
 
         ~BareFrame()
         {
-            for (auto& body : bodies)
-                world.removeRigidBody(body.get());
-            for (auto& object : statics)
-                world.removeCollisionObject(object.get());
             dtFreeCrowd(crowd);
             dtFreeNavMeshQuery(query);
             dtFreeNavMesh(mesh);
         }
 
-        void AddStatic(btBoxShape* shape, const btVector3& at, bool trigger)
-        {
-            shape->setMargin(0.04f);
-            shapes.emplace_back(shape);
-            auto object = std::make_unique<btCollisionObject>();
-            object->setCollisionShape(shape);
-            object->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
-            object->setFriction(0.6f);
-            object->setRollingFriction(0.05f);
-            object->setSpinningFriction(0.05f);
-            object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-            object->forceActivationState(ISLAND_SLEEPING);
-            world.addCollisionObject(object.get(), 1, -1);
-            statics.push_back(std::move(object));
-        }
-
         void StepOnce()
         {
-            world.stepSimulation(Step, 0);
-            for (size_t i = 0; i < bodies.size(); ++i)
-                if (bodies[i]->isActive())
-                    poses[i] = bodies[i]->getWorldTransform();
-            found.clear();
-            for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
-            {
-                btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-                const btCollisionObject* a = manifold->getBody0();
-                const btCollisionObject* b = manifold->getBody1();
-                if (!((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE))
-                    continue;
-                for (int p = 0; p < manifold->getNumContacts(); ++p)
-                    if (manifold->getContactPoint(p).getDistance() <= 0.0f)
-                    {
-                        found.push_back(a < b ? Pair{a, b} : Pair{b, a});
-                        break;
-                    }
-            }
-            std::sort(found.begin(), found.end());
-            found.erase(std::unique(found.begin(), found.end()), found.end());
-            for (const Pair& pair : found)
-                events += std::binary_search(pairs.begin(), pairs.end(), pair) ? 1 : 2;
-            for (const Pair& pair : pairs)
-                events += std::binary_search(found.begin(), found.end(), pair) ? 0 : 2;
-            pairs.swap(found);
-
+            bare.StepOnce();
             crowd->update(Step, nullptr);
             for (int i = 0; i < AgentCount; ++i)
                 std::memcpy(&agentPositions[static_cast<size_t>(i)].x, crowd->getAgent(i)->npos, sizeof(float) * 3);
         }
 
-        btDefaultCollisionConfiguration configuration;
-        btCollisionDispatcher dispatcher{&configuration};
-        btDbvtBroadphase broadphase;
-        btSequentialImpulseConstraintSolver solver;
-        btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-        std::vector<std::unique_ptr<btCollisionShape>> shapes;
-        std::vector<std::unique_ptr<btRigidBody>> bodies;
-        std::vector<std::unique_ptr<btCollisionObject>> statics;
-        std::vector<btTransform> poses;
-        std::vector<Pair> pairs;
-        std::vector<Pair> found;
-        long events = 0;
+        BareBulletScene bare{Step};
         dtNavMesh* mesh = nullptr;
         dtNavMeshQuery* query = nullptr;
         dtCrowd* crowd = nullptr;
@@ -332,7 +245,7 @@ namespace
             fixedSteps += (our->world.GetTime().FixedTime() - fixedBefore) / Step;
             for (CountingListener* listener : our->listeners)
                 heard += listener->Heard;
-            benchmark::DoNotOptimize(plain->events);
+            benchmark::DoNotOptimize(plain->bare.Events());
             our.reset();
             plain.reset();
             state.ResumeTiming();
