@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/core/CoreComponents.h"
+#include "game/core/SceneController.h"
 #include "game/services/ServiceBackend.h"
 #include "game/services/ServiceComponents.h"
 #include "game/hunting/HuntingComponents.h"
@@ -10,6 +11,7 @@
 #include "game/ui/UIComponents.h"
 #include "game/upgrades/UpgradeComponents.h"
 #include "game/visuals/VisualsComponents.h"
+#include "game/zombies/ZombiesComponents.h"
 
 #include <filesystem>
 
@@ -23,6 +25,8 @@ void Game::RegisterComponents(Engine::ComponentRegistry& registry)
     VisualsComponents::Register(registry);
     UpgradeComponents::Register(registry);
     PlayerComponents::Register(registry);
+    ZombiesComponents::Register(registry);
+    registry.Register<SceneController>("SceneController");
 }
 
 void Game::InstallServices(Engine::World& world, const std::string& dataFolder)

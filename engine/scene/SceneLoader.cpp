@@ -4,6 +4,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ProjectSettings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -16,6 +17,50 @@ namespace Engine
                                                   "rotation", "scale", "components", "children", "prefab"};
         constexpr int maxPrefabDepth = 16;
         constexpr size_t maxErrors = 20;
+
+        // Walks from an object down its hierarchy by child names ("Body/Head"). fromPath names the
+        // start in messages; a name shared by two siblings is refused rather than guessed.
+        GameObject* FindDescendant(GameObject& from, std::string fromPath, const std::string& relative, std::string* error)
+        {
+            GameObject* at = &from;
+            size_t start = 0;
+            while (start <= relative.size())
+            {
+                size_t slash = relative.find('/', start);
+                std::string name = relative.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+                if (name.empty())
+                {
+                    if (error)
+                        *error = "the path '" + fromPath + "/" + relative + "' has an empty name in it";
+                    return nullptr;
+                }
+                GameObject* match = nullptr;
+                for (Transform* child : at->GetTransform().Children())
+                {
+                    if (child->GetGameObject().Name() != name)
+                        continue;
+                    if (match != nullptr)
+                    {
+                        if (error)
+                            *error = "more than one child of '" + fromPath + "' is named '" + name + "'";
+                        return nullptr;
+                    }
+                    match = &child->GetGameObject();
+                }
+                if (match == nullptr)
+                {
+                    if (error)
+                        *error = "no child '" + name + "' under '" + fromPath + "'";
+                    return nullptr;
+                }
+                at = match;
+                fromPath += "/" + name;
+                if (slash == std::string::npos)
+                    break;
+                start = slash + 1;
+            }
+            return at;
+        }
     }
 
     struct SceneLoader::Build : ReferenceResolver
@@ -35,7 +80,27 @@ namespace Engine
                 Errors.push_back(File + ": " + where + ": " + message);
         }
 
-        GameObject* FindObject(const std::string& id, std::string* error) const override
+        // "id" or "name", or "first/child/grandchild" walking down from an object of this file
+        // (into a prefab copy's own hierarchy too).
+        GameObject* FindObject(const std::string& reference, std::string* error) const override
+        {
+            size_t slash = reference.find('/');
+            if (slash == std::string::npos)
+                return FindInFile(reference, error);
+            std::string first = reference.substr(0, slash);
+            if (first.empty())
+            {
+                if (error)
+                    *error = "the path '" + reference + "' has an empty name in it";
+                return nullptr;
+            }
+            GameObject* start = FindInFile(first, error);
+            if (start == nullptr)
+                return nullptr;
+            return FindDescendant(*start, first, reference.substr(slash + 1), error);
+        }
+
+        GameObject* FindInFile(const std::string& id, std::string* error) const
         {
             if (auto found = Ids.find(id); found != Ids.end())
                 return found->second;
@@ -172,7 +237,8 @@ namespace Engine
             return nullptr;
         }
         prefabCache[prefabPath] = prefab;
-        if (!prefab.is_object() || prefab.contains("prefab"))
+        // A prefab file may itself be a prefab entry: a variant of another prefab with its own overrides.
+        if (!prefab.is_object())
         {
             build.Fail(where, prefabPath + ": a prefab file holds one object entry");
             return nullptr;
@@ -199,25 +265,180 @@ namespace Engine
         if (root == nullptr)
             return nullptr;
 
-        // The referring entry overrides the prefab root's name, transform and flags and adds children.
-        nlohmann::json overrides = entry;
-        overrides.erase("prefab");
-        if (overrides.contains("components"))
+        // The referring entry overrides the prefab root's name, transform and flags, then fields of
+        // the copy's components, and adds children.
+        nlohmann::json own = entry;
+        own.erase("prefab");
+        if (own.contains("components"))
             build.Fail(where, "components cannot be added to a prefab copy here; change the prefab instead");
-        overrides.erase("components");
+        own.erase("components");
+        own.erase("overrides");
+        own.erase("children");
         std::string ownPath = path.empty() ? root->Name() : path;
-        if (overrides.contains("name") && overrides["name"].is_string())
-            ownPath = (ownPath.find('/') == std::string::npos ? "" : ownPath.substr(0, ownPath.rfind('/') + 1)) + overrides["name"].get<std::string>();
-        ApplyCommon(overrides, *root, build, ownPath);
-        if (overrides.contains("children"))
+        if (own.contains("name") && own["name"].is_string())
+            ownPath = (ownPath.find('/') == std::string::npos ? "" : ownPath.substr(0, ownPath.rfind('/') + 1)) + own["name"].get<std::string>();
+        ApplyCommon(own, *root, build, ownPath);
+        if (entry.contains("overrides"))
+            ApplyOverrides(entry["overrides"], *root, build, ownPath);
+        if (entry.contains("children"))
         {
-            if (!overrides["children"].is_array())
+            if (!entry["children"].is_array())
                 build.Fail("object '" + ownPath + "'", "\"children\" must be a list");
             else
-                for (const auto& child : overrides["children"])
+                for (const auto& child : entry["children"])
                     BuildObject(child, build, scene, &root->GetTransform(), ownPath);
         }
         return root;
+    }
+
+    void SceneLoader::ApplyOverrides(const nlohmann::json& overrides, GameObject& root, Build& build, const std::string& rootPath)
+    {
+        if (!overrides.is_array())
+        {
+            build.Fail("object '" + rootPath + "'", "\"overrides\" must be a list");
+            return;
+        }
+        // A list field overridden twice would leave the first override's references pointing into
+        // the list the second one replaced.
+        std::set<std::pair<const Component*, std::string>> seen;
+        for (const auto& item : overrides)
+        {
+            // Without a "type" an override places a descendant: {"object": "Panel", "position": [0, 3, 0]}.
+            if (item.is_object() && !item.contains("type") && item.contains("object") && item["object"].is_string())
+            {
+                const std::string relative = item["object"].get<std::string>();
+                const std::string objectPath = relative.empty() ? rootPath : rootPath + "/" + relative;
+                std::string message;
+                GameObject* target = relative.empty() ? &root : FindDescendant(root, rootPath, relative, &message);
+                if (target == nullptr)
+                {
+                    build.Fail("object '" + objectPath + "'", message + " in this prefab copy");
+                    continue;
+                }
+                nlohmann::json placement = item;
+                placement.erase("object");
+                bool placementOnly = true;
+                for (const auto& [key, value] : placement.items())
+                    placementOnly = placementOnly && (key == "position" || key == "rotation" || key == "scale" || key == "active");
+                if (!placementOnly || placement.empty())
+                {
+                    build.Fail("object '" + objectPath + "'", "an override without a \"type\" sets only position, rotation, scale or active");
+                    continue;
+                }
+                ApplyCommon(placement, *target, build, objectPath);
+                continue;
+            }
+            if (!item.is_object() || !item.contains("type") || !item["type"].is_string())
+            {
+                build.Fail("object '" + rootPath + "'", "each override is an object with a \"type\" name");
+                continue;
+            }
+            std::string typeName = item["type"].get<std::string>();
+            std::string relative;
+            if (item.contains("object"))
+            {
+                if (!item["object"].is_string())
+                {
+                    build.Fail("object '" + rootPath + "', component '" + typeName + "'",
+                               "\"object\" must be a path of child names, found " + Detail::Describe(item["object"]));
+                    continue;
+                }
+                relative = item["object"].get<std::string>();
+            }
+            std::string objectPath = relative.empty() ? rootPath : rootPath + "/" + relative;
+            std::string where = "object '" + objectPath + "', component '" + typeName + "'";
+
+            const TypeInfo* type = registry.Find(typeName);
+            if (type == nullptr)
+            {
+                build.Fail(where, "unknown component type");
+                continue;
+            }
+            GameObject* target = &root;
+            if (!relative.empty())
+            {
+                std::string message;
+                target = FindDescendant(root, rootPath, relative, &message);
+                if (target == nullptr)
+                {
+                    build.Fail(where, message + " in this prefab copy");
+                    continue;
+                }
+            }
+            std::vector<Component*> matches;
+            for (const auto& component : target->Components())
+                if (component->TypeName() == type->Name)
+                    matches.push_back(component.get());
+            if (matches.empty())
+            {
+                build.Fail(where, "the prefab copy has no component of this type here");
+                continue;
+            }
+            size_t index = 0;
+            if (item.contains("index"))
+            {
+                const auto& value = item["index"];
+                if (!value.is_number_integer() || value.get<int64_t>() < 0 || static_cast<uint64_t>(value.get<int64_t>()) >= matches.size())
+                {
+                    build.Fail(where + ", field 'index'", "expected a number 0.." + std::to_string(matches.size() - 1) +
+                                                              " (this object has " + std::to_string(matches.size()) +
+                                                              " of this component), found " + Detail::Describe(value));
+                    continue;
+                }
+                index = static_cast<size_t>(value.get<int64_t>());
+                where += " #" + std::to_string(index);
+            }
+            else if (matches.size() > 1)
+            {
+                build.Fail(where, "this object has " + std::to_string(matches.size()) +
+                                      " components of this type; pick one with \"index\"");
+                continue;
+            }
+            Component* component = matches[index];
+            bool twice = false;
+            for (const auto& [key, value] : item.items())
+            {
+                if (key != "type" && key != "object" && key != "index" && !seen.emplace(component, key).second)
+                {
+                    build.Fail(where + ", field '" + key + "'", "overridden twice on this copy");
+                    twice = true;
+                }
+            }
+            if (!twice)
+                ReadFields(item, *type, *component, build, where, {"type", "object", "index"});
+        }
+    }
+
+    void SceneLoader::ReadFields(const nlohmann::json& item, const TypeInfo& type, Component& component, Build& build,
+                                 const std::string& where, std::initializer_list<const char*> skipKeys)
+    {
+        for (const auto& [key, value] : item.items())
+        {
+            if (std::find(skipKeys.begin(), skipKeys.end(), key) != skipKeys.end())
+                continue;
+            if (key == "enabled")
+            {
+                if (value.is_boolean())
+                    component.SetEnabled(value.get<bool>());
+                else
+                    build.Fail(where + ", field 'enabled'", "expected true or false");
+                continue;
+            }
+            const FieldInfo* field = type.FindField(key);
+            if (field == nullptr)
+            {
+                build.Fail(where + ", field '" + key + "'", "unknown field");
+                continue;
+            }
+            FieldContext context;
+            context.Settings = &settings;
+            context.Deferred = &build.Deferred;
+            size_t before = build.Deferred.size();
+            if (!field->Read(component, value, context))
+                build.Fail(where + ", field '" + key + "'", context.Error);
+            for (size_t i = before; i < build.Deferred.size(); ++i)
+                build.DeferredWhere.push_back(where + ", field '" + key + "'");
+        }
     }
 
     bool SceneLoader::ApplyCommon(const nlohmann::json& entry, GameObject& object, Build& build, const std::string& path)
@@ -366,33 +587,7 @@ namespace Engine
                         continue;
                     }
                     Component* component = object->AttachDeferred(type->Create(), &type->Name);
-                    for (const auto& [key, value] : item.items())
-                    {
-                        if (key == "type")
-                            continue;
-                        if (key == "enabled")
-                        {
-                            if (value.is_boolean())
-                                component->SetEnabled(value.get<bool>());
-                            else
-                                build.Fail(where + ", field 'enabled'", "expected true or false");
-                            continue;
-                        }
-                        const FieldInfo* field = type->FindField(key);
-                        if (field == nullptr)
-                        {
-                            build.Fail(where + ", field '" + key + "'", "unknown field");
-                            continue;
-                        }
-                        FieldContext context;
-                        context.Settings = &settings;
-                        context.Deferred = &build.Deferred;
-                        size_t before = build.Deferred.size();
-                        if (!field->Read(*component, value, context))
-                            build.Fail(where + ", field '" + key + "'", context.Error);
-                        for (size_t i = before; i < build.Deferred.size(); ++i)
-                            build.DeferredWhere.push_back(where + ", field '" + key + "'");
-                    }
+                    ReadFields(item, *type, *component, build, where, {"type"});
                 }
             }
         }

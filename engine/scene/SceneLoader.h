@@ -2,18 +2,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace Engine
 {
+    class Component;
     class ComponentRegistry;
     class GameObject;
     class ProjectSettings;
     class Scene;
     class Transform;
     class World;
+    struct TypeInfo;
 
     // Turns scene and prefab files into scene objects. Every error names the file, the object,
     // and where it applies the component and field; a failed load leaves no objects behind.
@@ -40,6 +43,10 @@ namespace Engine
         GameObject* BuildPrefabInstance(const nlohmann::json& entry, Build& build, Scene* scene, Transform* parent,
                                         const std::string& path);
         bool ApplyCommon(const nlohmann::json& entry, GameObject& object, Build& build, const std::string& path);
+        // Sets fields of components inside a prefab copy; their references resolve in build's file.
+        void ApplyOverrides(const nlohmann::json& overrides, GameObject& root, Build& build, const std::string& rootPath);
+        void ReadFields(const nlohmann::json& item, const TypeInfo& type, Component& component, Build& build,
+                        const std::string& where, std::initializer_list<const char*> skipKeys);
         bool Finish(Build& build, std::string& error);
 
         World& world;

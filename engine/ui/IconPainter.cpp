@@ -164,5 +164,26 @@ namespace Engine
                                          {[](glm::vec2 p) { return Circle(p, {0, -0.08f}, 0.75f); }, Hex(0xE8ECF2)}});
         Paint(atlas, "panel", {{[](glm::vec2 p) { return Box(p, {0, 0}, {0.98f, 0.98f}, 0.3f); }, white}});
         Paint(atlas, "circle", {{[](glm::vec2 p) { return Circle(p, {0, 0}, 0.98f); }, white}});
+        Paint(atlas, "aim", {{[](glm::vec2 p) {
+                                  float ring = std::abs(Circle(p, {0, 0}, 0.62f)) - 0.09f;
+                                  float cross = std::min(Box(p, {0, 0}, {0.07f, 0.95f}), Box(p, {0, 0}, {0.95f, 0.07f}));
+                                  return std::min(ring, std::max(cross, -(Circle(p, {0, 0}, 0.25f))));
+                              },
+                              Hex(0xFF3B30)}});
+        Paint(atlas, "alarm", {{[](glm::vec2 p) { return Circle(p, {0, 0}, 0.95f); }, Hex(0xB71C1C)},
+                               {[](glm::vec2 p) { return Circle(p, {0, 0}, 0.82f); }, Hex(0xFF3B30)},
+                               {[](glm::vec2 p) { return std::min(Segment(p, {0, 0.5f}, {0, -0.05f}, 0.12f), Circle(p, {0, -0.42f}, 0.12f)); }, white}});
+        Paint(atlas, "question", {{[](glm::vec2 p) { return Circle(p, {0, 0}, 0.95f); }, Hex(0xC08A00)},
+                                  {[](glm::vec2 p) { return Circle(p, {0, 0}, 0.82f); }, Hex(0xFFD23F)},
+                                  {[](glm::vec2 p) {
+                                       // A hook: the upper half of a ring, then a short stem and the dot.
+                                       float ring = std::max(std::abs(Circle(p, {0, 0.22f}, 0.28f)) - 0.1f, -(p.y - 0.22f) - std::max(p.x, 0.0f) * 2.0f);
+                                       float stem = Segment(p, {0.0f, -0.06f}, {0.0f, -0.16f}, 0.1f);
+                                       float hookToStem = Segment(p, {0.28f, 0.2f}, {0.0f, -0.06f}, 0.1f);
+                                       return std::min({ring, stem, hookToStem, Circle(p, {0, -0.45f}, 0.11f)});
+                                   },
+                                   Hex(0x3A2A00)}});
+        Paint(atlas, "skull", {{[](glm::vec2 p) { return std::min(Circle(p, {0, 0.12f}, 0.62f), Box(p, {0, -0.45f}, {0.36f, 0.28f}, 0.08f)); }, Hex(0xE8E4D8)},
+                               {[](glm::vec2 p) { return std::min(Circle(p, {-0.24f, 0.1f}, 0.15f), Circle(p, {0.24f, 0.1f}, 0.15f)); }, outline}});
     }
 }

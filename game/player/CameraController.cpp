@@ -1,5 +1,7 @@
 #include "game/player/CameraController.h"
 
+#include "game/core/SceneController.h"
+
 #include "engine/core/Damping.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -9,8 +11,15 @@
 
 void CameraController::Start()
 {
-    if (subscribedTo.Get() == nullptr)
+    // Without a level hub (a bare test scene) the camera starts itself on its scene player.
+    if (subscribedTo.Get() == nullptr && SceneController::InstanceOrNull() == nullptr)
         Init(player.Get());
+}
+
+void CameraController::Init(SceneController* sceneController)
+{
+    PlayerController* target = sceneController != nullptr ? sceneController->Player() : nullptr;
+    Init(target != nullptr ? target : player.Get());
 }
 
 void CameraController::Init(PlayerController* target)

@@ -9,6 +9,8 @@
 
 #include <glm/glm.hpp>
 
+class SceneController;
+
 // The level camera: its object chases the current target point with a critically damped follow,
 // and its holder child slides and turns into the offset of the current point of view (base, hunt
 // zone or weapon shop).
@@ -16,6 +18,7 @@ class CameraController : public ImprovedBehaviour
 {
 public:
     void Start() override;
+    void Init(SceneController* sceneController);
     void Init(PlayerController* player);
     void OnDestroy() override;
     void FixedUpdate() override;

@@ -1,5 +1,7 @@
 #include "game/player/PlayerController.h"
 
+#include "game/core/SceneController.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/render/CharacterKit.h"
 #include "engine/render/MeshRenderer.h"
@@ -30,13 +32,14 @@ PlayerUI* PlayerController::PlayerUI() const { return playerUI.Get(); }
 
 void PlayerController::Start()
 {
-    // The level has no other wiring for the character yet: it starts itself before its first frame.
-    if (!initialized)
+    // Without a level hub (a bare test scene) the character starts itself before its first frame.
+    if (!initialized && SceneController::InstanceOrNull() == nullptr)
         Init();
 }
 
-void PlayerController::Init()
+void PlayerController::Init(SceneController* sceneController)
 {
+    (void)sceneController;  // the hunter joins through it
     if (initialized)
         return;
     initialized = true;

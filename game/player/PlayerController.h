@@ -7,6 +7,7 @@
 #include "game/core/Zone.h"
 
 class PlayerAnimationController;
+class SceneController;
 class PlayerHealthController;
 class PlayerMovementController;
 class PlayerUI;
@@ -22,7 +23,7 @@ public:
     Engine::Event<Zone> OnZoneChanged;
 
     void Start() override;
-    void Init();
+    void Init(SceneController* sceneController = nullptr);
     void OnDestroy() override;
     // The damage effects play even when the bite is ignored (invulnerable or dead).
     void TakeDamage(int dmg);

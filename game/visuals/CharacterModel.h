@@ -13,6 +13,8 @@ class CharacterModel : public Engine::Component
 public:
     void Awake() override;
     Engine::GameObject* Model() const { return model.Get(); }
+    float Height() const { return height; }
+    float Bulk() const { return bulk; }
 
     static void Reflect(Engine::TypeBuilder<CharacterModel>& type)
     {

@@ -25,7 +25,7 @@ protected:
         root = std::filesystem::temp_directory_path() /
                ("core-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root / "scenes");
-        Write("project.json", {{"scenes", {"scenes/Main.scene.json"}}, {"layers", {{"6", "Player"}, {"7", "Zombie"}, {"13", "Grass"}}}});
+        Write("project.json", {{"scenes", {"scenes/Main.scene.json"}}, {"layers", {{"6", "Player"}, {"7", "Zombie"}, {"9", "Trigger"}, {"10", "Ragdoll"}, {"13", "Grass"}, {"14", "Obstacle"}, {"15", "Facilities"}}}});
         Write("scenes/Main.scene.json", mainScene);
         for (const auto& [path, value] : files)
         {

@@ -121,6 +121,14 @@ TEST_F(SceneFileTest, BrokenFilesFailWithAMessageThatSaysWhere)
         const char* ScenePath = broken;
     };
     const std::string prefabTurret = R"({"name": "Turret", "children": [{"name": "Barrel"}]})";
+    const char* gunPath = "prefabs/Gun.prefab.json";
+    const std::string prefabGun = R"({"name": "Gun", "components": [{"type": "FieldHolder"}],
+        "children": [{"name": "Barrel", "components": [{"type": "Partner"}, {"type": "Partner"}]}, {"name": "Sight", "id": "sight"}]})";
+    // A copy of the gun named Copy, with the given overrides, and a hero whose FieldHolder has the given fields.
+    auto gunScene = [](const std::string& overrides, const std::string& heroFields = R"("count": 1)") {
+        return SceneOf(R"([{"name": "Copy", "prefab": "prefabs/Gun.prefab.json", "overrides": )" + overrides +
+                       R"(}, {"name": "Hero", "components": [{"type": "FieldHolder", )" + heroFields + "}]}]");
+    };
     const std::vector<Case> cases = {
         {"missing file", {}, {broken, "file not found"}},
         {"invalid JSON", {{broken, R"({"objects": [ {"name": )"}}, {broken, "not valid JSON"}},
@@ -185,6 +193,53 @@ TEST_F(SceneFileTest, BrokenFilesFailWithAMessageThatSaysWhere)
          {{broken, SceneOf(R"([{"name": "Copy", "prefab": "prefabs/Turret.prefab.json", "components": [{"type": "Partner"}]}])")},
           {"prefabs/Turret.prefab.json", prefabTurret}},
          {broken, "object 'Copy'", "components cannot be added"}},
+        {"path reference to a missing child", {{broken, gunScene("[]", R"("target": {"ref": "Copy/Barrel/Tip"})")}, {gunPath, prefabGun}},
+         {broken, "object 'Hero'", "field 'target'", "no child 'Tip' under 'Copy/Barrel'"}},
+        {"path reference from an unknown object", {{broken, HeroWith(R"("target": {"ref": "Ghost/Arm"})")}},
+         {broken, "object 'Hero'", "field 'target'", "no object with id or name 'Ghost'"}},
+        {"path reference to twin children",
+         {{broken, SceneOf(R"([{"name": "Root", "children": [{"name": "Twin"}, {"name": "Twin"}]},
+                                {"name": "Hero", "components": [{"type": "FieldHolder", "target": {"ref": "Root/Twin"}}]}])")}},
+         {broken, "object 'Hero'", "field 'target'", "more than one child of 'Root' is named 'Twin'"}},
+        {"path reference with an empty name", {{broken, gunScene("[]", R"("target": {"ref": "Copy//Barrel"})")}, {gunPath, prefabGun}},
+         {broken, "field 'target'", "empty name"}},
+        {"component reference by path to an object without it", {{broken, gunScene("[]", R"("buddy": {"ref": "Copy/Sight"})")}, {gunPath, prefabGun}},
+         {broken, "object 'Hero'", "field 'buddy'", "no component of the field's type"}},
+        {"broken path reference inside a prefab",
+         {{broken, SceneOf(R"([{"name": "Copy", "prefab": "prefabs/Lone.prefab.json"}])")},
+          {"prefabs/Lone.prefab.json", R"({"name": "Lone", "components": [{"type": "FieldHolder", "target": {"ref": "Lone/Missing"}}]})"}},
+         {"prefabs/Lone.prefab.json", "object 'Lone'", "field 'target'", "no child 'Missing' under 'Lone'", broken, "object 'Copy'"}},
+        {"override of a missing object", {{broken, gunScene(R"([{"object": "Stock", "type": "FieldHolder", "count": 1}])")}, {gunPath, prefabGun}},
+         {broken, "object 'Copy/Stock', component 'FieldHolder'", "no child 'Stock' under 'Copy'"}},
+        {"placement override with a component field", {{broken, gunScene(R"([{"object": "Sight", "position": [0, 1, 0], "count": 2}])")}, {gunPath, prefabGun}},
+         {broken, "object 'Copy/Sight'", "sets only position, rotation, scale or active"}},
+        {"placement override with a bad position", {{broken, gunScene(R"([{"object": "Sight", "position": [0, 1]}])")}, {gunPath, prefabGun}},
+         {broken, "object 'Copy/Sight'", "field 'position'"}},
+        {"override of a component the object lacks", {{broken, gunScene(R"([{"object": "Sight", "type": "Partner", "value": 1}])")}, {gunPath, prefabGun}},
+         {broken, "object 'Copy/Sight', component 'Partner'", "no component of this type"}},
+        {"override of an unknown component type", {{broken, gunScene(R"([{"type": "Jetpack"}])")}, {gunPath, prefabGun}},
+         {broken, "object 'Copy', component 'Jetpack'", "unknown component type"}},
+        {"override of an unknown field", {{broken, gunScene(R"([{"type": "FieldHolder", "sped": 1}])")}, {gunPath, prefabGun}},
+         {broken, "object 'Copy', component 'FieldHolder'", "field 'sped'", "unknown field"}},
+        {"override with a bad value", {{broken, gunScene(R"([{"object": "Barrel", "type": "Partner", "index": 1, "value": "x"}])")}, {gunPath, prefabGun}},
+         {broken, "object 'Copy/Barrel', component 'Partner' #1", "field 'value'", "expected a whole number"}},
+        {"override reference into the prefab's own ids", {{broken, gunScene(R"([{"type": "FieldHolder", "target": {"ref": "sight"}}])")}, {gunPath, prefabGun}},
+         {broken, "object 'Copy', component 'FieldHolder'", "field 'target'", "no object with id or name 'sight'"}},
+        {"override of one of several components without an index",
+         {{broken, gunScene(R"([{"object": "Barrel", "type": "Partner", "value": 1}])")}, {gunPath, prefabGun}},
+         {broken, "object 'Copy/Barrel', component 'Partner'", "2 components of this type", "\"index\""}},
+        {"override index out of range", {{broken, gunScene(R"([{"object": "Barrel", "type": "Partner", "index": 2, "value": 1}])")}, {gunPath, prefabGun}},
+         {broken, "object 'Copy/Barrel', component 'Partner'", "field 'index'", "0..1"}},
+        {"overrides not a list", {{broken, gunScene("{}")}, {gunPath, prefabGun}}, {broken, "object 'Copy'", "\"overrides\" must be a list"}},
+        {"the same field overridden twice",
+         {{broken, gunScene(R"([{"type": "FieldHolder", "waypoints": [{"ref": "Hero"}]}, {"type": "FieldHolder", "waypoints": []}])")}, {gunPath, prefabGun}},
+         {broken, "object 'Copy', component 'FieldHolder'", "field 'waypoints'", "overridden twice"}},
+        {"overrides on an ordinary object", {{broken, SceneOf(R"([{"name": "Hero", "overrides": []}])")}}, {broken, "object 'Hero'", "unknown key 'overrides'"}},
+        {"broken override inside a prefab",
+         {{broken, SceneOf(R"([{"name": "Copy", "prefab": "prefabs/Rack.prefab.json"}])")}, {gunPath, prefabGun},
+          {"prefabs/Rack.prefab.json", R"({"name": "Rack", "children": [{"name": "Slot", "prefab": "prefabs/Gun.prefab.json",
+                                           "overrides": [{"type": "FieldHolder", "target": {"ref": "nowhere"}}]}]})"}},
+         {"prefabs/Rack.prefab.json", "object 'Rack/Slot', component 'FieldHolder'", "field 'target'", "no object with id or name 'nowhere'", broken}},
         {"prefab path out of the asset folder", {{broken, SceneOf(R"([{"name": "Sneaky", "prefab": "../secret.prefab.json"}])")}},
          {broken, "object 'Sneaky'", "../secret.prefab.json", "not a path inside the asset folder"}},
         {"absolute prefab path", {{broken, SceneOf(R"([{"name": "Sneaky", "prefab": "/etc/hostname"}])")}},
@@ -200,7 +255,8 @@ TEST_F(SceneFileTest, BrokenFilesFailWithAMessageThatSaysWhere)
         SCOPED_TRACE(c.Name);
         runtime.reset();
         WriteProject({c.ScenePath}, layers);
-        for (const char* stale : {broken, "prefabs/Loop.prefab.json", "prefabs/A.prefab.json", "prefabs/B.prefab.json", "prefabs/Bad.prefab.json", "prefabs/Turret.prefab.json"})
+        for (const char* stale : {broken, "prefabs/Loop.prefab.json", "prefabs/A.prefab.json", "prefabs/B.prefab.json", "prefabs/Bad.prefab.json", "prefabs/Turret.prefab.json",
+                                  gunPath, "prefabs/Lone.prefab.json", "prefabs/Rack.prefab.json"})
             std::filesystem::remove(AssetRoot() + "/" + stale);
         for (const auto& [path, text] : c.Files)
             WriteAsset(path, text);
@@ -325,6 +381,140 @@ TEST_F(SceneFileTest, PrefabCopiesInASceneKeepTheirOwnReferences)
     EXPECT_EQ(commander->Waypoints[0].Get(), right);
     EXPECT_EQ(FieldHolder::Awakes, 3);
     EXPECT_EQ(GetWorld().GetSceneAt(0)->RootObjects().size(), 3u);
+}
+
+namespace
+{
+    // Refers to its own parts by path, and has two components of one type on a child.
+    const char* playerPrefab = R"({"name": "Player",
+        "components": [{"type": "FieldHolder", "count": 1, "speed": 3, "target": {"ref": "Player/Body/Head"}, "buddy": {"ref": "Player/Body"}}],
+        "children": [{"name": "Body", "components": [{"type": "Partner", "value": 1}, {"type": "Partner", "value": 2}],
+                      "children": [{"name": "Head"}]},
+                     {"name": "CafeViewTarget", "position": [0, 2, 0]}]})";
+
+    GameObject* Child(GameObject* object, const std::string& path)
+    {
+        Transform* found = object != nullptr ? object->GetTransform().Find(path) : nullptr;
+        return found != nullptr ? &found->GetGameObject() : nullptr;
+    }
+}
+
+TEST_F(SceneFileTest, ScenesReachIntoPrefabCopiesByPathAndOverrideTheirFields)
+{
+    WriteProject({"scenes/Main.scene.json"});
+    WriteAsset("prefabs/Player.prefab.json", playerPrefab);
+    WriteAsset("scenes/Main.scene.json", SceneOf(R"([
+        {"name": "Respawn", "id": "respawn"},
+        {"name": "Hero", "prefab": "prefabs/Player.prefab.json", "overrides": [
+            {"type": "FieldHolder", "count": 5, "target": {"ref": "respawn"}, "waypoints": [{"ref": "Hero/CafeViewTarget"}, {"ref": "Respawn"}]},
+            {"object": "Body", "type": "Partner", "index": 0, "value": 7},
+            {"object": "Body", "type": "Partner", "index": 1, "value": 8, "enabled": false}]},
+        {"name": "Plain", "prefab": "prefabs/Player.prefab.json"},
+        {"name": "Camera", "components": [{"type": "FieldHolder", "target": {"ref": "Hero/CafeViewTarget"}, "buddy": {"ref": "Hero/Body"}}]}
+    ])"));
+    ASSERT_TRUE(Boot(RegisterTypes));
+
+    GameObject* hero = Find("Hero");
+    GameObject* heroBody = Child(hero, "Body");
+    GameObject* heroView = Child(hero, "CafeViewTarget");
+    ASSERT_NE(heroBody, nullptr);
+    ASSERT_NE(heroView, nullptr);
+    auto heroPartners = heroBody->GetComponents<Partner>();
+    ASSERT_EQ(heroPartners.size(), 2u);
+
+    // Overrides win over the prefab's values and its own references; the rest stays as the prefab has it,
+    // and the prefab's path references still work although the copy was renamed.
+    auto* fields = hero->GetComponent<FieldHolder>();
+    EXPECT_EQ(fields->Count, 5);
+    EXPECT_FLOAT_EQ(fields->Speed, 3.0f);
+    EXPECT_EQ(fields->Target.Get(), Find("Respawn"));
+    EXPECT_EQ(fields->Buddy.Get(), heroPartners[0]);
+    ASSERT_EQ(fields->Waypoints.size(), 2u);
+    EXPECT_EQ(fields->Waypoints[0].Get(), heroView);
+    EXPECT_EQ(fields->Waypoints[1].Get(), Find("Respawn"));
+    EXPECT_EQ(heroPartners[0]->Value, 7);
+    EXPECT_EQ(heroPartners[1]->Value, 8);
+    EXPECT_TRUE(heroPartners[0]->Enabled());
+    EXPECT_FALSE(heroPartners[1]->Enabled());
+    EXPECT_EQ(fields->BuddyValueInAwake, 7);  // overridden before anything woke
+
+    // Another copy of the same prefab is untouched by the first one's overrides.
+    GameObject* plain = Find("Plain");
+    auto* plainFields = plain->GetComponent<FieldHolder>();
+    EXPECT_EQ(plainFields->Count, 1);
+    EXPECT_EQ(plainFields->Target.Get(), Child(plain, "Body/Head"));
+    EXPECT_TRUE(plainFields->Waypoints.empty());
+    EXPECT_EQ(Child(plain, "Body")->GetComponent<Partner>()->Value, 1);
+
+    auto* camera = Find("Camera")->GetComponent<FieldHolder>();
+    EXPECT_EQ(camera->Target.Get(), heroView);
+    EXPECT_EQ(camera->Buddy.Get(), heroPartners[0]);
+}
+
+TEST_F(SceneFileTest, OverridesInsideAPrefabResolveInThatPrefab)
+{
+    WriteProject({"scenes/Main.scene.json"});
+    WriteAsset("prefabs/Player.prefab.json", playerPrefab);
+    WriteAsset("prefabs/Rig.prefab.json", R"({"name": "Rig", "children": [
+        {"name": "Anchor", "id": "anchor"},
+        {"name": "Rider", "prefab": "prefabs/Player.prefab.json",
+         "overrides": [{"type": "FieldHolder", "target": {"ref": "anchor"}, "label": "rig"},
+                       {"object": "Body", "type": "Partner", "index": 1, "value": 20}]}]})");
+    WriteAsset("scenes/Main.scene.json", SceneOf(R"([
+        {"name": "Anchor", "id": "anchor"},
+        {"name": "Rig", "prefab": "prefabs/Rig.prefab.json", "overrides": [
+            {"object": "Rider", "type": "FieldHolder", "label": "scene"},
+            {"object": "Rider/Body", "type": "Partner", "index": 0, "value": 10}]},
+        {"name": "Watcher", "components": [{"type": "FieldHolder", "target": {"ref": "Rig/Rider/Body/Head"}}]}
+    ])"));
+    ASSERT_TRUE(Boot(RegisterTypes));
+
+    GameObject* rig = Find("Rig");
+    GameObject* rider = Child(rig, "Rider");
+    ASSERT_NE(rider, nullptr);
+    auto* fields = rider->GetComponent<FieldHolder>();
+    EXPECT_EQ(fields->Target.Get(), Child(rig, "Anchor"));  // the rig's anchor, not the scene's
+    EXPECT_EQ(fields->Label, "scene");                      // the outer file wins
+    auto partners = Child(rider, "Body")->GetComponents<Partner>();
+    ASSERT_EQ(partners.size(), 2u);
+    EXPECT_EQ(partners[0]->Value, 10);
+    EXPECT_EQ(partners[1]->Value, 20);
+    EXPECT_EQ(Find("Watcher")->GetComponent<FieldHolder>()->Target.Get(), Child(rider, "Body/Head"));
+
+    // A copy made at run time gets the prefab's own overrides and path references.
+    std::string error;
+    GameObject* spawned = runtime->Scenes().Instantiate("prefabs/Rig.prefab.json", nullptr, &error);
+    ASSERT_NE(spawned, nullptr) << error;
+    GameObject* spawnedRider = Child(spawned, "Rider");
+    auto* spawnedFields = spawnedRider->GetComponent<FieldHolder>();
+    EXPECT_EQ(spawnedFields->Target.Get(), Child(spawned, "Anchor"));
+    EXPECT_EQ(spawnedFields->Label, "rig");
+    EXPECT_EQ(spawnedFields->Buddy.Get(), Child(spawnedRider, "Body")->GetComponent<Partner>());
+    EXPECT_EQ(spawnedFields->BuddyValueInAwake, 1);
+}
+
+TEST_F(SceneFileTest, APrefabFileCanBeAVariantOfAnotherPrefab)
+{
+    WriteProject({"scenes/Main.scene.json"});
+    WriteAsset("prefabs/Player.prefab.json", playerPrefab);
+    WriteAsset("prefabs/BigPlayer.prefab.json", R"({"prefab": "prefabs/Player.prefab.json", "name": "BigPlayer", "scale": [2, 2, 2],
+        "overrides": [{"type": "FieldHolder", "label": "big"}, {"object": "CafeViewTarget", "position": [0, 5, 0]}],
+        "children": [{"name": "Hat"}]})");
+    WriteAsset("prefabs/Loop.prefab.json", R"({"prefab": "prefabs/Loop.prefab.json"})");
+    WriteAsset("scenes/Main.scene.json", SceneOf(R"([{"name": "Copy", "prefab": "prefabs/BigPlayer.prefab.json"}])"));
+    ASSERT_TRUE(Boot(RegisterTypes));
+
+    GameObject* copy = Find("Copy");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetTransform().LocalScale(), glm::vec3(2.0f));
+    EXPECT_EQ(copy->GetComponent<FieldHolder>()->Label, "big");
+    EXPECT_NE(Child(copy, "Hat"), nullptr);
+    EXPECT_NE(Child(copy, "Body"), nullptr);  // the base prefab's own hierarchy is there
+    EXPECT_EQ(Child(copy, "CafeViewTarget")->GetTransform().LocalPosition(), glm::vec3(0, 5, 0));
+
+    std::string error;
+    EXPECT_EQ(runtime->Scenes().Instantiate("prefabs/Loop.prefab.json", nullptr, &error), nullptr);
+    EXPECT_NE(error.find("nest too deeply"), std::string::npos) << error;
 }
 
 TEST(ProjectSettings, BrokenProjectFilesNameTheFileAndTheProblem)

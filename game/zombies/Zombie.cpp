@@ -1,0 +1,230 @@
+#include "game/zombies/Zombie.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/ProjectSettings.h"
+#include "engine/tween/Tweens.h"
+#include "game/core/SceneController.h"
+#include "game/hunting/HuntZoneUI.h"
+#include "game/tutorial/LevelUI.h"
+#include "game/zombies/TasteDataProvider.h"
+#include "game/zombies/ZombieAnimationController.h"
+#include "game/zombies/ZombieAttack.h"
+#include "game/zombies/ZombieBehaviour.h"
+#include "game/zombies/ZombieManager.h"
+#include "game/zombies/ZombieUI.h"
+
+namespace
+{
+    int LayerNumber(Engine::World& world, const char* name)
+    {
+        if (auto* settings = world.GetService<Engine::ProjectSettings>())
+            if (auto index = settings->LayerIndex(name))
+                return *index;
+        if (std::string(name) != "Default")
+            Engine::Log::Warning(std::string("Zombie - the project has no layer named ") + name + "; using Default");
+        return 0;
+    }
+}
+
+void Zombie::Reflect(Engine::TypeBuilder<Zombie>& type)
+{
+    type.Field("behaviour", &Zombie::behaviour)
+        .Field("animationController", &Zombie::animationController)
+        .Field("zombieAttack", &Zombie::zombieAttack)
+        .Field("zombieUI", &Zombie::zombieUI)
+        .Field("col", &Zombie::col)
+        .Field("mainRB", &Zombie::mainRB)
+        .Field("hipRB", &Zombie::hipRB)
+        .Field("ropeAnchors", &Zombie::ropeAnchors);
+}
+
+void Zombie::SetBody(Engine::Rigidbody* hip, std::vector<Engine::Ref<Engine::Rigidbody>> anchors)
+{
+    if (hipRB.Get() == nullptr)
+        hipRB = Engine::Ref<Engine::Rigidbody>(hip);
+    if (ropeAnchors.empty())
+        ropeAnchors = std::move(anchors);
+}
+
+Engine::Transform* Zombie::HipTransform() const
+{
+    Engine::Rigidbody* hip = hipRB.Get();
+    return hip != nullptr ? &hip->GetTransform() : nullptr;
+}
+
+void Zombie::Init(ZombieManager* zombieManager, Taste taste, ZoneBounds* bounds)
+{
+    if (ZombieBehaviour* brain = behaviour.Get())
+        brain->Init(this, zombieManager, bounds);
+    if (ZombieAnimationController* animation = animationController.Get())
+        animation->TurnRagDoll(false);
+    zombieTaste = taste;
+    if (taste == Taste::Giant)
+        level = giantLevel;
+    else
+    {
+        ::TasteDataProvider* tastes = zombieManager != nullptr ? zombieManager->Tastes() : nullptr;
+        level = tastes != nullptr ? tastes->GetLevel(taste) : 0;
+    }
+    if (::ZombieUI* ui = zombieUI.Get())
+        ui->SetLevelText(level);
+    defaultLayerHash = LayerNumber(GetWorld(), "Default");
+    facilitiesLayerHash = LayerNumber(GetWorld(), "Facilities");
+    if (ZombieAttack* attack = zombieAttack.Get())
+        attack->Init(this, zombieManager);
+    if (ZombieAnimationController* animation = animationController.Get())
+        animation->SetTaste(taste);
+}
+
+Engine::Rigidbody* Zombie::GetRopeAnchor()
+{
+    std::vector<Engine::Rigidbody*> live;
+    for (const auto& anchor : ropeAnchors)
+        if (Engine::Rigidbody* body = anchor.Get())
+            live.push_back(body);
+    if (live.empty())
+        return hipRB.Get();
+    return live[static_cast<size_t>(GetWorld().GetRandom().Range(0, static_cast<int>(live.size())))];
+}
+
+void Zombie::MarkAim()
+{
+    if (::ZombieUI* ui = zombieUI.Get())
+        ui->ShowAimIcon();
+}
+
+void Zombie::UnMarkAim()
+{
+    if (::ZombieUI* ui = zombieUI.Get())
+        ui->HideAimIcon();
+}
+
+void Zombie::MarkLevel()
+{
+    if (::ZombieUI* ui = zombieUI.Get())
+        ui->ShowLevelIcon();
+    if (LevelUI* hud = LevelUI::InstanceOrNull())
+        if (HuntZoneUI* huntZone = hud->GetHuntZoneUI())
+            huntZone->BounceLevelIcon();
+}
+
+void Zombie::UnMarkLevel()
+{
+    if (::ZombieUI* ui = zombieUI.Get())
+        ui->HideLevelIcon();
+}
+
+void Zombie::AlignRagDoll()
+{
+    Engine::Transform* hip = HipTransform();
+    if (hip == nullptr)
+        return;
+    glm::vec3 position = hip->Position();
+    glm::quat rotation = hip->Rotation();
+    GetTransform().SetPositionAndRotation(position, rotation);
+    hip->SetLocalPosition(glm::vec3(0.0f));
+    hip->SetLocalEulerAngles(glm::vec3(0.0f));
+}
+
+void Zombie::SetLayer(int layer)
+{
+    GetGameObject().SetLayer(layer);
+    if (ZombieAnimationController* animation = animationController.Get())
+        animation->SetRagDollLayer(layer);
+}
+
+void Zombie::Kill()
+{
+    if (killed)
+        return;
+    killed = true;
+    SetLayer(defaultLayerHash);
+    if (ZombieBehaviour* brain = behaviour.Get())
+        brain->Kill();
+    if (::ZombieUI* ui = zombieUI.Get())
+    {
+        ui->HideQuestionIcon();
+        ui->HideAimIcon();
+    }
+    UnMarkLevel();
+    if (Engine::Collider* collider = col.Get())
+        collider->SetEnabled(false);
+    if (Engine::Rigidbody* body = mainRB.Get())
+        body->SetIsKinematic(true);
+    if (ZombieAttack* attack = zombieAttack.Get())
+        attack->SetEnabled(false);
+    OnDeath.Invoke(*this);
+}
+
+void Zombie::OnHarpooned(glm::vec3 hitDirection, Engine::GameObject* harpoon)
+{
+    shell = Engine::Ref<Engine::GameObject>(harpoon);
+    if (ZombieAnimationController* animation = animationController.Get())
+        animation->TurnRagDoll(true);
+    if (Engine::Rigidbody* hip = hipRB.Get())
+        hip->AddForce(hitDirection, Engine::ForceMode::Impulse);
+    if (ZombieAnimationController* animation = animationController.Get())
+    {
+        animation->PlayReceiveDamage(hitDirection);
+        animation->TurnBloodTrail(true);
+    }
+}
+
+void Zombie::OnNet()
+{
+    if (ZombieAnimationController* animation = animationController.Get())
+        animation->TurnRagDoll(true);
+    // The net carries the body.
+    if (Engine::Rigidbody* hip = hipRB.Get())
+        hip->SetIsKinematic(true);
+    if (ZombieAnimationController* animation = animationController.Get())
+        animation->TurnBloodTrail(true);
+}
+
+void Zombie::RemoveShell()
+{
+    Engine::GameObject* stuck = shell.Get();
+    if (stuck == nullptr)
+        return;
+    Engine::Tweens::Kill(stuck);
+    auto shrink = Engine::Tweens::Scale(stuck->GetTransform(), 0.0f, 0.5f);
+    shrink->SetEase(Engine::Ease::InCubic);
+    Engine::Ref<Zombie> self(this);
+    Engine::Ref<Engine::GameObject> held(stuck);
+    shrink->OnComplete([self, held] {
+        if (Engine::GameObject* live = held.Get())
+            live->GetWorld().Destroy(live);
+        if (Zombie* zombie = self.Get(); zombie != nullptr && zombie->shell.Get() == held.Get())
+            zombie->shell = nullptr;
+    });
+}
+
+void Zombie::Stack()
+{
+    RemoveShell();
+    if (ZombieAnimationController* animation = animationController.Get())
+        animation->TurnBloodTrail(false);
+    AlignRagDoll();
+    if (ZombieAnimationController* animation = animationController.Get())
+        animation->TurnRagDoll(false);
+}
+
+void Zombie::OnCollector()
+{
+    RemoveShell();
+    AlignRagDoll();
+    if (ZombieAnimationController* animation = animationController.Get())
+        animation->TurnRagDoll(true);
+    SetLayer(facilitiesLayerHash);
+}
+
+void Zombie::OnExtractor()
+{
+    AlignRagDoll();
+    if (ZombieAnimationController* animation = animationController.Get())
+        animation->PlayOnExtracted();
+}
+
+void Zombie::OnJuiced() { GetWorld().Destroy(&GetGameObject()); }

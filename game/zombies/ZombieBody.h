@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/ComponentRegistry.h"
+
+#include <vector>
+
+// Gives the kit model's main bones rag-doll bodies (box colliders, masses, joints to the parent
+// bone) when the zombie wakes, and hands them to the zombie and its animation controller.
+// The bodies start animated: kinematic, with trigger colliders.
+class ZombieBody : public Engine::Component
+{
+public:
+    void Awake() override;
+
+    const std::vector<Engine::Ref<Engine::Rigidbody>>& Bodies() const { return bodies; }
+    const std::vector<Engine::Ref<Engine::Collider>>& Colliders() const { return colliders; }
+
+    static void Reflect(Engine::TypeBuilder<ZombieBody>& type)
+    {
+        type.Field("mass", &ZombieBody::mass).Field("ragdollLayer", &ZombieBody::ragdollLayer);
+    }
+
+private:
+    float mass = 10.0f;  // whole body; shared out over the bones
+    int ragdollLayer = 10;
+    std::vector<Engine::Ref<Engine::Rigidbody>> bodies;
+    std::vector<Engine::Ref<Engine::Collider>> colliders;
+    bool built = false;
+};

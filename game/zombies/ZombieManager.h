@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game/core/ImprovedBehaviour.h"
+#include "game/core/Taste.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class PlayerController;
+class SceneController;
+class TasteDataProvider;
+class Zombie;
+class ZoneBounds;
+
+// Fills the hunt zone when the level starts and keeps every taste's population constant: a
+// caught zombie is replaced at once by a new one of the same taste.
+class ZombieManager : public ImprovedBehaviour
+{
+public:
+    void Init(SceneController* sceneController);
+    void OnDestroy() override;
+
+    Zombie* GetZombie(const Engine::Collider* collider) const;
+    std::vector<Zombie*> GetZombies(const std::vector<Engine::Collider*>& colliders) const;
+    // The live zombie no stronger than maxLevel nearest to point; the first met wins a tie.
+    Zombie* GetClosestZombie(glm::vec3 point, int maxLevel) const;
+    Zombie* SpawnZombie(Taste taste);
+    void OnZombieDeath(Zombie& zombie);
+
+    ::PlayerController* PlayerController() const { return playerController.Get(); }
+    ::TasteDataProvider* Tastes() const;
+    // Live zombies in registration order.
+    std::vector<Zombie*> Zombies() const;
+    int ZombieCounter() const { return zombieCounter; }
+
+    static void Reflect(Engine::TypeBuilder<ZombieManager>& type);
+
+private:
+    struct Entry
+    {
+        Engine::Ref<Engine::Collider> Key;
+        Engine::Ref<Zombie> Value;
+        Engine::SubscriptionId Death = 0;
+    };
+
+    // Templates are prefab files; the index is the taste's level.
+    std::vector<std::string> zombiePrefabs;
+    std::string giantZombiePrefab;
+    int greenZombiesAmount = 6;
+    int blueZombiesAmount = 4;
+    int yellowZombiesAmount = 2;
+    std::vector<Engine::Ref<ZoneBounds>> levelZones;
+    Engine::Ref<ZoneBounds> giantZone;
+    Engine::Ref<Engine::GameObject> zombieContainer;
+    int zombieCounter = 0;
+    // Registration order matters for ties, and a replacement takes its predecessor's place.
+    std::vector<Entry> activeZombies;
+    int freeSlot = -1;
+    Engine::Ref<::PlayerController> playerController;
+    Engine::Ref<::TasteDataProvider> tasteDataProvider;
+};
