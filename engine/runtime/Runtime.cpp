@@ -26,6 +26,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace Engine
 {
@@ -181,6 +183,24 @@ namespace Engine
                 if (error)
                     *error = scene + ": file not found (" + *path + ", listed in " + listedIn + ")";
                 return false;
+            }
+        }
+        // Gravity and the layer collision matrix, when the project has them.
+        {
+            const std::filesystem::path physicsFile = std::filesystem::path(options.AssetRoot) / "physics.json";
+            std::error_code ignored;
+            if (std::filesystem::is_regular_file(physicsFile, ignored))
+            {
+                std::ifstream in(physicsFile);
+                nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+                if (document.is_discarded())
+                {
+                    if (error)
+                        *error = physicsFile.string() + ": not valid JSON";
+                    return false;
+                }
+                if (!world->GetService<PhysicsWorld>()->Settings().LoadFromJson(document, physicsFile.string(), settings.get(), error))
+                    return false;
             }
         }
         // The engine's own component types, then the game's.

@@ -126,6 +126,18 @@ void ConeOfSightRaycaster::SampleOnce()
     auto* physics = GetWorld().GetService<Engine::PhysicsWorld>();
     const float yaw = Yaw();
     const glm::vec3 origin = GetTransform().Position();
+    // A ray can only meet what lies within MaxDistance: with nothing there every sample is a miss,
+    // and the 256 rays are not cast at all.
+    std::array<Engine::Collider*, 1> nearby{};
+    if (physics == nullptr || MaxDistance <= 0.0f ||
+        physics->OverlapSphere(origin, MaxDistance, nearby, interactableLayers.Value) == 0)
+    {
+        m_aDepthBuffer.fill(-1.0f);
+        if (m_ConeOfSightMat != nullptr)
+            m_ConeOfSightMat->SetFloatArray("_SightDepthBuffer", m_aDepthBuffer.data(), m_aDepthBuffer.size());
+        ++passes;
+        return;
+    }
     for (int i = 0; i < BUFFER_SIZE; ++i)
     {
         glm::vec3 direction = RayDirection(i, yaw);

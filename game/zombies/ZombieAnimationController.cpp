@@ -31,13 +31,21 @@ void ZombieAnimationController::TurnRagDoll(bool on)
     ragDoll = on;
     if (Engine::Animator* animator = unitAnimator.Get())
         animator->SetEnabled(!on);
+    // Animated bones follow the animation and take no part in physics, so they are switched off
+    // as well; a physical rag doll switches them on where the animation left them.
     for (size_t i = 0; i < ragdollRBs.size(); ++i)
     {
-        if (Engine::Rigidbody* body = ragdollRBs[i].Get())
-            body->SetIsKinematic(!on);
         if (i < ragdollCols.size())
             if (Engine::Collider* collider = ragdollCols[i].Get())
+            {
                 collider->SetIsTrigger(!on);
+                collider->SetEnabled(on);
+            }
+        if (Engine::Rigidbody* body = ragdollRBs[i].Get())
+        {
+            body->SetIsKinematic(!on);
+            body->SetEnabled(on);
+        }
     }
 }
 

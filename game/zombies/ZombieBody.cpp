@@ -1,6 +1,7 @@
 #include "game/zombies/ZombieBody.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/render/CharacterKit.h"
@@ -47,41 +48,52 @@ void ZombieBody::Awake()
     const float s = std::max(model->Height(), 0.1f) / 1.8f;
     const float b = std::max(model->Bulk(), 0.1f);
     std::vector<Engine::Ref<Engine::Rigidbody>> anchors;
+    std::vector<Engine::GameObject*> boneObjects;
     Engine::Rigidbody* hip = nullptr;
-    for (const BonePart& part : parts)
     {
-        Engine::Transform* bone = Engine::CharacterKit::FindBone(*root, part.Bone);
-        if (bone == nullptr)
-            continue;
-        Engine::GameObject& object = bone->GetGameObject();
-        object.SetLayer(ragdollLayer);
-        auto* box = object.AddComponent<Engine::BoxCollider>();
-        box->SetSize(glm::vec3(part.Size.x * b, part.Size.y, part.Size.z * b) * s);
-        box->SetCenter(part.Center * s);
-        box->SetIsTrigger(true);
-        auto* body = object.AddComponent<Engine::Rigidbody>();
-        body->SetMass(mass * part.MassShare);
-        body->SetIsKinematic(true);
-        body->SetDrag(0.1f);
-        body->SetAngularDrag(0.5f);
-        if (part.Parent != nullptr)
+        // Built switched off: an animated body needs no physics, and adding each piece live would
+        // make the physics world rebuild the bone's body once per piece.
+        Engine::World::LifecycleSuspension quiet(GetWorld());
+        for (const BonePart& part : parts)
         {
-            Engine::Transform* parent = Engine::CharacterKit::FindBone(*root, part.Parent);
-            auto* parentBody = parent != nullptr ? parent->GetGameObject().GetComponent<Engine::Rigidbody>() : nullptr;
-            if (parentBody != nullptr)
+            Engine::Transform* bone = Engine::CharacterKit::FindBone(*root, part.Bone);
+            if (bone == nullptr)
+                continue;
+            Engine::GameObject& object = bone->GetGameObject();
+            object.SetLayer(ragdollLayer);
+            auto* box = object.AddComponent<Engine::BoxCollider>();
+            box->SetSize(glm::vec3(part.Size.x * b, part.Size.y, part.Size.z * b) * s);
+            box->SetCenter(part.Center * s);
+            box->SetIsTrigger(true);
+            box->SetEnabled(false);
+            auto* body = object.AddComponent<Engine::Rigidbody>();
+            body->SetMass(mass * part.MassShare);
+            body->SetIsKinematic(true);
+            body->SetDrag(0.1f);
+            body->SetAngularDrag(0.5f);
+            body->SetEnabled(false);
+            if (part.Parent != nullptr)
             {
-                auto* joint = object.AddComponent<Engine::CharacterJoint>();
-                joint->SetLimits(20.0f, 50.0f, 50.0f);
-                joint->SetConnectedBody(parentBody);
+                Engine::Transform* parent = Engine::CharacterKit::FindBone(*root, part.Parent);
+                auto* parentBody = parent != nullptr ? parent->GetGameObject().GetComponent<Engine::Rigidbody>() : nullptr;
+                if (parentBody != nullptr)
+                {
+                    auto* joint = object.AddComponent<Engine::CharacterJoint>();
+                    joint->SetLimits(20.0f, 50.0f, 50.0f);
+                    joint->SetConnectedBody(parentBody);
+                }
             }
+            else
+                hip = body;
+            bodies.emplace_back(body);
+            colliders.emplace_back(box);
+            if (part.RopeAnchor)
+                anchors.emplace_back(body);
+            boneObjects.push_back(&object);
         }
-        else
-            hip = body;
-        bodies.emplace_back(body);
-        colliders.emplace_back(box);
-        if (part.RopeAnchor)
-            anchors.emplace_back(body);
     }
+    for (Engine::GameObject* object : boneObjects)
+        GetWorld().Awaken(*object);
     if (auto* animation = GetGameObject().GetComponent<ZombieAnimationController>(); animation != nullptr && animation->RagdollRBs().empty())
         animation->SetRagDoll(bodies, colliders);
     if (auto* zombie = GetGameObject().GetComponent<Zombie>())

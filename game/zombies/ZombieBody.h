@@ -9,7 +9,8 @@
 
 // Gives the kit model's main bones rag-doll bodies (box colliders, masses, joints to the parent
 // bone) when the zombie wakes, and hands them to the zombie and its animation controller.
-// The bodies start animated: kinematic, with trigger colliders.
+// The bodies start animated: kinematic, with trigger colliders, and switched off (an animated body
+// needs no physics) until the rag doll turns physical.
 class ZombieBody : public Engine::Component
 {
 public:

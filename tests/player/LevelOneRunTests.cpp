@@ -10,6 +10,8 @@
 #include "game/services/AnalyticsHelper.h"
 #include "game/visuals/CameraShaker.h"
 
+#include "tests/core/ShippedGame.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -28,17 +30,11 @@ namespace
 // gate, into tall grass, and back.
 TEST(LevelOneRun, TheCharacterRunsIntoTheHuntZoneHidesInGrassAndComesBack)
 {
-    AnalyticsHelper::ResetForNewRun();
-    Engine::RuntimeOptions options;
-    options.AssetRoot = BRAINSQUEEZE_ASSET_DIR;
-    options.Seed = 5;
-    Engine::Runtime runtime(options);
+    ShippedGame game;
     std::string error;
-    ASSERT_TRUE(runtime.Start(&Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error)) << error;
-    auto run = [&](float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
-            runtime.Frame(1.0f / 60.0f);
-    };
+    ASSERT_TRUE(game.Start(5, &error)) << error;
+    Engine::Runtime& runtime = game.Runtime();
+    auto run = [&](float seconds) { game.Run(seconds); };
     run(2.5f);
     PlayerController* player = FindPlayer(runtime.GetWorld());
     ASSERT_NE(player, nullptr) << "level 1 has no player";

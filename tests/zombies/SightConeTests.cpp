@@ -31,7 +31,7 @@ namespace
                                {"components", {{{"type", "ConeOfSightRaycaster"}, {"SightAngle", 90}, {"MaxDistance", 5},
                                                 {"updatesPerSecond", 5}, {"interactableLayers", {"Obstacle"}}, {"ConeOfSight", {{"ref", "Cone"}}},
                                                 {"onlyWhenSeen", false}}}},
-                               {"children", {{{"name", "Cone"}, {"position", {0, -0.45, 0}}, {"scale", {10, 1, 10}},
+                               {"children", {{{"name", "Cone"}, {"position", {0, -0.45, 0}}, {"scale", {1, 1, 1}},
                                               {"components", {{{"type", "MeshRenderer"}, {"mesh", "plane"}, {"material", "transparent"},
                                                                {"color", "#FF0000FF"}, {"castShadows", false}}}}}}}});
             if (wall)

@@ -1,0 +1,76 @@
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+#include "engine/runtime/Runtime.h"
+#include "game/Game.h"
+#include "game/core/SceneController.h"
+#include "game/player/PlayerController.h"
+#include "game/services/AnalyticsHelper.h"
+#include "game/zombies/ConeOfSightRaycaster.h"
+#include "game/zombies/Zombie.h"
+#include "game/zombies/ZombieBehaviour.h"
+#include "game/zombies/ZombieManager.h"
+#include "game/zombies/ZoneBounds.h"
+
+#include "tests/core/ShippedGame.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+// The shipped first level fills its hunt zone.
+TEST(LevelOneZombies, StartsWithSixGreenFourBlueTwoYellowAndTheGiantWanderingInTheirZones)
+{
+    ShippedGame game;
+    std::string error;
+    ASSERT_TRUE(game.Start(3, &error)) << error;
+    Engine::Runtime& runtime = game.Runtime();
+    for (int i = 0; i < 150; ++i)
+        runtime.Frame(1.0f / 60.0f);
+    SceneController* level = SceneController::InstanceOrNull();
+    ASSERT_NE(level, nullptr);
+    ZombieManager* manager = level->ZombieManager();
+    ASSERT_NE(manager, nullptr);
+    std::vector<Zombie*> zombies = manager->Zombies();
+    ASSERT_EQ(zombies.size(), 13u);
+    std::map<Taste, int> count;
+    std::map<Taste, glm::vec3> first;
+    for (size_t i = 0; i < zombies.size(); ++i)
+    {
+        EXPECT_EQ(zombies[i]->GetGameObject().Name(), "Zombie №" + std::to_string(i));
+        ++count[zombies[i]->ZombieTaste()];
+        EXPECT_EQ(zombies[i]->Behaviour()->CurrentBehaviourState(), ZombieBehaviour::BehaviourState::Idle);
+        auto* cone = zombies[i]->GetGameObject().GetComponentInChildren<ConeOfSightRaycaster>();
+        ASSERT_NE(cone, nullptr);
+        ASSERT_NE(cone->ConeMaterial(), nullptr);
+        EXPECT_EQ(cone->ConeMaterial()->GetShader(), ConeOfSightRaycaster::ConeShader());
+    }
+    EXPECT_EQ(count[Taste::Green], 6);
+    EXPECT_EQ(count[Taste::Blue], 4);
+    EXPECT_EQ(count[Taste::Yellow], 2);
+    EXPECT_EQ(count[Taste::Giant], 1);
+    EXPECT_EQ(zombies.back()->Level(), Zombie::giantLevel);
+
+    // Ten seconds later every zombie is still inside its own zone's box (give or take its body).
+    std::vector<glm::vec3> before;
+    for (Zombie* zombie : zombies)
+        before.push_back(zombie->GetTransform().Position());
+    for (int i = 0; i < 600; ++i)
+        runtime.Frame(1.0f / 60.0f);
+    int moved = 0;
+    for (size_t i = 0; i < zombies.size(); ++i)
+    {
+        glm::vec3 at = zombies[i]->GetTransform().Position();
+        moved += glm::length(at - before[i]) > 0.5f ? 1 : 0;
+    }
+    EXPECT_GE(moved, 8) << "most zombies took a wander step in ten seconds";
+
+    // Stepping right in front of one starts its chase.
+    Zombie* zombie = zombies.front();
+    glm::vec3 ahead = zombie->GetTransform().Position() + zombie->GetTransform().Forward() * 1.5f;
+    level->Player()->GetTransform().SetPosition(ahead);
+    for (int i = 0; i < 12; ++i)
+        runtime.Frame(1.0f / 60.0f);
+    EXPECT_EQ(zombie->Behaviour()->CurrentBehaviourState(), ZombieBehaviour::BehaviourState::Hunting);
+}
