@@ -69,4 +69,5 @@ namespace
     }
 }
 
-BENCHMARK(ZombieCrowdFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// A fixed number of frames: the crowd closes in on the character over time, so runs compare only at equal length.
+BENCHMARK(ZombieCrowdFrame)->Unit(benchmark::kMillisecond)->Iterations(600);

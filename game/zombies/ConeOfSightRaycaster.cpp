@@ -127,10 +127,19 @@ void ConeOfSightRaycaster::SampleOnce()
     const float yaw = Yaw();
     const glm::vec3 origin = GetTransform().Position();
     // A ray can only meet what lies within MaxDistance: with nothing there every sample is a miss,
-    // and the 256 rays are not cast at all.
-    std::array<Engine::Collider*, 1> nearby{};
-    if (physics == nullptr || MaxDistance <= 0.0f ||
-        physics->OverlapSphere(origin, MaxDistance, nearby, interactableLayers.Value) == 0)
+    // and the 256 rays are not cast at all. The check looks a little further than the rays reach,
+    // so it holds until the eyes have moved that far.
+    bool clear = physics == nullptr || MaxDistance <= 0.0f;
+    if (!clear && hasClearSpot && glm::distance(origin, clearSpot) < clearSlack)
+        clear = true;
+    if (!clear)
+    {
+        std::array<Engine::Collider*, 1> nearby{};
+        clear = physics->OverlapSphere(origin, MaxDistance + clearSlack, nearby, interactableLayers.Value) == 0;
+        hasClearSpot = clear;
+        clearSpot = origin;
+    }
+    if (clear)
     {
         m_aDepthBuffer.fill(-1.0f);
         if (m_ConeOfSightMat != nullptr)

@@ -66,5 +66,9 @@ private:
     Engine::Material* m_ConeOfSightMat = nullptr;
     Engine::Ref<Engine::Component> coneRenderer;
     float updatesInterval = 0.2f;
+    // Where the last look around found nothing within MaxDistance + clearSlack.
+    static constexpr float clearSlack = 1.5f;
+    glm::vec3 clearSpot{0.0f};
+    bool hasClearSpot = false;
     int passes = 0;
 };
