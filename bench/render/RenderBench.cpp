@@ -1,6 +1,8 @@
 // Frames per second at 540x960 for a level-sized stress scene, against a bare GL loop that draws
-// the same instanced triangles with the same shaders and no scene layer. Run once per thread
-// setting: Mesa reads LP_NUM_THREADS when a context is made, so each case makes its own.
+// the same instanced triangles with the same shaders and no scene layer. Mesa reads
+// LP_NUM_THREADS once, when the process first initialises a display, and keeps that display:
+// each thread setting therefore runs in a child process of its own. Every frame is checked for
+// GL errors; a case that raised any fails with the count.
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CharacterKit.h"
@@ -19,7 +21,12 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 using namespace Engine;
@@ -86,12 +93,55 @@ namespace
         }
     };
 
+    bool glErrorsSeen = false;  // makes the run's exit status fail, not only the case's report
+
+    // Counts the GL errors of each frame; glGetError keeps one flag per kind, so a check per frame
+    // is what tells one bad frame from a bad call every frame.
+    struct ErrorCount
+    {
+        int Errors = 0;
+        std::string First;
+
+        void Take(std::string errors)
+        {
+            if (errors.empty())
+                return;
+            if (First.empty())
+                First = errors;
+            Errors += 1 + static_cast<int>(std::count(errors.begin(), errors.end(), ','));
+        }
+        void Report(benchmark::State& state) const
+        {
+            state.counters["glErrors"] = Errors;
+            if (Errors > 0)
+            {
+                glErrorsSeen = true;
+                state.SkipWithError((std::to_string(Errors) + " GL errors, first: " + First).c_str());
+            }
+        }
+    };
+
+    // The bare loop has no renderer to ask; same format as Renderer::TakeGlErrors, in hex.
+    std::string DrainGlErrors()
+    {
+        std::string text;
+        for (GLenum code = glGetError(); code != GL_NO_ERROR; code = glGetError())
+        {
+            char name[16];
+            std::snprintf(name, sizeof(name), "0x%04x", code);
+            text += (text.empty() ? "" : ", ") + std::string(name);
+        }
+        return text;
+    }
+
     bool MakeContext(benchmark::State& state, std::unique_ptr<OffscreenContext>& context)
     {
-        if (state.range(0) > 0)
-            setenv("LP_NUM_THREADS", std::to_string(state.range(0)).c_str(), 1);
-        else
-            unsetenv("LP_NUM_THREADS");
+        const char* threads = std::getenv("LP_NUM_THREADS");
+        if ((threads != nullptr ? std::atoi(threads) : 0) != state.range(0))
+        {
+            state.SkipWithError("run in the wrong process for its LP_NUM_THREADS");
+            return false;
+        }
         std::string error;
         context = OffscreenContext::Create(&error);
         if (!context)
@@ -102,7 +152,8 @@ namespace
         return true;
     }
 
-    // The game's two graphics profiles: high as designed, low without shadows at 0.75 render scale.
+    // The game's two graphics profiles: high as designed; low without shadows, at 0.75 render
+    // scale and with the coarser stand-ins for round meshes.
     void RenderOurs(benchmark::State& state, bool lowProfile)
     {
         std::unique_ptr<OffscreenContext> context;
@@ -113,6 +164,7 @@ namespace
             if (lowProfile)
             {
                 RenderSettings::Of(scene.world).Shadows = false;
+                RenderSettings::Of(scene.world).Detail = MeshDetail::Low;
                 if (Camera* camera = Camera::Main(scene.world))
                     camera->RenderScale = 0.75f;
             }
@@ -124,9 +176,13 @@ namespace
                 return;
             }
             renderer.SetOffscreen(true);
+            ErrorCount errors;
             float t = 0.0f;
             for (int i = 0; i < 5; ++i)
+            {
                 renderer.Render(scene.world, Width, Height);
+                errors.Take(renderer.TakeGlErrors());
+            }
             glFinish();
             for (auto _ : state)
             {
@@ -134,13 +190,13 @@ namespace
                 scene.Animate(t);
                 renderer.Render(scene.world, Width, Height);
                 glFinish();
+                errors.Take(renderer.TakeGlErrors());
             }
             state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
             state.counters["triangles"] = renderer.Stats().Triangles;
             state.counters["shadowTris"] = renderer.Stats().ShadowTriangles;
             state.counters["drawCalls"] = renderer.Stats().DrawCalls;
-            if (std::string errors = renderer.TakeGlErrors(); !errors.empty())
-                state.SkipWithError(errors.c_str());
+            errors.Report(state);
         }
     }
 
@@ -162,7 +218,11 @@ namespace
             const RenderFrame& frame = renderer.LastFrame();
             const CameraView& view = frame.Views.at(0);
             auto device = GlDevice::Create(&error);
-            GLuint lit = device->ProgramOf(*Shader::Lit());
+            // The variant our renderer picks for this scene: shadows received, linear fog, no texture.
+            ShaderVariant variant;
+            variant.Shadows = true;
+            variant.Fog = static_cast<int>(FogMode::Linear);
+            GLuint lit = device->ProgramOf(*Shader::Lit(), variant);
             GLuint depth = device->ShadowProgram();
             GLuint instances = device->InstanceBuffer();
             glBindBuffer(GL_ARRAY_BUFFER, instances);
@@ -225,6 +285,8 @@ namespace
             glEnable(GL_DEPTH_TEST);
             glEnable(GL_CULL_FACE);
             glFrontFace(GL_CW);
+            ErrorCount errors;
+            errors.Take(DrainGlErrors());
             for (auto _ : state)
             {
                 glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -243,8 +305,10 @@ namespace
                 glUseProgram(lit);
                 draw(view.Opaque);
                 glFinish();
+                errors.Take(DrainGlErrors());
             }
             state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+            errors.Report(state);
             glDeleteFramebuffers(1, &fbo);
             glDeleteFramebuffers(1, &shadowFbo);
             glDeleteTextures(1, &color);
@@ -255,9 +319,40 @@ namespace
     }
 }
 
-// Argument: LP_NUM_THREADS (0 = Mesa's default).
-BENCHMARK(Ours)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(OursLowProfile)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BareLoop)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-
-BENCHMARK_MAIN();
+// The argument is LP_NUM_THREADS (0 = Mesa's default); names read e.g. "Ours/2".
+int main(int argc, char** argv)
+{
+    int failed = 0;
+    for (int threads : {0, 2})
+    {
+        std::fflush(stdout);
+        pid_t child = fork();
+        if (child < 0)
+        {
+            std::perror("fork");
+            return 1;
+        }
+        if (child == 0)
+        {
+            if (threads > 0)
+                setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
+            else
+                unsetenv("LP_NUM_THREADS");
+            for (auto [name, run] : {std::pair{"Ours", &Ours}, {"OursLowProfile", &OursLowProfile}, {"BareLoop", &BareLoop}})
+                benchmark::RegisterBenchmark(name, run)->Arg(threads)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+            benchmark::Initialize(&argc, argv);
+            if (benchmark::ReportUnrecognizedArguments(argc, argv))
+                _exit(1);
+            benchmark::RunSpecifiedBenchmarks();
+            benchmark::Shutdown();
+            std::fflush(stdout);
+            std::fflush(stderr);
+            _exit(glErrorsSeen ? 2 : 0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            failed = 1;
+    }
+    return failed;
+}

@@ -6,6 +6,12 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <epoxy/glx.h>
+// Xlib's one-word macros would rename our own identifiers below.
+#undef Success
+#undef None
+#undef Status
+#undef Bool
 
 #include <algorithm>
 #include <thread>
@@ -23,10 +29,38 @@ namespace Engine
         bool fullscreen = false;
         bool mouseDown = false;
         Haptics* connected = nullptr;
+        int windowedWidth = 0;
+        int windowedHeight = 0;
+        bool x11 = false;  // a GLX context on X11: its drawable can be asked for its size
+        int width = 0;     // the drawable as of the last PumpEvents, so a frame and its UI agree
+        int height = 0;
     };
 
     namespace
     {
+        // The size of the surface GL really draws into. SDL's own figure runs ahead of the window
+        // system: it reports a requested size before the window has it, and where no window
+        // manager answers a fullscreen request it keeps reporting the screen's size while the
+        // window stays as it was (centred on a black cover). On X11 GLX knows the truth.
+        void DrawableSize(SDL_Window* window, SDL_GLContext context, bool glx, int& width, int& height)
+        {
+            SDL_GL_GetDrawableSize(window, &width, &height);
+            if (!glx || SDL_GL_GetCurrentContext() != context)
+                return;
+            Display* display = glXGetCurrentDisplay();
+            GLXDrawable drawable = glXGetCurrentDrawable();
+            if (display == nullptr || drawable == 0)
+                return;
+            unsigned int w = 0, h = 0;
+            glXQueryDrawable(display, drawable, GLX_WIDTH, &w);
+            glXQueryDrawable(display, drawable, GLX_HEIGHT, &h);
+            if (w > 0 && h > 0)
+            {
+                width = static_cast<int>(w);
+                height = static_cast<int>(h);
+            }
+        }
+
         std::string KeyName(SDL_Keycode key)
         {
             switch (key)
@@ -130,6 +164,10 @@ namespace Engine
             SDL_Quit();
             return false;
         }
+        const char* videoDriver = SDL_GetCurrentVideoDriver();
+        // GLX only where SDL made a GLX context (not when it was told to use EGL on X11).
+        state->x11 = videoDriver != nullptr && SDL_strcmp(videoDriver, "x11") == 0 && glXGetCurrentContext() != nullptr;
+        DrawableSize(state->window, state->context, state->x11, state->width, state->height);
         // Vsync is not offered everywhere (Xvfb): pacing falls back to sleeping.
         if (SDL_GL_SetSwapInterval(1) != 0)
             Log::Debug(std::string("Vsync unavailable: ") + SDL_GetError());
@@ -144,33 +182,50 @@ namespace Engine
         return name != nullptr ? reinterpret_cast<const char*>(name) : "unknown";
     }
 
-    int Window::Width() const
-    {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(state->window, &w, &h);
-        return w;
-    }
+    int Window::Width() const { return state->width; }
 
-    int Window::Height() const
-    {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(state->window, &w, &h);
-        return h;
-    }
+    int Window::Height() const { return state->height; }
 
     bool Window::Minimized() const { return state->minimized; }
 
     void Window::ToggleFullscreen()
     {
-        state->fullscreen = !state->fullscreen;
-        SDL_SetWindowFullscreen(state->window, state->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        bool wanted = !state->fullscreen;
+        if (wanted)
+            SDL_GetWindowSize(state->window, &state->windowedWidth, &state->windowedHeight);
+        if (SDL_SetWindowFullscreen(state->window, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        {
+            Log::Warning(std::string("Fullscreen cannot be switched: ") + SDL_GetError());
+            return;
+        }
+        state->fullscreen = wanted;
+        // Without a window manager SDL never hears the window's size again after fullscreen and
+        // goes on reporting the screen's: asking for the old size puts its figure right.
+        if (!wanted && state->windowedWidth > 0)
+            SDL_SetWindowSize(state->window, state->windowedWidth, state->windowedHeight);
+    }
+
+    bool Window::Fullscreen() const { return state->fullscreen; }
+
+    void Window::Resize(int width, int height)
+    {
+        if (state->fullscreen)
+            ToggleFullscreen();
+        SDL_SetWindowSize(state->window, std::max(width, 1), std::max(height, 1));
     }
 
     bool Window::PumpEvents(Input& input)
     {
         SDL_Event event;
         bool open = true;
-        input.SetScreenSize(Width(), Height());
+        // Mouse events come in screen units; everything else works in drawable pixels. The ratio
+        // comes from SDL's figures alone, which agree with each other even when they run ahead.
+        int windowWidth = 1, windowHeight = 1, sdlWidth = 1, sdlHeight = 1;
+        SDL_GetWindowSize(state->window, &windowWidth, &windowHeight);
+        SDL_GL_GetDrawableSize(state->window, &sdlWidth, &sdlHeight);
+        float toPixelsX = static_cast<float>(sdlWidth) / static_cast<float>(std::max(windowWidth, 1));
+        float toPixelsY = static_cast<float>(sdlHeight) / static_cast<float>(std::max(windowHeight, 1));
+        auto pixels = [&](int x, int y) { return glm::vec2(static_cast<float>(x) * toPixelsX, static_cast<float>(y) * toPixelsY); };
         while (SDL_PollEvent(&event) != 0)
         {
             switch (event.type)
@@ -187,19 +242,19 @@ namespace Engine
                 if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
                 {
                     state->mouseDown = true;
-                    input.PushPointer(PointerPhase::Down, {float(event.button.x), float(event.button.y)}, 0);
+                    input.PushPointer(PointerPhase::Down, pixels(event.button.x, event.button.y), 0);
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
                 {
                     state->mouseDown = false;
-                    input.PushPointer(PointerPhase::Up, {float(event.button.x), float(event.button.y)}, 0);
+                    input.PushPointer(PointerPhase::Up, pixels(event.button.x, event.button.y), 0);
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (event.motion.which != SDL_TOUCH_MOUSEID)
-                    input.PushPointer(PointerPhase::Move, {float(event.motion.x), float(event.motion.y)}, 0);
+                    input.PushPointer(PointerPhase::Move, pixels(event.motion.x, event.motion.y), 0);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
@@ -249,13 +304,16 @@ namespace Engine
             default: break;
             }
         }
+        // After the events: a resize among them reaches the frame and the UI canvas together.
+        DrawableSize(state->window, state->context, state->x11, state->width, state->height);
+        input.SetScreenSize(state->width, state->height);
         return open;
     }
 
     void Window::Clear(float r, float g, float b)
     {
         int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(state->window, &w, &h);
+        DrawableSize(state->window, state->context, state->x11, w, h);
         glViewport(0, 0, w, h);
         glClearColor(r, g, b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -29,7 +29,15 @@ namespace Engine
         // Seconds since the previous call.
         float FrameSeconds();
         bool Minimized() const;
+        // Desktop-sized borderless fullscreen and back to the size before (F11 does the same).
         void ToggleFullscreen();
+        bool Fullscreen() const;
+        // Asks for a new window size in screen units (what the desktop calls the size); the
+        // drawable follows once the window system has done it (Width and Height tell).
+        void Resize(int width, int height);
+        // The drawable in pixels as of the last PumpEvents: what frames are drawn at, the UI canvas
+        // is laid out in and pointer positions are given in. Larger than the window's screen size
+        // on high-DPI screens.
         int Width() const;
         int Height() const;
         // Routes haptic presets to a connected controller's rumble.

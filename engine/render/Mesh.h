@@ -38,6 +38,10 @@ namespace Engine
         void MarkChanged() { ++version; }
         uint32_t Version() const { return version; }
 
+        // A coarser version drawn instead when the world's RenderSettings ask for low mesh detail
+        // (the built-in round primitives have one). It must fit inside this mesh's bounds.
+        std::shared_ptr<const Mesh> LowDetail;
+
         // Backend data; mutable because drawing a const mesh uploads it.
         mutable std::unique_ptr<GpuResource> Gpu;
         mutable uint32_t GpuVersion = 0;

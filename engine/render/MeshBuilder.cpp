@@ -2,8 +2,76 @@
 
 #include "engine/render/Mesh.h"
 
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
 namespace Engine
 {
+    namespace
+    {
+        using CornerKey = std::array<uint32_t, 12>;
+
+        struct CornerHash
+        {
+            size_t operator()(const CornerKey& key) const
+            {
+                uint64_t h = 1469598103934665603ull;
+                for (uint32_t v : key)
+                    h = (h ^ v) * 1099511628211ull;
+                return static_cast<size_t>(h);
+            }
+        };
+
+        uint32_t Bits(float v)
+        {
+            uint32_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            return bits;
+        }
+
+        // Corners equal in every attribute become one vertex, so the two triangles of a flat quad
+        // share their diagonal and the vertex shader runs 4 times per quad instead of 6. Normals
+        // match to 1/4096: the two halves of a quad get theirs from different cross products.
+        // Faces at an angle never share a vertex, so the look stays faceted.
+        void Weld(Mesh& mesh)
+        {
+            size_t count = mesh.Positions.size();
+            if (mesh.Normals.size() != count || mesh.Colors.size() != count || mesh.Uvs.size() != count)
+                return;
+            std::unordered_map<CornerKey, uint32_t, CornerHash> seen;
+            seen.reserve(mesh.Positions.size());
+            std::vector<uint32_t> remap(mesh.Positions.size());
+            size_t kept = 0;
+            for (size_t i = 0; i < mesh.Positions.size(); ++i)
+            {
+                const glm::vec3& p = mesh.Positions[i];
+                const glm::vec3& n = mesh.Normals[i];
+                const glm::vec4& c = mesh.Colors[i];
+                const glm::vec2& uv = mesh.Uvs[i];
+                auto q = [](float v) { return static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * 4096.0f))); };
+                CornerKey key{Bits(p.x), Bits(p.y), Bits(p.z), q(n.x), q(n.y), q(n.z), Bits(c.r), Bits(c.g), Bits(c.b), Bits(c.a), Bits(uv.x), Bits(uv.y)};
+                auto [at, added] = seen.emplace(key, static_cast<uint32_t>(kept));
+                if (added)
+                {
+                    mesh.Positions[kept] = p;
+                    mesh.Normals[kept] = n;
+                    mesh.Colors[kept] = c;
+                    mesh.Uvs[kept] = uv;
+                    ++kept;
+                }
+                remap[i] = at->second;
+            }
+            mesh.Positions.resize(kept);
+            mesh.Normals.resize(kept);
+            mesh.Colors.resize(kept);
+            mesh.Uvs.resize(kept);
+            for (auto& index : mesh.Indices)
+                index = remap[index];
+        }
+    }
+
     MeshBuilder::MeshBuilder() : mesh(std::make_unique<Mesh>()) {}
     MeshBuilder::~MeshBuilder() = default;
 
@@ -73,6 +141,7 @@ namespace Engine
 
     std::shared_ptr<Mesh> MeshBuilder::Build(const std::string& name)
     {
+        Weld(*mesh);
         auto result = std::shared_ptr<Mesh>(std::move(mesh));
         result->Name = name;
         result->RecalculateBounds();

@@ -9,7 +9,8 @@ namespace Engine
 {
     class Mesh;
 
-    // Builds faceted meshes: every triangle gets its own three vertices and its face normal.
+    // Builds faceted meshes: every triangle gets its face normal, and only corners of one flat
+    // face (equal position, normal, colour and uv) share a vertex.
     class MeshBuilder
     {
     public:

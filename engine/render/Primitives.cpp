@@ -202,15 +202,30 @@ namespace Engine
         if (key == "box")
             mesh = Box();
         else if (key == "rounded_box")
+        {
             mesh = RoundedBox();
+            mesh->LowDetail = Box();
+        }
         else if (key == "sphere")
+        {
             mesh = Sphere();
+            mesh->LowDetail = Sphere(0.5f, 6, 4);
+        }
         else if (key == "capsule")
+        {
             mesh = Capsule();
+            mesh->LowDetail = Capsule(0.5f, 2.0f, 6, 1);
+        }
         else if (key == "cylinder")
+        {
             mesh = Cylinder();
+            mesh->LowDetail = Cylinder(0.5f, 2.0f, 6);
+        }
         else if (key == "cone")
+        {
             mesh = Cone();
+            mesh->LowDetail = Cone(0.5f, 1.0f, 6);
+        }
         else if (key == "plane")
             mesh = Plane();
         else if (key == "quad")
@@ -220,7 +235,10 @@ namespace Engine
             mesh = builder.Build("quad");
         }
         else if (key == "torus")
+        {
             mesh = Torus();
+            mesh->LowDetail = Torus(0.5f, 0.15f, 8, 6);  // fewer sides would poke out of the bounds
+        }
         else
             return nullptr;
         cache[key] = mesh;

@@ -29,6 +29,7 @@ namespace Engine
 
         // Shared default-sized mesh by name ("box", "cube", "rounded_box", "sphere", "capsule",
         // "cylinder", "cone", "plane", "quad", "torus"; any case). Null for an unknown name.
+        // Round ones come with a LowDetail stand-in of at most two thirds of the triangles.
         static std::shared_ptr<Mesh> Get(const std::string& name);
         static bool IsKnown(const std::string& name);
         static std::vector<std::string> Names();

@@ -29,7 +29,7 @@ namespace Engine
         bool ReceiveShadows = true;
         uint32_t FirstInstance = 0;
         uint32_t InstanceCount = 0;
-        float Distance = 0.0f;  // for sorting transparent batches far to near
+        float Distance = 0.0f;  // transparent: far to near by this; opaque: near to far
     };
 
     // Camera-facing quads and line strips, built on the CPU each frame.

@@ -16,6 +16,13 @@ namespace Engine
         ExponentialSquared = 3,
     };
 
+    // How finely round shapes are drawn: low swaps meshes that have a coarser stand-in for it.
+    enum class MeshDetail : int32_t
+    {
+        Full = 0,
+        Low = 1,
+    };
+
     enum class SkyboxMode : int32_t
     {
         Gradient = 0,    // top / horizon / bottom blend
@@ -43,6 +50,8 @@ namespace Engine
         float FogStart = 20.0f;
         float FogEnd = 80.0f;
         float FogDensity = 0.02f;
+
+        MeshDetail Detail = MeshDetail::Full;
 
         SkyboxMode Skybox = SkyboxMode::Gradient;
         Color SkyTop{0.25f, 0.55f, 0.95f};

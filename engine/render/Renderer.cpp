@@ -106,11 +106,13 @@ namespace Engine
         view.Post = camera.Post;
         view.RenderScale = std::clamp(camera.RenderScale, 0.1f, 1.0f);
         view.HasShadows = frame.Settings.Shadows;
+        glm::mat4 casterVolume(1.0f);
         if (view.HasShadows)
-            FitShadow(view, camera, aspect);
+            casterVolume = FitShadow(view, camera, aspect);
 
         Frustum frustum(view.ViewProjection);
-        Frustum shadowFrustum(view.ShadowViewProjection);
+        Frustum shadowFrustum(casterVolume);
+        bool lowDetail = frame.Settings.Detail == MeshDetail::Low;
         opaque.clear();
         transparent.clear();
         casters.clear();
@@ -124,9 +126,11 @@ namespace Engine
                 continue;
             const glm::mat4& model = renderer->GetTransform().LocalToWorldMatrix();
             Bounds bounds = mesh->GetBounds().Transformed(model);
+            if (lowDetail && mesh->LowDetail && mesh->LowDetail->TriangleCount() > 0)
+                mesh = mesh->LowDetail.get();  // culled by the full mesh's bounds, which hold it
             const Color& tint = renderer->Tint;
             if (view.HasShadows && renderer->CastShadows && !material->Transparent() && shadowFrustum.Intersects(bounds))
-                casters.push_back({mesh, nullptr, &model, {}, 0.0f, false});
+                casters.push_back({mesh, nullptr, &model, {}, 0.0f, 0.0f, false});
             if (!frustum.Intersects(bounds))
             {
                 ++stats.CulledRenderers;
@@ -135,7 +139,8 @@ namespace Engine
             renderer->SetVisibleThisFrame(true);
             ++stats.VisibleRenderers;
             stats.Triangles += static_cast<int>(mesh->TriangleCount());
-            Item item{mesh, material, &model, glm::vec4(tint.r, tint.g, tint.b, tint.a), glm::distance(bounds.Center(), view.Position),
+            float distance = glm::distance(bounds.Center(), view.Position);
+            Item item{mesh, material, &model, glm::vec4(tint.r, tint.g, tint.b, tint.a), distance, distance + glm::length(bounds.Extents()),
                       renderer->ReceiveShadows};
             (material->Transparent() ? transparent : opaque).push_back(item);
         }
@@ -158,7 +163,9 @@ namespace Engine
                     return a.MaterialData < b.MaterialData;
                 if (a.MeshData != b.MeshData)
                     return a.MeshData < b.MeshData;
-                return a.ReceiveShadows < b.ReceiveShadows;
+                if (a.ReceiveShadows != b.ReceiveShadows)
+                    return a.ReceiveShadows < b.ReceiveShadows;
+                return a.Distance < b.Distance;  // near copies first within a batch
             });
         range.First = static_cast<uint32_t>(frame.Batches.size());
         for (const Item& item : list)
@@ -172,17 +179,25 @@ namespace Engine
                 batch.MaterialData = depthOnly ? nullptr : item.MaterialData;
                 batch.ReceiveShadows = item.ReceiveShadows;
                 batch.FirstInstance = static_cast<uint32_t>(frame.Instances.size());
-                batch.Distance = item.Distance;
+                batch.Distance = sortByDistance ? item.Distance : item.Reach;
                 frame.Batches.push_back(batch);
                 last = &frame.Batches.back();
             }
+            if (!sortByDistance)
+                last->Distance = std::min(last->Distance, item.Reach);
             frame.Instances.push_back({*item.Model, item.Tint});
             ++last->InstanceCount;
         }
         range.Count = static_cast<uint32_t>(frame.Batches.size()) - range.First;
+        // Opaque batches go near to far by the far edge of their nearest copy, so what covers
+        // a pixel tends to be drawn before what it hides (a big ground last), and the depth
+        // test rejects hidden pixels before they are shaded.
+        if (!sortByDistance && !depthOnly)
+            std::stable_sort(frame.Batches.begin() + range.First, frame.Batches.end(),
+                             [](const DrawBatch& a, const DrawBatch& b) { return a.Distance < b.Distance; });
     }
 
-    void Renderer::FitShadow(CameraView& view, const Camera& camera, float aspect)
+    glm::mat4 Renderer::FitShadow(CameraView& view, const Camera& camera, float aspect)
     {
         // A sphere round the near part of the view frustum: its size does not change as the
         // camera turns, so shadow texels stay put and edges do not crawl.
@@ -225,6 +240,20 @@ namespace Engine
         view.ShadowViewProjection = lightProjection * lightView;
         glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
         view.ShadowMatrix = bias * view.ShadowViewProjection;
+
+        // Only casters over the slice as the sun sees it, and nearer the sun than its far end,
+        // can shade what the camera shows: a box round the slice's corners in light space.
+        // Much tighter than the map's square for a narrow portrait view.
+        glm::vec3 low(1e30f), high(-1e30f);
+        for (const auto& c : corners)
+        {
+            glm::vec3 p = glm::vec3(lightView * glm::vec4(c, 1.0f));
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        low = glm::max(low, glm::vec3(-radius, -radius, -1e30f));
+        high = glm::min(high, glm::vec3(radius, radius, 1e30f));
+        return glm::ortho(low.x, high.x, low.y, high.y, 0.1f, std::max(-low.z, 0.2f)) * lightView;
     }
 
     void Renderer::AppendDynamic(World& world, CameraView& view, const Camera& camera)

@@ -63,11 +63,13 @@ namespace Engine
             const Material* MaterialData;
             const glm::mat4* Model;
             glm::vec4 Tint;
-            float Distance;
+            float Distance;  // camera to bounds centre
+            float Reach;     // camera to the bounds' far side (at most)
             bool ReceiveShadows;
         };
         void PrepareView(World& world, Camera& camera, float aspect);
-        void FitShadow(CameraView& view, const Camera& camera, float aspect);
+        // Fits the view's shadow map; returns the view-projection of the volume casters must touch.
+        glm::mat4 FitShadow(CameraView& view, const Camera& camera, float aspect);
         void AppendBatches(std::vector<Item>& list, Range<DrawBatch>& range, bool depthOnly, bool sortByDistance);
         void AppendDynamic(World& world, CameraView& view, const Camera& camera);
 

@@ -16,7 +16,10 @@ namespace Engine
     // u_AmbientSky, u_AmbientGround, u_ShadowMatrix, u_ShadowMap, u_ShadowsOn, u_ShadowColor,
     // u_FogMode (0 off, 1 linear, 2 exp, 3 exp2), u_FogColor, u_FogParams (start, end, density),
     // _Color, _EmissionColor, _MainTex, and every named property of the material.
-    // The prelude gives Fog(color, distance) and Shadow(shadowCoord) to both stages' authors.
+    // The prelude gives Fog(distance) to both stages and Shadow(shadowCoord) to fragment stages.
+    // Each draw compiles the source with SHADOWS (0/1: receives shadows now), FOG_MODE (as
+    // u_FogMode), MAIN_TEX (0/1: the material has a texture) and COLOR_GRADE (0/1) defined;
+    // Fog and Shadow already follow them, and a shader may use them to leave out what is off.
     class Shader
     {
     public:

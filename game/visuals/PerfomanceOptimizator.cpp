@@ -26,6 +26,8 @@ namespace Engine
                 ok = FieldCodec<std::shared_ptr<const MaterialData>>::Read(item, out.waterMaterial, context);
             else if (key == "enablePostProcessing")
                 ok = FieldCodec<bool>::Read(item, out.enablePostProcessing, context);
+            else if (key == "lowMeshDetail")
+                ok = FieldCodec<bool>::Read(item, out.lowMeshDetail, context);
             else
                 return context.Error = "unknown key '" + key + "' in a quality profile", false;
             if (!ok)
@@ -122,6 +124,7 @@ void PerfomanceOptimizator::SetQuality(const QualitySettingsData& settings)
     SetWater(settings.waterMaterial);
     SetRenderSacle(settings.renderScale);
     SetPostProcessing(settings.enablePostProcessing);
+    SetMeshDetail(settings.lowMeshDetail);
 }
 
 void PerfomanceOptimizator::SetShadows(bool show)
@@ -129,6 +132,13 @@ void PerfomanceOptimizator::SetShadows(bool show)
     if (PipelineCamera() == nullptr)
         return;
     Engine::RenderSettings::Of(GetWorld()).Shadows = show;
+}
+
+void PerfomanceOptimizator::SetMeshDetail(bool low)
+{
+    if (PipelineCamera() == nullptr)
+        return;
+    Engine::RenderSettings::Of(GetWorld()).Detail = low ? Engine::MeshDetail::Low : Engine::MeshDetail::Full;
 }
 
 void PerfomanceOptimizator::SetWater(const std::shared_ptr<const MaterialData>& material)

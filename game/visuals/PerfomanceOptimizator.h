@@ -10,7 +10,7 @@
 
 // Once per run, shortly after the first level has loaded, measures the frame rate and picks the
 // high or the low graphics profile. Our renderer's camera holds the render scale and the
-// post-processing switch, and the world's render settings the shadows.
+// post-processing switch, and the world's render settings the shadows and the mesh detail.
 class PerfomanceOptimizator : public Engine::Component
 {
 public:
@@ -25,6 +25,7 @@ public:
     void SetWater(const std::shared_ptr<const MaterialData>& material);
     void SetRenderSacle(float value);
     void SetPostProcessing(bool enable);
+    void SetMeshDetail(bool low);
     bool Checked() const { return checked; }
 
     static void Reflect(Engine::TypeBuilder<PerfomanceOptimizator>& type)
@@ -53,8 +54,8 @@ private:
     float calculaionDelay = 0.5f;
     float calculaionTime = 0.25f;
     float requiredFPSHighQuality = 50.0f;
-    QualitySettingsData lowQualitySettings{0.75f, false, nullptr, false};
-    QualitySettingsData highQualitySettings{1.0f, true, nullptr, true};
+    QualitySettingsData lowQualitySettings{0.75f, false, nullptr, false, true};
+    QualitySettingsData highQualitySettings{1.0f, true, nullptr, true, false};
     Engine::SubscriptionId loadedSubscription = 0;
     bool checked = false;
     bool usesMainCamera = false;

@@ -12,6 +12,8 @@ struct QualitySettingsData
     bool showShadows = true;
     std::shared_ptr<const MaterialData> waterMaterial;
     bool enablePostProcessing = true;
+    // Coarser stand-ins for round meshes, for devices short of vertex throughput.
+    bool lowMeshDetail = false;
 };
 
 namespace Engine

@@ -14,22 +14,24 @@ namespace
     {
         const char* Name;
         size_t Triangles;
+        size_t Vertices;  // 4 per flat quad, 3 per lone triangle; a flat cap shares its rim
         glm::vec3 Min;
         glm::vec3 Max;
         bool Convex;
     };
 
     const PrimitiveCase Cases[] = {
-        {"box", 12, glm::vec3(-0.5f), glm::vec3(0.5f), true},
-        {"rounded_box", 6 * 2 + 12 * 2 + 8, glm::vec3(-0.5f), glm::vec3(0.5f), true},
+        {"box", 12, 6 * 4, glm::vec3(-0.5f), glm::vec3(0.5f), true},
+        {"rounded_box", 6 * 2 + 12 * 2 + 8, (6 + 12) * 4 + 8 * 3, glm::vec3(-0.5f), glm::vec3(0.5f), true},
         // 10 segments, 6 rings: pole fans plus 4 rings of quads.
-        {"sphere", 10 * 2 + 10 * 4 * 2, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+        {"sphere", 10 * 2 + 10 * 4 * 2, 10 * 2 * 3 + 10 * 4 * 4, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
         // 8 segments, 2 cap rings each end, one body band.
-        {"capsule", 8 * 2 + 8 * 3 * 2, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, true},
-        {"cylinder", 10 * 4, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, true},
-        {"cone", 10 * 2, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
-        {"plane", 2, {-5, 0, -5}, {5, 0, 5}, false},
-        {"torus", 12 * 6 * 2, {-0.65f, -0.15f, -0.65f}, {0.65f, 0.15f, 0.65f}, false},
+        {"capsule", 8 * 2 + 8 * 3 * 2, 8 * 2 * 3 + 8 * 3 * 4, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, true},
+        // Caps: a centre corner per triangle (each has its own uv) and 11 rim corners (the seam's two uvs).
+        {"cylinder", 10 * 4, 2 * (10 + 11) + 10 * 4, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, true},
+        {"cone", 10 * 2, (10 + 11) + 10 * 3, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+        {"plane", 2, 4, {-5, 0, -5}, {5, 0, 5}, false},
+        {"torus", 12 * 6 * 2, 12 * 6 * 4, {-0.65f, -0.15f, -0.65f}, {0.65f, 0.15f, 0.65f}, false},
     };
 }
 
@@ -42,7 +44,7 @@ TEST(Primitives, CountsBoundsAndFacetedOutwardNormals)
         ASSERT_NE(mesh, nullptr);
         EXPECT_EQ(mesh->Validate(), "");
         EXPECT_EQ(mesh->TriangleCount(), c.Triangles);
-        EXPECT_EQ(mesh->VertexCount(), c.Triangles * 3) << "faceted: no vertex is shared between faces";
+        EXPECT_EQ(mesh->VertexCount(), c.Vertices) << "only corners of one flat face share a vertex";
         const Bounds& b = mesh->GetBounds();
         for (int axis = 0; axis < 3; ++axis)
         {
@@ -65,7 +67,32 @@ TEST(Primitives, CountsBoundsAndFacetedOutwardNormals)
             }
             glm::vec3 centroid = (p0 + p1 + p2) / 3.0f;
             if (c.Convex)
+            {
                 ASSERT_GT(glm::dot(face, centroid - b.Center()), 0.0f) << "triangle " << i / 3 << " faces inwards";
+            }
+        }
+    }
+}
+
+TEST(Primitives, RoundShapesHaveACoarserStandInInsideTheirBounds)
+{
+    for (const auto& name : Primitives::Names())
+    {
+        SCOPED_TRACE(name);
+        auto mesh = Primitives::Get(name);
+        bool round = name != "box" && name != "plane" && name != "quad";
+        ASSERT_EQ(mesh->LowDetail != nullptr, round);
+        if (!round)
+            continue;
+        const Mesh& low = *mesh->LowDetail;
+        EXPECT_EQ(low.Validate(), "");
+        EXPECT_LE(low.TriangleCount() * 3, mesh->TriangleCount() * 2) << "two thirds of the triangles or fewer";
+        EXPECT_GT(low.TriangleCount(), 0u);
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            // Culling uses the full mesh's bounds, so the stand-in must not poke out of them.
+            EXPECT_LE(low.GetBounds().Max[axis], mesh->GetBounds().Max[axis] + 1e-5f);
+            EXPECT_GE(low.GetBounds().Min[axis], mesh->GetBounds().Min[axis] - 1e-5f);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 #include "engine/render/gl/GlDevice.h"
 #include "engine/render/gl/OffscreenContext.h"
 
@@ -184,6 +185,41 @@ TEST_F(PixelTest, ShadowsSwitchOffAndFogTakesOverDistance)
     ASSERT_LT(visibility, 0.95f);
     glm::vec3 expected = glm::mix(glm::vec3(0, 1, 0), glm::vec3(0.5f * lit), visibility);
     ExpectColor(AtWorld(far), expected, 0.04f, "ground in linear fog");
+}
+
+// Each draw's shader is compiled for what it uses (shadows received, fog formula, texture):
+// every combination must still show its feature, and one draw's choice must not leak into another.
+TEST_F(PixelTest, TexturesFogFormulasAndShadowOptOutsShowPerDraw)
+{
+    BuildScene();
+    auto* box = world.Find("Box")->GetComponent<MeshRenderer>();
+    box->SetSharedMaterial(Material::Create(MaterialKind::Lit, Color(1, 1, 1)));
+    box->GetMaterial().SetMainTexture(Texture::Solid(Color(0.2f, 0.4f, 0.9f)));
+    float lit = 0.2f + SunNdotUp();
+    glm::vec3 shadowed = glm::vec3(-3, 2, 0) + SunTravel * (2.0f / -SunTravel.y);
+    Draw();
+    ExpectColor(AtWorld({0, 1.0f, 0}), glm::vec3(0.2f, 0.4f, 0.9f) * lit, 0.04f, "textured box top");
+    ExpectColor(AtWorld({4, 0, -4}), glm::vec3(0.5f * lit), 0.03f, "untextured ground beside it");
+    ExpectColor(AtWorld(shadowed), glm::vec3(0.5f * 0.2f) * glm::vec3(0.5f, 0.5f, 1.0f), 0.03f, "shadow on the ground");
+
+    world.Find("Ground")->GetComponent<MeshRenderer>()->ReceiveShadows = false;
+    Draw();
+    ExpectColor(AtWorld(shadowed), glm::vec3(0.5f * lit), 0.03f, "a ground that opts out of shadows");
+
+    RenderSettings& rs = RenderSettings::Of(world);
+    rs.FogColor = Color(0.0f, 1.0f, 0.0f);
+    rs.FogDensity = 0.06f;
+    for (FogMode mode : {FogMode::Exponential, FogMode::ExponentialSquared})
+    {
+        SCOPED_TRACE(static_cast<int>(mode));
+        rs.Fog = mode;
+        Draw();
+        glm::vec3 far(4, 0, 10);
+        float visibility = rs.FogVisibility(glm::distance(far, camera->GetTransform().Position()));
+        ASSERT_GT(visibility, 0.05f);
+        ASSERT_LT(visibility, 0.95f);
+        ExpectColor(AtWorld(far), glm::mix(glm::vec3(0, 1, 0), glm::vec3(0.5f * lit), visibility), 0.04f, "ground in fog");
+    }
 }
 
 TEST_F(PixelTest, VignetteDarkensCornersAndRenderScaleStillFillsTheFrame)

@@ -5,6 +5,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
@@ -16,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 using namespace Engine;
 
 namespace
@@ -26,6 +30,14 @@ namespace
         object->GetTransform().SetPosition(position);
         object->GetTransform().LookAt(target);
         return object->AddComponent<Camera>();
+    }
+
+    // A sun shining down slightly askew, so shadows fall to one side.
+    Light* MakeSun(World& world)
+    {
+        auto* sun = world.CreateGameObject("Sun");
+        sun->GetTransform().LookAt(glm::vec3(0.3f, -1, 0.2f));
+        return sun->AddComponent<Light>();
     }
 
     MeshRenderer* MakeBox(World& world, const glm::vec3& position, std::shared_ptr<Material> material)
@@ -139,6 +151,67 @@ TEST(Renderer, HeadlessPrepareCullsAndBatchesCopiesIntoOneCall)
     EXPECT_EQ(renderer.LastFrame().Batches[renderer.LastFrame().Views[0].Opaque.First].InstanceCount, 48u);
 }
 
+TEST(Renderer, OpaqueBatchesGoNearToFarSoTheGroundIsDrawnLast)
+{
+    World world;
+    MakeCamera(world, {0, 5, -10}, {0, 0, 0});
+    auto* ground = world.CreateGameObject("Ground");
+    auto* groundRenderer = ground->AddComponent<MeshRenderer>();
+    groundRenderer->SetMesh(Primitives::Get("plane"));
+    groundRenderer->SetSharedMaterial(Material::Create(MaterialKind::Lit));
+    auto material = Material::Create(MaterialKind::Lit);
+    for (float z : {4.0f, -2.0f, 1.0f})
+        MakeBox(world, {0, 0.5f, z}, material);
+    auto* far = MakeBox(world, {3, 0.5f, 6}, material);
+    far->SetMesh(Primitives::Get("sphere"));
+    Renderer renderer;
+    renderer.Prepare(world, 100, 100);
+    const RenderFrame& frame = renderer.LastFrame();
+    const auto& range = frame.Views[0].Opaque;
+    ASSERT_EQ(range.Count, 3u);
+    const DrawBatch& boxes = frame.Batches[range.First];
+    EXPECT_EQ(boxes.MeshData, Primitives::Get("box").get()) << "the nearest copies first";
+    EXPECT_EQ(frame.Batches[range.First + 1].MeshData, Primitives::Get("sphere").get());
+    EXPECT_EQ(frame.Batches[range.First + 2].MeshData, Primitives::Get("plane").get()) << "big and reaching far: last";
+    ASSERT_EQ(boxes.InstanceCount, 3u);
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(frame.Instances[boxes.FirstInstance + i].Model[3].z, (std::array<float, 3>{-2.0f, 1.0f, 4.0f}[i])) << "near copies first in a batch";
+}
+
+TEST(Renderer, LowMeshDetailDrawsTheCoarseStandInsAndCastsWithThem)
+{
+    World world;
+    MakeCamera(world, {0, 5, -10}, {0, 0, 0});
+    MakeSun(world);
+    auto material = Material::Create(MaterialKind::Lit);
+    MakeBox(world, {-1, 0, 0}, material)->SetMesh(Primitives::Get("sphere"));
+    MakeBox(world, {1, 0, 0}, material);  // a box has nothing coarser
+    Renderer renderer;
+    auto meshesOf = [&](const Range<DrawBatch>& range) {
+        std::vector<const Mesh*> meshes;
+        for (uint32_t i = 0; i < range.Count; ++i)
+            meshes.push_back(renderer.LastFrame().Batches[range.First + i].MeshData);
+        std::sort(meshes.begin(), meshes.end());
+        return meshes;
+    };
+    renderer.Prepare(world, 100, 100);
+    int fullTriangles = renderer.Stats().Triangles;
+    const Mesh* sphere = Primitives::Get("sphere").get();
+    const Mesh* box = Primitives::Get("box").get();
+    const Mesh* coarse = sphere->LowDetail.get();
+    ASSERT_NE(coarse, nullptr);
+    std::vector<const Mesh*> full{sphere, box}, low{coarse, box};
+    std::sort(full.begin(), full.end());
+    std::sort(low.begin(), low.end());
+    EXPECT_EQ(meshesOf(renderer.LastFrame().Views[0].Opaque), full);
+
+    RenderSettings::Of(world).Detail = MeshDetail::Low;
+    renderer.Prepare(world, 100, 100);
+    EXPECT_EQ(meshesOf(renderer.LastFrame().Views[0].Opaque), low);
+    EXPECT_EQ(meshesOf(renderer.LastFrame().Views[0].ShadowCasters), low);
+    EXPECT_EQ(renderer.Stats().Triangles, fullTriangles - static_cast<int>(sphere->TriangleCount() - coarse->TriangleCount()));
+}
+
 TEST(Renderer, TransparentThingsDrawFarToNearAfterOpaqueOnes)
 {
     World world;
@@ -158,25 +231,33 @@ TEST(Renderer, TransparentThingsDrawFarToNearAfterOpaqueOnes)
         EXPECT_GT(frame.Batches[range.First + i - 1].Distance, frame.Batches[range.First + i].Distance);
 }
 
-TEST(Renderer, ShadowCastersIncludeThingsOutOfViewButNotOnesThatDoNotCast)
+TEST(Renderer, ShadowCastersAreThoseWhoseShadowCanReachTheView)
 {
     World world;
     MakeCamera(world, {0, 5, -10}, {0, 0, 0});
-    auto* sun = world.CreateGameObject("Sun");
-    sun->GetTransform().LookAt(glm::vec3(0.3f, -1, 0.2f));
-    sun->AddComponent<Light>();
+    Light* sunLight = MakeSun(world);
     auto material = Material::Create(MaterialKind::Lit);
     MakeBox(world, {0, 0, 0}, material);
-    MakeBox(world, {0, 0, -11}, material);  // behind the camera, its shadow may still land in view
+    // Out of view to the left, but tall: the sun throws its shadow across the view.
+    MakeBox(world, {-8, 10, 0}, material)->GetTransform().SetLocalScale({1, 20, 1});
+    // Behind and below the camera: its shadow falls where the camera cannot see, so it is left out.
+    MakeBox(world, {0, 0, -11}, material);
     MakeBox(world, {2, 0, 0}, material)->CastShadows = false;
     Renderer renderer;
     renderer.Prepare(world, 100, 100);
     const auto& view = renderer.LastFrame().Views[0];
     ASSERT_TRUE(view.HasShadows);
+    EXPECT_EQ(renderer.Stats().CulledRenderers, 2) << "the pillar and the box behind are out of view";
     ASSERT_EQ(view.ShadowCasters.Count, 1u);
-    EXPECT_EQ(renderer.LastFrame().Batches[view.ShadowCasters.First].InstanceCount, 2u);
+    const DrawBatch& casters = renderer.LastFrame().Batches[view.ShadowCasters.First];
+    ASSERT_EQ(casters.InstanceCount, 2u);
+    std::vector<float> casterX;
+    for (uint32_t i = 0; i < casters.InstanceCount; ++i)
+        casterX.push_back(renderer.LastFrame().Instances[casters.FirstInstance + i].Model[3].x);
+    std::sort(casterX.begin(), casterX.end());
+    EXPECT_EQ(casterX, (std::vector<float>{-8.0f, 0.0f})) << "the box in view and the pillar";
 
-    sun->GetComponent<Light>()->Shadows = false;
+    sunLight->Shadows = false;
     renderer.Prepare(world, 100, 100);
     EXPECT_FALSE(renderer.LastFrame().Views[0].HasShadows);
 }

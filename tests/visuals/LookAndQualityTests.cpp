@@ -100,7 +100,8 @@ protected:
                             {"renderPipelineAsset", {{"ref", "cam"}}},
                             {"postProcessingVolume", {{"ref", "cam"}}},
                             {"requiredFPSHighQuality", 50},
-                            {"lowQualitySettings", {{"renderScale", 0.5}, {"showShadows", false}, {"enablePostProcessing", false}}},
+                            {"lowQualitySettings",
+                             {{"renderScale", 0.5}, {"showShadows", false}, {"enablePostProcessing", false}, {"lowMeshDetail", true}}},
                             {"highQualitySettings", {{"renderScale", 1.0}, {"showShadows", true}, {"enablePostProcessing", true}}}}}}}}}});
         Frame();
         optimizer = Object("Optimizer")->GetComponent<PerfomanceOptimizator>();
@@ -118,11 +119,13 @@ TEST_F(QualityTest, ThresholdPicksTheProfile)
     EXPECT_FLOAT_EQ(camera->RenderScale, 0.5f);
     EXPECT_FALSE(Engine::RenderSettings::Of(World()).Shadows);
     EXPECT_FALSE(camera->PostProcessing);
+    EXPECT_EQ(Engine::RenderSettings::Of(World()).Detail, Engine::MeshDetail::Low);
     optimizer->SetQuality(50.01f);
     Run(1.2f);
     EXPECT_FLOAT_EQ(camera->RenderScale, 1.0f);
     EXPECT_TRUE(Engine::RenderSettings::Of(World()).Shadows);
     EXPECT_TRUE(camera->PostProcessing);
+    EXPECT_EQ(Engine::RenderSettings::Of(World()).Detail, Engine::MeshDetail::Full) << "a profile without the key keeps full detail";
 }
 
 TEST_F(QualityTest, OnlyTheFirstLevelLoadIsMeasuredEvenWhilePaused)

@@ -58,15 +58,17 @@ uniform vec3 u_SkyHorizon;
 uniform vec3 u_SkyBottom;
 uniform float u_SkyExponent;
 uniform int u_SkyMode;
-uniform float u_SunSize;
+uniform vec2 u_SunEdge;  // cosines of the glow's and the disc's angular radius
 uniform vec3 u_SunDisc;
 layout(location = 0) out vec4 o_Color;
 void main()
 {
     vec3 d = normalize(v_Far.xyz / v_Far.w - v_Near.xyz / v_Near.w);
-    vec3 c = d.y >= 0.0 ? mix(u_SkyHorizon, u_SkyTop, pow(d.y, u_SkyExponent)) : mix(u_SkyHorizon, u_SkyBottom, pow(-d.y, u_SkyExponent));
+    // One pow for both halves: both sides of a branch cost on a software rasteriser.
+    float t = pow(abs(d.y), u_SkyExponent);
+    vec3 c = mix(u_SkyHorizon, d.y >= 0.0 ? u_SkyTop : u_SkyBottom, t);
     if (u_SkyMode == 1)
-        c = mix(c, u_SunDisc, smoothstep(cos(u_SunSize * 1.5), cos(u_SunSize), dot(d, u_SunDirection)));
+        c = mix(c, u_SunDisc, smoothstep(u_SunEdge.x, u_SunEdge.y, dot(d, u_SunDirection)));
     o_Color = vec4(c, 1.0);
 }
 )";
@@ -74,7 +76,6 @@ void main()
         const char* PostFragment = R"(
 in vec2 v_Uv;
 uniform sampler2D u_Source;
-uniform int u_Grade;
 uniform float u_Exposure;
 uniform float u_Contrast;
 uniform float u_Saturation;
@@ -86,15 +87,14 @@ layout(location = 0) out vec4 o_Color;
 void main()
 {
     vec3 c = texture(u_Source, v_Uv).rgb;
-    if (u_Grade != 0)
-    {
-        c *= u_Exposure * u_ColorFilter;
-        c = (c - 0.5) * u_Contrast + 0.5;
-        float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
-        c = mix(vec3(luma), c, u_Saturation);
-        float d = length(v_Uv - 0.5) * 1.4142136;
-        c *= 1.0 - u_Vignette * smoothstep(u_VignetteRadius - u_VignetteSoftness, u_VignetteRadius, d);
-    }
+#if COLOR_GRADE
+    c *= u_Exposure * u_ColorFilter;
+    c = (c - 0.5) * u_Contrast + 0.5;
+    float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = mix(vec3(luma), c, u_Saturation);
+    float d = length(v_Uv - 0.5) * 1.4142136;
+    c *= 1.0 - u_Vignette * smoothstep(u_VignetteRadius - u_VignetteSoftness, u_VignetteRadius, d);
+#endif
     o_Color = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";
@@ -167,7 +167,7 @@ void main()
         bool offscreen = false;
         bool drawn = false;
 
-        GlShader* ShaderOf(const Shader& shader);
+        GlShader* ShaderOf(const Shader& shader, const ShaderVariant& variant = {});
         const GlMesh* MeshOf(const Mesh& mesh);
         GLuint TextureOf(const Texture& texture);
         void Upload(GLuint buffer, size_t& capacity, const void* data, size_t bytes);
@@ -277,39 +277,48 @@ void main()
         auto life = std::make_shared<GlLife>();
         std::string errors;
         bool desktop = epoxy_is_desktop_gl();
+        // Everything off and everything on: code behind a feature switch is checked too.
+        ShaderVariant all;
+        all.Shadows = all.MainTex = all.Grade = true;
+        all.Fog = 1;
         for (bool es : {false, true})
-        {
-            if (!es && !desktop)
-                continue;
-            std::string error;
-            if (!GlShader::Compile(shader, es, life, &error))
-                errors += std::string(es ? "GLSL ES 300: " : "GLSL 330: ") + error + "\n";
-        }
+            for (const ShaderVariant& variant : {ShaderVariant{}, all})
+            {
+                if (!es && !desktop)
+                    continue;
+                std::string error;
+                if (!GlShader::Compile(shader, es, life, &error, variant))
+                {
+                    errors += std::string(es ? "GLSL ES 300: " : "GLSL 330: ") + error + "\n";
+                    break;
+                }
+            }
         return errors;
     }
 
-    GlShader* GlDevice::State::ShaderOf(const Shader& shader)
+    GlShader* GlDevice::State::ShaderOf(const Shader& shader, const ShaderVariant& variant)
     {
-        if (shader.Gpu)
+        if (shader.Gpu && !static_cast<GlShaderVariants*>(shader.Gpu.get())->BelongsTo(life))
         {
-            auto* gl = static_cast<GlShader*>(shader.Gpu.get());
-            if (gl->BelongsTo(life))
-                return gl;
             shader.Gpu.reset();
             shader.Failed = false;
         }
         if (shader.Failed)
             return nullptr;
+        if (!shader.Gpu)
+            shader.Gpu = std::make_unique<GlShaderVariants>(life);
+        std::unique_ptr<GlShader>& program = static_cast<GlShaderVariants*>(shader.Gpu.get())->Programs[variant.Key()];
+        if (program)
+            return program.get();
         std::string error;
-        auto compiled = GlShader::Compile(shader, es, life, &error);
-        if (!compiled)
+        program = GlShader::Compile(shader, es, life, &error, variant);
+        if (!program)
         {
             Log::Error(error);
-            shader.Failed = true;
+            shader.Failed = true;  // a broken source breaks every variant: not retried each frame
             return nullptr;
         }
-        shader.Gpu = std::move(compiled);
-        return static_cast<GlShader*>(shader.Gpu.get());
+        return program.get();
     }
 
     const GlMesh* GlDevice::State::MeshOf(const Mesh& mesh)
@@ -339,9 +348,9 @@ void main()
         return static_cast<GlTexture*>(texture.Gpu.get())->Name();
     }
 
-    unsigned GlDevice::ProgramOf(const Shader& shader)
+    unsigned GlDevice::ProgramOf(const Shader& shader, const ShaderVariant& variant)
     {
-        GlShader* gl = state->ShaderOf(shader);
+        GlShader* gl = state->ShaderOf(shader, variant);
         return gl ? gl->Program() : 0;
     }
     unsigned GlDevice::ShadowProgram() { return ProgramOf(*state->depth); }
@@ -444,7 +453,11 @@ void main()
         for (uint32_t i = 0; i < range.Count; ++i)
         {
             const DrawBatch& batch = frame.Batches[range.First + i];
-            GlShader* shader = ShaderOf(*batch.MaterialData->GetShader());
+            ShaderVariant variant;
+            variant.Shadows = view.HasShadows && batch.ReceiveShadows;
+            variant.Fog = static_cast<int>(frame.Settings.Fog);
+            variant.MainTex = batch.MaterialData->MainTexture() != nullptr;
+            GlShader* shader = ShaderOf(*batch.MaterialData->GetShader(), variant);
             const GlMesh* mesh = MeshOf(*batch.MeshData);
             if (shader == nullptr || mesh == nullptr)
                 continue;
@@ -486,7 +499,10 @@ void main()
         for (uint32_t i = 0; i < view.Dynamic.Count; ++i)
         {
             const DynamicDraw& draw = frame.DynamicDraws[view.Dynamic.First + i];
-            GlShader* shader = ShaderOf(*draw.MaterialData->GetShader());
+            ShaderVariant variant;
+            variant.Fog = static_cast<int>(frame.Settings.Fog);
+            variant.MainTex = draw.MaterialData->MainTexture() != nullptr;
+            GlShader* shader = ShaderOf(*draw.MaterialData->GetShader(), variant);
             if (shader == nullptr)
                 continue;
             SetGlobals(*shader, frame, view, view.ViewProjection);
@@ -541,7 +557,7 @@ void main()
         Vec3(shader->Location("u_SkyBottom"), rs.SkyBottom);
         Vec3(shader->Location("u_SunDisc"), rs.SunDiscColor);
         glUniform1f(shader->Location("u_SkyExponent"), rs.SkyExponent);
-        glUniform1f(shader->Location("u_SunSize"), rs.SunSize);
+        glUniform2f(shader->Location("u_SunEdge"), std::cos(rs.SunSize * 1.5f), std::cos(rs.SunSize));
         glUniform1i(shader->Location("u_SkyMode"), static_cast<int>(rs.Skybox));
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
@@ -555,7 +571,9 @@ void main()
 
     void GlDevice::State::Composite(const CameraView& view, GLuint target, int w, int h)
     {
-        GlShader* shader = ShaderOf(*post);
+        ShaderVariant variant;
+        variant.Grade = view.PostProcessing;
+        GlShader* shader = ShaderOf(*post, variant);
         if (shader == nullptr)
             return;
         glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -565,7 +583,6 @@ void main()
         glUseProgram(shader->Program());
         const PostProcessSettings& p = view.Post;
         glUniform1i(shader->Location("u_Source"), 3);
-        glUniform1i(shader->Location("u_Grade"), view.PostProcessing ? 1 : 0);
         glUniform1f(shader->Location("u_Exposure"), p.Exposure);
         glUniform1f(shader->Location("u_Contrast"), p.Contrast);
         glUniform1f(shader->Location("u_Saturation"), p.Saturation);

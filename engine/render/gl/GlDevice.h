@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/gl/ShaderVariant.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,8 +35,8 @@ namespace Engine
         // Empty when both compile, else the errors. For checking custom shaders early.
         static std::string CheckShaderDialects(const Shader& shader);
 
-        // Uploads (if needed) and returns the GL program of a shader; 0 when it does not compile.
-        unsigned ProgramOf(const Shader& shader);
+        // Uploads (if needed) and returns the GL program of a shader variant; 0 when it does not compile.
+        unsigned ProgramOf(const Shader& shader, const ShaderVariant& variant = {});
         unsigned ShadowProgram();
         // Uploads (if needed) and returns a mesh's vertex array and index count.
         unsigned VertexArrayOf(const Mesh& mesh, int* indexCount);

@@ -29,6 +29,12 @@ namespace Engine
         }
     }
 
+    std::string ShaderVariant::Defines() const
+    {
+        return std::string("#define SHADOWS ") + (Shadows ? "1" : "0") + "\n#define FOG_MODE " + std::to_string(Fog & 3) +
+               "\n#define MAIN_TEX " + (MainTex ? "1" : "0") + "\n#define COLOR_GRADE " + (Grade ? "1" : "0") + "\n";
+    }
+
     std::string GlShader::Header(bool es, bool fragment)
     {
         std::string header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
@@ -38,11 +44,14 @@ namespace Engine
         return header;
     }
 
-    std::unique_ptr<GlShader> GlShader::Compile(const Shader& shader, bool es, std::shared_ptr<GlLife> life, std::string* error)
+    std::unique_ptr<GlShader> GlShader::Compile(const Shader& shader, bool es, std::shared_ptr<GlLife> life, std::string* error,
+                                                const ShaderVariant& variant)
     {
         std::string stageError;
-        GLuint vertex = CompileStage(GL_VERTEX_SHADER, Header(es, false) + Shader::Prelude() + shader.VertexSource(), &stageError);
-        GLuint fragment = vertex != 0 ? CompileStage(GL_FRAGMENT_SHADER, Header(es, true) + Shader::Prelude() + shader.FragmentSource(), &stageError) : 0;
+        std::string defines = variant.Defines();
+        GLuint vertex = CompileStage(GL_VERTEX_SHADER, Header(es, false) + defines + Shader::Prelude() + shader.VertexSource(), &stageError);
+        GLuint fragment =
+            vertex != 0 ? CompileStage(GL_FRAGMENT_SHADER, Header(es, true) + defines + Shader::Prelude() + shader.FragmentSource(), &stageError) : 0;
         if (vertex == 0 || fragment == 0)
         {
             if (vertex != 0)

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "engine/render/gl/GlLife.h"
+#include "engine/render/gl/ShaderVariant.h"
 
 #include <epoxy/gl.h>
 
+#include <array>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -23,7 +26,8 @@ namespace Engine
         };
 
         // Null with *error holding the compiler's log on failure.
-        static std::unique_ptr<GlShader> Compile(const Shader& shader, bool es, std::shared_ptr<GlLife> life, std::string* error);
+        static std::unique_ptr<GlShader> Compile(const Shader& shader, bool es, std::shared_ptr<GlLife> life, std::string* error,
+                                                 const ShaderVariant& variant = {});
         // Both dialects' first lines for a stage.
         static std::string Header(bool es, bool fragment);
         ~GlShader() override;
@@ -48,5 +52,13 @@ namespace Engine
         GlShader(std::shared_ptr<GlLife> life) : GlResource(std::move(life)) {}
         GLuint program = 0;
         std::unordered_map<std::string, Uniform> uniforms;
+    };
+
+    // A shader's programs, one per variant in use, each compiled the first time a draw needs it.
+    class GlShaderVariants : public GlResource
+    {
+    public:
+        explicit GlShaderVariants(std::shared_ptr<GlLife> life) : GlResource(std::move(life)) {}
+        std::array<std::unique_ptr<GlShader>, ShaderVariant::Count> Programs;
     };
 }
