@@ -74,6 +74,7 @@ namespace Engine
             .Field("agentClimb", &NavMeshSurface::AgentClimb)
             .Field("agentSlope", &NavMeshSurface::AgentSlope)
             .Field("cellSize", &NavMeshSurface::CellSize)
+            .Field("cellHeight", &NavMeshSurface::CellHeight)
             .Field("collectChildrenOnly", &NavMeshSurface::CollectChildrenOnly);
     }
 
@@ -88,7 +89,7 @@ namespace Engine
         };
         const Check checks[] = {{"agentRadius", AgentRadius, 0.0f, 50.0f}, {"agentHeight", AgentHeight, 0.01f, 100.0f},
                                 {"agentClimb", AgentClimb, 0.0f, 100.0f},  {"agentSlope", AgentSlope, 0.0f, 90.0f},
-                                {"cellSize", CellSize, 0.01f, 10.0f}};
+                                {"cellSize", CellSize, 0.01f, 10.0f},      {"cellHeight", CellHeight, 0.01f, 10.0f}};
         for (const Check& check : checks)
         {
             if (!InRange(check.Value, check.Low, check.High))
@@ -105,6 +106,7 @@ namespace Engine
         out.AgentMaxClimb = AgentClimb;
         out.AgentMaxSlope = AgentSlope;
         out.CellSize = CellSize;
+        out.CellHeight = CellHeight;
         return true;
     }
 

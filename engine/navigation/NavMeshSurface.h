@@ -31,6 +31,8 @@ namespace Engine
         float AgentClimb = 0.4f;
         float AgentSlope = 45.0f;
         float CellSize = 0.3f;
+        // Vertical resolution: walkers stand on the mesh, so this is how far they may float or sink.
+        float CellHeight = 0.2f;
         // Only this object and its children; otherwise every object of its scene.
         bool CollectChildrenOnly = false;
         // Where the built mesh is cached; empty: the data folder of the save store, if it has one.

@@ -65,6 +65,8 @@ TEST(LevelOneZombies, StartsWithSixGreenFourBlueTwoYellowAndTheGiantWanderingInT
         moved += glm::length(at - before[i]) > 0.5f ? 1 : 0;
     }
     EXPECT_GE(moved, 8) << "most zombies took a wander step in ten seconds";
+    for (Zombie* zombie : zombies)
+        EXPECT_NEAR(zombie->GetTransform().Position().y, 0.0f, 0.03f) << "feet on the ground, not in it";
 
     // Stepping right in front of one starts its chase.
     Zombie* zombie = zombies.front();
