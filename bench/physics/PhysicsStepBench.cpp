@@ -1,5 +1,6 @@
 // One physics step of 150 bodies and 50 trigger volumes through our layer, beside the same
-// scene on bare Bullet calls, plus the non-allocating queries.
+// scene on bare Bullet calls, plus the non-allocating queries, and a crowd of kinematic bodies
+// with sensors that only meet the player.
 
 #include "bench/physics/BareBulletScene.h"
 #include "engine/core/World.h"
@@ -10,6 +11,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -18,6 +21,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -225,6 +229,114 @@ namespace
         state.counters["trigger_calls_per_step"] = static_cast<double>(heard) / steps;
     }
 
+    // A zombie crowd as the game builds it: each a kinematic capsule plus two sensor spheres on
+    // kinematic child bodies, on a layer that only meets the player's; the crowd walks in
+    // circles through and around one player body standing in the middle.
+    struct CrowdScene
+    {
+        static constexpr int PlayerLayer = 6;
+        static constexpr int ZombieLayer = 7;
+        static constexpr int SenseLayer = 8;
+
+        explicit CrowdScene(int count)
+        {
+            world.AddService(physics);
+            Engine::PhysicsSettings& settings = physics->Settings();
+            for (int layer = 0; layer < Engine::PhysicsSettings::LayerCount; ++layer)
+                if (layer != PlayerLayer)
+                    settings.SetLayerCollision(SenseLayer, layer, false);
+            settings.SetLayerCollision(ZombieLayer, ZombieLayer, false);
+
+            Engine::GameObject* player = world.CreateGameObject("Player");
+            player->SetLayer(PlayerLayer);
+            player->GetTransform().SetPosition({0, 0, 0});
+            auto* capsule = player->AddComponent<Engine::CapsuleCollider>();
+            capsule->SetRadius(0.3f);
+            capsule->SetHeight(1.8f);
+            capsule->SetCenter({0, 0.9f, 0});
+            auto* body = player->AddComponent<Engine::Rigidbody>();
+            body->SetUseGravity(false);
+            body->SetFreezeRotation(true, true, true);
+            listeners.push_back(player->AddComponent<CountingListener>());
+
+            for (int i = 0; i < count; ++i)
+            {
+                Engine::GameObject* zombie = world.CreateGameObject("Zombie");
+                zombie->SetLayer(ZombieLayer);
+                auto* shape = zombie->AddComponent<Engine::CapsuleCollider>();
+                shape->SetRadius(0.4f);
+                shape->SetHeight(1.8f);
+                shape->SetCenter({0, 0.9f, 0});
+                zombie->AddComponent<Engine::Rigidbody>()->SetIsKinematic(true);
+                Sensor(*zombie, 3.2f, {0, 1, 2.4f});
+                Sensor(*zombie, 0.8f, {0, 1, 0.7f});
+                zombies.push_back(zombie);
+            }
+            Place();
+        }
+
+        void Sensor(Engine::GameObject& zombie, float radius, glm::vec3 center)
+        {
+            Engine::GameObject* sense = world.CreateGameObject("Sense");
+            sense->SetLayer(SenseLayer);
+            sense->GetTransform().SetParent(&zombie.GetTransform(), false);
+            auto* sphere = sense->AddComponent<Engine::SphereCollider>();
+            sphere->SetRadius(radius);
+            sphere->SetCenter(center);
+            sphere->SetIsTrigger(true);
+            auto* body = sense->AddComponent<Engine::Rigidbody>();
+            body->SetIsKinematic(true);
+            body->SetUseGravity(false);
+            listeners.push_back(sense->AddComponent<CountingListener>());
+        }
+
+        // Circles of 2 to 12 m around the player, at about 1.5 m/s.
+        void Place()
+        {
+            for (size_t i = 0; i < zombies.size(); ++i)
+            {
+                const float radius = 2.0f + static_cast<float>(i % 11);
+                const float angle = static_cast<float>(i) * 2.39996f + time * 1.5f / radius;
+                const glm::vec3 at(radius * std::cos(angle), 0, radius * std::sin(angle));
+                const glm::vec3 heading(-std::sin(angle), 0, std::cos(angle));
+                zombies[i]->GetTransform().SetPositionAndRotation(at, glm::quatLookAt(-heading, glm::vec3(0, 1, 0)));
+            }
+        }
+
+        void StepOnce()
+        {
+            time += Step;
+            Place();
+            physics->Simulate(Step);
+        }
+
+        long Heard() const
+        {
+            long heard = 0;
+            for (const CountingListener* listener : listeners)
+                heard += listener->Heard;
+            return heard;
+        }
+
+        Engine::World world;
+        std::shared_ptr<Engine::PhysicsWorld> physics = std::make_shared<Engine::PhysicsWorld>();
+        std::vector<Engine::GameObject*> zombies;
+        std::vector<CountingListener*> listeners;
+        float time = 0.0f;
+    };
+
+    void BM_SensorCrowdStep(benchmark::State& state)
+    {
+        CrowdScene scene(static_cast<int>(state.range(0)));
+        for (int i = 0; i < 100; ++i)  // pairs and trees settle
+            scene.StepOnce();
+        const long before = scene.Heard();
+        for (auto _ : state)
+            scene.StepOnce();
+        state.counters["trigger_calls_per_step"] =
+            static_cast<double>(scene.Heard() - before) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    }
+
     // Queries after warm-up: how many allocations each one makes (the target is none).
     void BM_Queries(benchmark::State& state)
     {
@@ -260,3 +372,4 @@ BENCHMARK(BM_StepOurLayer)->Unit(benchmark::kMillisecond)->Iterations(3)->Repeti
 BENCHMARK(BM_StepBareBullet)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 BENCHMARK(BM_StepOverhead)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 BENCHMARK(BM_Queries)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SensorCrowdStep)->Arg(200)->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ITriggerListener.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/LayeredBroadphase.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
@@ -232,19 +233,60 @@ namespace Engine
         }
     }
 
+    namespace
+    {
+        // Bullet recomputes the bounds of every active object each step. Static and kinematic
+        // objects (triggers too) only move when Simulate pushes a Transform, which recomputes
+        // theirs, so here only bodies the solver moves get new bounds; the other active ones
+        // are only marked as still moving.
+        class SteppedWorld final : public btDiscreteDynamicsWorld
+        {
+        public:
+            SteppedWorld(btCollisionDispatcher& dispatcher, LayeredBroadphase& broadphase, btConstraintSolver& solver,
+                         btCollisionConfiguration& configuration)
+                : btDiscreteDynamicsWorld(&dispatcher, &broadphase, &solver, &configuration), layered(broadphase)
+            {
+            }
+
+            void updateAabbs() override
+            {
+                if (m_forceUpdateAllAabbs)
+                {
+                    btDiscreteDynamicsWorld::updateAabbs();
+                    return;
+                }
+                for (int i = 0; i < m_collisionObjects.size(); ++i)
+                {
+                    btCollisionObject* object = m_collisionObjects[i];
+                    if (!object->isActive())
+                        continue;
+                    if (object->isStaticOrKinematicObject())
+                        layered.Refresh(object->getBroadphaseHandle());
+                    else
+                        updateSingleAabb(object);
+                }
+            }
+
+        private:
+            LayeredBroadphase& layered;
+        };
+    }
+
     struct PhysicsWorld::Impl
     {
         btDefaultCollisionConfiguration configuration;
         btCollisionDispatcher dispatcher{&configuration};
-        btDbvtBroadphase broadphase;
+        LayeredBroadphase broadphase;
         btSequentialImpulseConstraintSolver solver;
-        btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+        SteppedWorld world{dispatcher, broadphase, solver, configuration};
 
         std::vector<Collider*> colliders;
         std::vector<Rigidbody*> bodies;  // parents before children once sorted
         std::vector<Joint*> joints;
         bool bodiesUnsorted = false;
         int waitingJoints = 0;
+        // A waiting joint can only connect once a body registers (or it is added itself).
+        bool jointsToTry = false;
 
         std::vector<TriggerPair> pairs;
         std::vector<TriggerPair> found;
@@ -308,6 +350,10 @@ namespace Engine
                 world.addRigidBody(body, GroupOf(layer), settings.CollisionMask(layer));
             else
                 world.addCollisionObject(&object, GroupOf(layer), settings.CollisionMask(layer));
+            // Bounds with the contact margin, as Bullet's per-step refresh would give an active one
+            // (SteppedWorld leaves kinematic objects to Simulate).
+            if (object.isActive() && object.isStaticOrKinematicObject())
+                world.updateSingleAabb(&object);
         }
 
         void RemoveObject(btDiscreteDynamicsWorld& world, btCollisionObject& object)
@@ -484,6 +530,7 @@ namespace Engine
         rigid.setAngularVelocity(ToBt(body.pendingAngularVelocity));
         impl->bodies.push_back(&body);
         impl->bodiesUnsorted = true;
+        impl->jointsToTry = true;
         ReaddBody(body);
 
         // Triggers on this object now ride with the body.
@@ -563,6 +610,7 @@ namespace Engine
         body.compound.reset();
         std::erase(impl->bodies, &body);
         body.physics = nullptr;
+        impl->jointsToTry = true;  // another Rigidbody on a joint's object may stand in
 
         // Its colliders fall back to static ones; its triggers stop riding.
         std::vector<Collider*> parts;
@@ -611,6 +659,7 @@ namespace Engine
         joint.wantsBody = joint.ConnectedBody() != nullptr;
         impl->joints.push_back(&joint);
         ++impl->waitingJoints;
+        impl->jointsToTry = true;
     }
 
     void PhysicsWorld::RemoveJoint(Joint& joint)
@@ -701,6 +750,7 @@ namespace Engine
                 collider->lastPosition = position;
                 collider->lastRotation = rotation;
                 collider->object->setWorldTransform(ColliderPose(transform, collider->scaledCenter));
+                // Static and kinematic alike: SteppedWorld leaves their bounds to this.
                 state.world.updateSingleAabb(collider->object.get());
             }
         }
@@ -727,11 +777,15 @@ namespace Engine
                 rigid.setInterpolationWorldTransform(pose);
             // A sleeping body (kinematic ones too) would keep its old pairs and never report an exit.
             rigid.activate(true);
-            state.world.updateSingleAabb(&rigid);
+            // Bullet refreshes an active dynamic body's bounds in the step; SteppedWorld leaves
+            // kinematic ones to this.
+            if (rigid.isStaticOrKinematicObject() || !rigid.isActive())
+                state.world.updateSingleAabb(&rigid);
         }
 
-        if (state.waitingJoints > 0)
+        if (state.waitingJoints > 0 && state.jointsToTry)
         {
+            state.jointsToTry = false;
             // False while a body is missing.
             auto bodiesOf = [](Joint& joint, Rigidbody*& ownBody, Rigidbody*& otherBody) {
                 ownBody = joint.GetComponent<Rigidbody>();
@@ -756,7 +810,10 @@ namespace Engine
                 btTransform frameB = b.getWorldTransform().inverse() * own->rigidBody->getWorldTransform() * frameA;
                 joint->constraint = joint->CreateConstraint(*own->rigidBody, b, frameA, frameB);
                 if (!joint->constraint)
+                {
+                    state.jointsToTry = true;  // both bodies are there: try again next step
                     continue;
+                }
                 state.world.addConstraint(joint->constraint.get(), !joint->enableCollision);
                 joint->ownBody = own;
                 joint->otherBody = other;
@@ -864,6 +921,19 @@ namespace Engine
 
     namespace
     {
+        // Trigger trees are skipped for queries that would reject every trigger anyway.
+        struct QueryScope
+        {
+            QueryScope(LayeredBroadphase& broadphase, QueryTriggers triggers) : Broadphase(broadphase)
+            {
+                Broadphase.SetQueryTriggers(triggers == QueryTriggers::Collide);
+            }
+            ~QueryScope() { Broadphase.SetQueryTriggers(true); }
+            QueryScope(const QueryScope&) = delete;
+            QueryScope& operator=(const QueryScope&) = delete;
+            LayeredBroadphase& Broadphase;
+        };
+
         bool RayEnds(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, btVector3& from, btVector3& to)
         {
             const float length = glm::length(direction);
@@ -884,6 +954,7 @@ namespace Engine
         if (!RayEnds(origin, direction, maxDistance, from, to))
             return false;
         ClosestRay callback(from, to, QueryFilter{layerMask, triggers == QueryTriggers::Collide});
+        QueryScope scope(impl->broadphase, triggers);
         impl->world.rayTest(from, to, callback);
         if (!callback.hasHit())
             return false;
@@ -906,6 +977,7 @@ namespace Engine
         if (results.empty() || !RayEnds(origin, direction, maxDistance, from, to))
             return 0;
         AllRay callback(results, from, to, QueryFilter{layerMask, triggers == QueryTriggers::Collide});
+        QueryScope scope(impl->broadphase, triggers);
         impl->world.rayTest(from, to, callback);
         return static_cast<int>(callback.Count);
     }
@@ -918,6 +990,7 @@ namespace Engine
         impl->querySphere.setUnscaledRadius(radius);
         impl->queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
         SphereOverlap callback(results, &impl->queryObject, QueryFilter{layerMask, triggers == QueryTriggers::Collide});
+        QueryScope scope(impl->broadphase, triggers);
         impl->world.contactTest(&impl->queryObject, callback);
         return static_cast<int>(callback.Count);
     }
