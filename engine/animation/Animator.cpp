@@ -493,5 +493,13 @@ namespace Engine
         }
     }
 
-    void Animator::LateUpdate() { Evaluate(GetWorld().GetTime().DeltaTime()); }
+    void Animator::LateUpdate()
+    {
+        pendingTime += GetWorld().GetTime().DeltaTime();
+        const uint64_t phase = static_cast<uint64_t>(GetWorld().GetTime().FrameCount()) + static_cast<uint32_t>(GetInstanceID());
+        if (evaluationInterval > 1 && phase % static_cast<uint64_t>(evaluationInterval) != 0)
+            return;
+        Evaluate(pendingTime);
+        pendingTime = 0.0f;
+    }
 }

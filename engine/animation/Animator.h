@@ -55,6 +55,11 @@ namespace Engine
 
         float Speed() const { return speed; }
         void SetSpeed(float value) { speed = value < 0.0f ? 0.0f : value; }
+        // Poses every Nth frame only (N = 1: every frame), catching up on the time in between:
+        // a cheaper pose for characters far from the camera. Animators sharing an interval are
+        // spread over its frames.
+        void SetEvaluationInterval(int frames) { evaluationInterval = frames < 1 ? 1 : frames; }
+        int EvaluationInterval() const { return evaluationInterval; }
         int LayerCount() const { return static_cast<int>(layers.size()); }
         // -1 when the controller has no layer of that name.
         int GetLayerIndex(const std::string& name) const;
@@ -133,6 +138,8 @@ namespace Engine
         std::map<std::string, float> blendShapes;
         std::set<int> warned;
         float speed = 1.0f;
+        int evaluationInterval = 1;
+        float pendingTime = 0.0f;
         float rigWeight = 0.0f;
         bool ragdoll = false;
     };

@@ -3,6 +3,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
+#include <type_traits>
+
 namespace Engine
 {
     class GameObject;
@@ -48,6 +51,21 @@ namespace Engine
         virtual void OnDisable() {}
         virtual void OnDestroy() {}
 
+        // Which per-step callbacks a type overrides: the world only walks those components, so
+        // the many that only hold data (renderers, colliders, UI) cost nothing per frame.
+        enum Callback : uint8_t
+        {
+            FixedUpdateCallback = 1,
+            UpdateCallback = 2,
+            LateUpdateCallback = 4,
+            AllCallbacks = 7,
+        };
+        template <class T>
+        static constexpr uint8_t CallbacksOf();
+        uint8_t Callbacks() const { return callbacks; }
+        // Set by whoever makes the component, before it is attached.
+        void SetCallbacks(uint8_t value) { callbacks = value; }
+
     private:
         friend class World;
         friend class GameObject;
@@ -62,5 +80,34 @@ namespace Engine
         bool awoken = false;
         bool started = false;
         bool startQueued = false;
+        uint8_t callbacks = AllCallbacks;
     };
+
+    template <class T>
+    constexpr uint8_t Component::CallbacksOf()
+    {
+        uint8_t bits = 0;
+        if constexpr (requires { &T::FixedUpdate; })
+        {
+            if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+                bits |= FixedUpdateCallback;
+        }
+        else
+            bits |= FixedUpdateCallback;
+        if constexpr (requires { &T::Update; })
+        {
+            if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+                bits |= UpdateCallback;
+        }
+        else
+            bits |= UpdateCallback;
+        if constexpr (requires { &T::LateUpdate; })
+        {
+            if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+                bits |= LateUpdateCallback;
+        }
+        else
+            bits |= LateUpdateCallback;
+        return bits;
+    }
 }

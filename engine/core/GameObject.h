@@ -40,6 +40,7 @@ namespace Engine
         T* AddComponent(Args&&... args)
         {
             auto component = std::make_unique<T>(std::forward<Args>(args)...);
+            component->SetCallbacks(Component::CallbacksOf<T>());
             T* raw = component.get();
             Attach(std::move(component), true);
             return raw;

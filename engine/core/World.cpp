@@ -15,7 +15,7 @@ namespace Engine
     {
         currentWorld = this;
         objects.reserve(256);
-        behaviours.reserve(1024);
+        updaters.reserve(1024);
     }
 
     World::~World()
@@ -61,7 +61,12 @@ namespace Engine
 
     void World::OnComponentAttached(Component& component, bool wake)
     {
-        behaviours.push_back(&component);
+        if (component.callbacks & Component::FixedUpdateCallback)
+            fixedUpdaters.push_back(&component);
+        if (component.callbacks & Component::UpdateCallback)
+            updaters.push_back(&component);
+        if (component.callbacks & Component::LateUpdateCallback)
+            lateUpdaters.push_back(&component);
         if (wake)
             RefreshComponent(component);
     }
@@ -134,10 +139,10 @@ namespace Engine
         for (int step = 0; step < steps; ++step)
         {
             time.SetInFixedStep(true);
-            const size_t count = behaviours.size();
+            const size_t count = fixedUpdaters.size();
             for (size_t i = 0; i < count; ++i)
             {
-                Component* component = behaviours[i];
+                Component* component = fixedUpdaters[i];
                 if (component != nullptr && component->liveEnabled && component->started && !component->IsDestroyed())
                     component->FixedUpdate();
             }
@@ -149,10 +154,10 @@ namespace Engine
         RunPendingStarts();
 
         {
-            const size_t count = behaviours.size();
+            const size_t count = updaters.size();
             for (size_t i = 0; i < count; ++i)
             {
-                Component* component = behaviours[i];
+                Component* component = updaters[i];
                 if (component != nullptr && component->liveEnabled && component->started && !component->IsDestroyed())
                     component->Update();
             }
@@ -161,10 +166,10 @@ namespace Engine
             hooks[i]->AfterUpdate(*this);
         scheduler.Tick();
         {
-            const size_t count = behaviours.size();
+            const size_t count = lateUpdaters.size();
             for (size_t i = 0; i < count; ++i)
             {
-                Component* component = behaviours[i];
+                Component* component = lateUpdaters[i];
                 if (component != nullptr && component->liveEnabled && component->started && !component->IsDestroyed())
                     component->LateUpdate();
             }
@@ -228,9 +233,7 @@ namespace Engine
         for (auto& component : object.components)
         {
             std::replace(pendingStart.begin(), pendingStart.end(), component.get(), static_cast<Component*>(nullptr));
-            auto at = std::find(behaviours.begin(), behaviours.end(), component.get());
-            if (at != behaviours.end())
-                *at = nullptr;
+            ForgetBehaviour(*component);
         }
         behavioursDirty = true;
 
@@ -242,6 +245,28 @@ namespace Engine
             *at = std::move(objects.back());
             objects.pop_back();
         }
+    }
+
+    void World::ForgetBehaviour(Component& component)
+    {
+        // Cleared rather than erased: a loop over the list may be running.
+        auto clear = [&component](std::vector<Component*>& list) {
+            auto at = std::find(list.begin(), list.end(), &component);
+            if (at != list.end())
+                *at = nullptr;
+        };
+        if (component.callbacks & Component::FixedUpdateCallback)
+            clear(fixedUpdaters);
+        if (component.callbacks & Component::UpdateCallback)
+            clear(updaters);
+        if (component.callbacks & Component::LateUpdateCallback)
+            clear(lateUpdaters);
+    }
+
+    void World::CompactBehaviours()
+    {
+        for (auto* list : {&fixedUpdaters, &updaters, &lateUpdaters})
+            std::erase(*list, static_cast<Component*>(nullptr));
     }
 
     void World::DetachFromScene(GameObject& object)
@@ -278,7 +303,7 @@ namespace Engine
                 if (component->awoken)
                     component->OnDestroy();
                 std::replace(pendingStart.begin(), pendingStart.end(), component, static_cast<Component*>(nullptr));
-                std::replace(behaviours.begin(), behaviours.end(), component, static_cast<Component*>(nullptr));
+                ForgetBehaviour(*component);
                 auto at = std::find_if(owner.components.begin(), owner.components.end(),
                                        [&](const auto& owned) { return owned.get() == component; });
                 if (at != owner.components.end())
@@ -297,7 +322,7 @@ namespace Engine
         }
         if (behavioursDirty)
         {
-            std::erase(behaviours, static_cast<Component*>(nullptr));
+            CompactBehaviours();
             behavioursDirty = false;
         }
         for (auto& scene : unloadingScenes)
@@ -321,7 +346,7 @@ namespace Engine
         }
         destroyedObjects.clear();
         destroyedComponents.clear();
-        std::erase(behaviours, static_cast<Component*>(nullptr));
+        CompactBehaviours();
         scenes.clear();
         unloadingScenes.clear();
         activeScene = nullptr;

@@ -112,12 +112,17 @@ namespace Engine
         void MarkDestroyed(GameObject& object);
         void DestroyNow(GameObject& object);
         void DetachFromScene(GameObject& object);
+        void ForgetBehaviour(Component& component);
+        void CompactBehaviours();
 
         Time time;
         Scheduler scheduler;
         Random random;
         std::vector<std::unique_ptr<GameObject>> objects;
-        std::vector<Component*> behaviours;
+        // The components that override each per-step callback, in attach order.
+        std::vector<Component*> fixedUpdaters;
+        std::vector<Component*> updaters;
+        std::vector<Component*> lateUpdaters;
         std::vector<Component*> pendingStart;
         std::vector<GameObject*> destroyedObjects;
         std::vector<Component*> destroyedComponents;

@@ -66,7 +66,11 @@ namespace Engine
         {
             auto info = std::make_unique<TypeInfo>();
             info->Name = name;
-            info->Create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+            info->Create = [] {
+                auto component = std::make_unique<T>();
+                component->SetCallbacks(Component::CallbacksOf<T>());
+                return std::unique_ptr<Component>(std::move(component));
+            };
             TypeInfo& stored = *info;
             types[name] = std::move(info);
             TypeBuilder<T> builder(stored);

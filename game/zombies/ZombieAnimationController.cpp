@@ -1,6 +1,7 @@
 #include "game/zombies/ZombieAnimationController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "game/core/SceneController.h"
 #include "game/zombies/TasteDataProvider.h"
 
@@ -8,6 +9,16 @@ void ZombieAnimationController::Start()
 {
     UnitAnimationController::Start();
     HashParameters();
+}
+
+void ZombieAnimationController::Update()
+{
+    Engine::Animator* animator = unitAnimator.Get();
+    if (animator == nullptr || halfRateDistance <= 0.0f)
+        return;
+    Engine::Camera* camera = Engine::Camera::Main(GetWorld());
+    bool far = camera != nullptr && glm::distance(camera->GetTransform().Position(), GetTransform().Position()) > halfRateDistance;
+    animator->SetEvaluationInterval(far ? 2 : 1);
 }
 
 void ZombieAnimationController::HashParameters()

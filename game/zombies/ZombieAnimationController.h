@@ -17,6 +17,8 @@ class ZombieAnimationController : public UnitAnimationController
 {
 public:
     void Start() override;
+    // Far from the camera the pose is refreshed every other frame.
+    void Update() override;
 
     void TurnRagDoll(bool on);
     bool IsRagDoll() const { return ragDoll; }
@@ -43,7 +45,8 @@ public:
             .Field("onExtractedFeedback", &ZombieAnimationController::onExtractedFeedback)
             .Field("onHitFeedback", &ZombieAnimationController::onHitFeedback)
             .Field("bloodSplashParticles", &ZombieAnimationController::bloodSplashParticles)
-            .Field("bloodTrailParticles", &ZombieAnimationController::bloodTrailParticles);
+            .Field("bloodTrailParticles", &ZombieAnimationController::bloodTrailParticles)
+            .Field("halfRateDistance", &ZombieAnimationController::halfRateDistance);
     }
 
 private:
@@ -57,6 +60,7 @@ private:
     std::vector<Engine::Ref<Engine::ParticleSystem>> bloodTrailParticles;
     Engine::Ref<Engine::ParticleSystem> activeSplashParticle;
     Engine::Ref<Engine::ParticleSystem> activeTrailParticle;
+    float halfRateDistance = 0.0f;  // 0: always every frame
     int runningId = 0;
     int hittingId = 0;
     bool hashed = false;

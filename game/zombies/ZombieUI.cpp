@@ -14,6 +14,16 @@ void ZombieUI::Start()
     HideIconInstant(questionIcon.Get());
 }
 
+void ZombieUI::LateUpdate()
+{
+    for (const auto* icon : {&levelIcon, &aimIcon, &alarmIcon, &questionIcon})
+        if (Engine::GameObject* shown = icon->Get(); shown != nullptr && shown->ActiveSelf())
+        {
+            UnitUI::LateUpdate();
+            return;
+        }
+}
+
 void ZombieUI::ShowIcon(Engine::GameObject* icon)
 {
     if (icon == nullptr)

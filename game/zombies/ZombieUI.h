@@ -9,6 +9,8 @@ class ZombieUI : public UnitUI
 {
 public:
     void Start() override;
+    // A panel with every icon hidden shows nothing, so it need not turn to the camera.
+    void LateUpdate() override;
 
     void ShowIcon(Engine::GameObject* icon);
     void HideIcon(Engine::GameObject* icon);

@@ -304,3 +304,31 @@ TEST(AnimatorController, RejectsBrokenFilesWithAMessage)
         EXPECT_NE(error.find(c.Expected), std::string::npos) << error;
     }
 }
+
+TEST_F(AnimatorTest, AnEvaluationIntervalPosesEveryNthFrameAndCatchesUpOnTime)
+{
+    auto swingAngles = [&](int interval) {
+        animator->SetController(MakeController());
+        animator->SetEvaluationInterval(interval);
+        driver->Action = [&] { animator->SetBool("Test", true); };
+        std::vector<float> angles;
+        for (int i = 0; i < 9; ++i)
+        {
+            Steps(1);
+            angles.push_back(AngleX(*leftLeg));
+        }
+        return angles;
+    };
+    const std::vector<float> every = swingAngles(1);
+    const std::vector<float> half = swingAngles(2);
+    int posed = 0;
+    for (size_t i = 1; i < half.size(); ++i)
+    {
+        if (std::abs(half[i] - half[i - 1]) < 1e-4f)
+            continue;  // a skipped frame keeps the last pose
+        ++posed;
+        EXPECT_NEAR(half[i], every[i], 0.01f) << "frame " << i << ": a pose catches up on the skipped time";
+    }
+    EXPECT_GE(posed, 3);
+    EXPECT_LE(posed, 5);
+}

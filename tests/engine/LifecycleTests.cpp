@@ -232,3 +232,47 @@ TEST_F(LifecycleTest, DisabledComponentOnInactiveObjectIsAwokenButNotEnabled)
     object->SetActive(false);
     EXPECT_EQ(journal, (Journal{"A.Awake"}));
 }
+
+namespace
+{
+    class DataOnly : public Component
+    {
+    };
+    class Ticker : public Component
+    {
+    public:
+        int Ticks = 0;
+        void Update() override { ++Ticks; }
+    };
+    class InheritedTicker : public Ticker
+    {
+    };
+    class Everything : public Component
+    {
+    public:
+        void FixedUpdate() override {}
+        void Update() override {}
+        void LateUpdate() override {}
+    };
+}
+
+// The world walks only the components that override a per-step callback; a type inherits its
+// base's override.
+TEST_F(LifecycleTest, OnlyComponentsThatOverrideACallbackAreWalkedForIt)
+{
+    static_assert(Component::CallbacksOf<DataOnly>() == 0);
+    static_assert(Component::CallbacksOf<Ticker>() == Component::UpdateCallback);
+    static_assert(Component::CallbacksOf<InheritedTicker>() == Component::UpdateCallback);
+    static_assert(Component::CallbacksOf<Everything>() == Component::AllCallbacks);
+
+    GameObject* object = world.CreateGameObject("Holder");
+    object->AddComponent<DataOnly>();
+    auto* inherited = object->AddComponent<InheritedTicker>();
+    Step(3);
+    EXPECT_EQ(inherited->Ticks, 3);
+    world.Destroy(inherited);
+    Step(2);  // a destroyed updater leaves the walk cleanly
+    auto* late = object->AddComponent<Ticker>();
+    Step(2);
+    EXPECT_EQ(late->Ticks, 2) << "one added later joins the walk";
+}
