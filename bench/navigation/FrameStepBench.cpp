@@ -2,6 +2,7 @@
 // one crowd update of 100 agents, through our World with PhysicsWorld + NavigationWorld,
 // beside the same scene on bare Bullet + Detour calls, stepped in turn in the same run.
 
+#include "bench/navigation/BareDetourCrowd.h"
 #include "bench/physics/BareBulletScene.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavInputGeometry.h"
@@ -52,8 +53,8 @@ namespace
     Shape ShapeOf(int i) { return static_cast<Shape>(i % 3); }
     glm::vec3 BodyAt(int i) { return glm::vec3((i % 10) * 1.6f - 7.2f, 1.0f + (i / 50) * 1.6f, ((i / 10) % 5) * 1.6f - 3.2f); }
     glm::vec3 TriggerAt(int i) { return glm::vec3((i % 10) * 1.6f - 7.2f, 0.5f, (i / 10) * 1.6f - 3.2f); }
-    glm::vec3 AgentStart(int i) { return glm::vec3(-25.0f + (i % 10) * 1.5f, 0.0f, -12.0f + (i / 10) * 2.5f); }
-    glm::vec3 AgentGoal(int i) { return glm::vec3(25.0f - (i % 10) * 1.5f, 0.0f, 12.0f - (i / 10) * 2.5f); }
+    using BareDetour::AgentGoal;
+    using BareDetour::AgentStart;
 
     const NavMeshData& LevelMesh()
     {
@@ -155,36 +156,7 @@ namespace
             mesh->init(bytes, static_cast<int>(data.Bytes.size()), DT_TILE_FREE_DATA);
             query = dtAllocNavMeshQuery();
             query->init(mesh, 2048);
-            crowd = dtAllocCrowd();
-            crowd->init(256, 2.0f, mesh);
-            dtObstacleAvoidanceParams avoidance;
-            std::memcpy(&avoidance, crowd->getObstacleAvoidanceParams(0), sizeof avoidance);
-            avoidance.velBias = 0.5f;
-            avoidance.adaptiveDivs = 7;
-            avoidance.adaptiveRings = 3;
-            avoidance.adaptiveDepth = 3;
-            crowd->setObstacleAvoidanceParams(3, &avoidance);
-            for (int i = 0; i < AgentCount; ++i)
-            {
-                dtCrowdAgentParams params{};
-                params.radius = 0.5f;
-                params.height = 2.0f;
-                params.maxAcceleration = 8.0f;
-                params.maxSpeed = 3.5f;
-                params.collisionQueryRange = 6.0f;
-                params.pathOptimizationRange = 15.0f;
-                params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
-                                     DT_CROWD_SEPARATION;
-                params.obstacleAvoidanceType = 3;
-                params.separationWeight = 2.0f;
-                const glm::vec3 start = AgentStart(i), goal = AgentGoal(i);
-                float nearest[3];
-                dtPolyRef ref = 0;
-                query->findNearestPoly(&start.x, crowd->getQueryHalfExtents(), crowd->getFilter(0), &ref, nearest);
-                const int index = crowd->addAgent(nearest, &params);
-                query->findNearestPoly(&goal.x, crowd->getQueryHalfExtents(), crowd->getFilter(0), &ref, nearest);
-                crowd->requestMoveTarget(index, ref, nearest);
-            }
+            crowd = BareDetour::MakeCrowd(mesh, query, AgentCount);
             agentPositions.resize(AgentCount);
         }
 

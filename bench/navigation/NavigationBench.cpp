@@ -1,3 +1,4 @@
+#include "bench/navigation/BareDetourCrowd.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavInputGeometry.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -60,8 +61,8 @@ namespace
     constexpr int TicksPerRound = 120;
     constexpr float Tick = 1.0f / 60.0f;
 
-    glm::vec3 Start(int i) { return glm::vec3(-25.0f + static_cast<float>(i % 10) * 1.5f, 0.0f, -12.0f + static_cast<float>(i / 10) * 2.5f); }
-    glm::vec3 Goal(int i) { return glm::vec3(25.0f - static_cast<float>(i % 10) * 1.5f, 0.0f, 12.0f - static_cast<float>(i / 10) * 2.5f); }
+    glm::vec3 Start(int i) { return BareDetour::AgentStart(i); }
+    glm::vec3 Goal(int i) { return BareDetour::AgentGoal(i); }
 
     // The same crowd driven by bare Detour calls, set up as NavigationWorld sets up its own.
     struct BareCrowd
@@ -89,36 +90,7 @@ namespace
         void Reset()
         {
             dtFreeCrowd(Crowd);
-            Crowd = dtAllocCrowd();
-            Crowd->init(256, 2.0f, Mesh);
-            dtObstacleAvoidanceParams avoidance;
-            std::memcpy(&avoidance, Crowd->getObstacleAvoidanceParams(0), sizeof avoidance);
-            avoidance.velBias = 0.5f;
-            avoidance.adaptiveDivs = 7;
-            avoidance.adaptiveRings = 3;
-            avoidance.adaptiveDepth = 3;
-            Crowd->setObstacleAvoidanceParams(3, &avoidance);
-            for (int i = 0; i < AgentCount; ++i)
-            {
-                dtCrowdAgentParams params{};
-                params.radius = 0.5f;
-                params.height = 2.0f;
-                params.maxAcceleration = 8.0f;
-                params.maxSpeed = 3.5f;
-                params.collisionQueryRange = 6.0f;
-                params.pathOptimizationRange = 15.0f;
-                params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
-                                     DT_CROWD_SEPARATION;
-                params.obstacleAvoidanceType = 3;
-                params.separationWeight = 2.0f;
-                const glm::vec3 start = Start(i), goal = Goal(i);
-                float nearest[3];
-                dtPolyRef ref = 0;
-                Query->findNearestPoly(&start.x, Crowd->getQueryHalfExtents(), Crowd->getFilter(0), &ref, nearest);
-                const int index = Crowd->addAgent(nearest, &params);
-                Query->findNearestPoly(&goal.x, Crowd->getQueryHalfExtents(), Crowd->getFilter(0), &ref, nearest);
-                Crowd->requestMoveTarget(index, ref, nearest);
-            }
+            Crowd = BareDetour::MakeCrowd(Mesh, Query, AgentCount);
         }
     };
 

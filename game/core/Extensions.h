@@ -13,6 +13,11 @@
 #include <cstdint>
 #include <vector>
 
+namespace Engine
+{
+    class MeshRenderer;
+}
+
 // Small static helpers shared by the whole game.
 class Extensions
 {
@@ -57,6 +62,9 @@ public:
     }
 
     static bool RandomBool(float probability);
+    // Whether any active camera sees the renderer on the current screen (portrait 9:16 before
+    // the screen has a size). Works headless: it is a frustum test, not last frame's draw list.
+    static bool SeenByAnyCamera(const Engine::MeshRenderer& renderer);
 
     template <class Collection>
     static auto GetRandom(const Collection& collection) -> std::remove_cvref_t<decltype(*std::begin(collection))>

@@ -31,17 +31,41 @@ void UnitUI::LateUpdate()
     transform.SetEulerAngles(euler);
 }
 
+std::shared_ptr<Engine::Tweener> UnitUI::PopIn(Engine::GameObject& target) const
+{
+    Engine::Tweens::Kill(&target);
+    target.SetActive(true);
+    auto grow = Engine::Tweens::Scale(target.GetTransform(), 1.0f, showHideDuration);
+    grow->SetEase(showCurve);
+    return grow;
+}
+
+void UnitUI::PopOut(Engine::GameObject& target) const
+{
+    Engine::Tweens::Kill(&target);
+    auto shrink = Engine::Tweens::Scale(target.GetTransform(), 0.0f, showHideDuration);
+    shrink->SetEase(hideCurve);
+    Engine::Ref<Engine::GameObject> held(&target);
+    shrink->OnComplete([held] {
+        if (Engine::GameObject* live = held.Get())
+            live->SetActive(false);
+    });
+}
+
+void UnitUI::HideNow(Engine::GameObject& target)
+{
+    Engine::Tweens::Kill(&target);
+    target.GetTransform().SetLocalScale(glm::vec3(0.0f));
+    target.SetActive(false);
+}
+
 void UnitUI::Show()
 {
     Engine::GameObject* canvas = unitCanvas.Get();
     if (canvas == nullptr)
         return;
-    Engine::Tweens::Kill(canvas);
-    canvas->SetActive(true);
-    auto grow = Engine::Tweens::Scale(canvas->GetTransform(), 1.0f, showHideDuration);
-    grow->SetEase(showCurve);
     Engine::Ref<UnitUI> self(this);
-    grow->OnComplete([self] {
+    PopIn(*canvas)->OnComplete([self] {
         if (UnitUI* live = self.Get())
             for (const auto& holder : live->idleAnimators)
                 if (Engine::GameObject* object = holder.Get())
@@ -52,25 +76,12 @@ void UnitUI::Show()
 
 void UnitUI::Hide()
 {
-    Engine::GameObject* canvas = unitCanvas.Get();
-    if (canvas == nullptr)
-        return;
-    Engine::Tweens::Kill(canvas);
-    auto shrink = Engine::Tweens::Scale(canvas->GetTransform(), 0.0f, showHideDuration);
-    shrink->SetEase(hideCurve);
-    Engine::Ref<Engine::GameObject> target(canvas);
-    shrink->OnComplete([target] {
-        if (Engine::GameObject* live = target.Get())
-            live->SetActive(false);
-    });
+    if (Engine::GameObject* canvas = unitCanvas.Get())
+        PopOut(*canvas);
 }
 
 void UnitUI::HideInstant()
 {
-    Engine::GameObject* canvas = unitCanvas.Get();
-    if (canvas == nullptr)
-        return;
-    Engine::Tweens::Kill(canvas);
-    canvas->GetTransform().SetLocalScale(glm::vec3(0.0f));
-    canvas->SetActive(false);
+    if (Engine::GameObject* canvas = unitCanvas.Get())
+        HideNow(*canvas);
 }

@@ -3,7 +3,9 @@
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/tween/Tweener.h"
 
+#include <memory>
 #include <vector>
 
 class IdleAnimator;
@@ -32,6 +34,12 @@ public:
     static void Reflect(Engine::TypeBuilder<UnitUI>& type) { ReflectUnitUI(type); }
 
 protected:
+    // Pops an object in (activated, scaled up to one) or out (scaled to zero, then deactivated)
+    // with this panel's duration and curves, replacing its running tweens; or hides it at once.
+    std::shared_ptr<Engine::Tweener> PopIn(Engine::GameObject& target) const;
+    void PopOut(Engine::GameObject& target) const;
+    static void HideNow(Engine::GameObject& target);
+
     Engine::Ref<Engine::GameObject> unitCanvas;
     float showHideDuration = 0.25f;
     Engine::AnimationCurve showCurve = Engine::AnimationCurve::EaseInOut(0, 0, 1, 1);

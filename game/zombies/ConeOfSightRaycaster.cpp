@@ -2,12 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
+#include "game/core/Extensions.h"
 
 #include <cmath>
 #include <numbers>
@@ -113,12 +112,7 @@ void ConeOfSightRaycaster::Update()
 bool ConeOfSightRaycaster::Seen()
 {
     auto* renderer = dynamic_cast<Engine::MeshRenderer*>(coneRenderer.Get());
-    if (!onlyWhenSeen || renderer == nullptr)
-        return true;
-    float aspect = 9.0f / 16.0f;
-    if (auto* input = GetWorld().GetService<Engine::Input>(); input != nullptr && input->ScreenHeight() > 0)
-        aspect = static_cast<float>(input->ScreenWidth()) / static_cast<float>(input->ScreenHeight());
-    return Engine::Camera::VisibleToAnyCamera(GetWorld(), *renderer, aspect);
+    return !onlyWhenSeen || renderer == nullptr || Extensions::SeenByAnyCamera(*renderer);
 }
 
 void ConeOfSightRaycaster::SampleOnce()

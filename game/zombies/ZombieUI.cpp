@@ -1,7 +1,6 @@
 #include "game/zombies/ZombieUI.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/tween/Tweens.h"
 
 #include <string>
 
@@ -26,35 +25,20 @@ void ZombieUI::LateUpdate()
 
 void ZombieUI::ShowIcon(Engine::GameObject* icon)
 {
-    if (icon == nullptr)
-        return;
-    Engine::Tweens::Kill(icon);
-    icon->SetActive(true);
-    auto grow = Engine::Tweens::Scale(icon->GetTransform(), 1.0f, showHideDuration);
-    grow->SetEase(showCurve);
+    if (icon != nullptr)
+        PopIn(*icon);
 }
 
 void ZombieUI::HideIcon(Engine::GameObject* icon)
 {
-    if (icon == nullptr)
-        return;
-    Engine::Tweens::Kill(icon);
-    auto shrink = Engine::Tweens::Scale(icon->GetTransform(), 0.0f, showHideDuration);
-    shrink->SetEase(hideCurve);
-    Engine::Ref<Engine::GameObject> target(icon);
-    shrink->OnComplete([target] {
-        if (Engine::GameObject* live = target.Get())
-            live->SetActive(false);
-    });
+    if (icon != nullptr)
+        PopOut(*icon);
 }
 
 void ZombieUI::HideIconInstant(Engine::GameObject* icon)
 {
-    if (icon == nullptr)
-        return;
-    Engine::Tweens::Kill(icon);
-    icon->GetTransform().SetLocalScale(glm::vec3(0.0f));
-    icon->SetActive(false);
+    if (icon != nullptr)
+        HideNow(*icon);
 }
 
 void ZombieUI::ShowAlarmIcon()

@@ -2,8 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/render/Camera.h"
+#include "game/core/Extensions.h"
 
 #include <algorithm>
 
@@ -21,13 +20,10 @@ glm::vec3 ZoneBounds::Upper() const
 
 bool ZoneBounds::GetPointOutOfView(glm::vec3& point)
 {
-    float aspect = 9.0f / 16.0f;
-    if (auto* input = GetWorld().GetService<Engine::Input>(); input != nullptr && input->ScreenHeight() > 0)
-        aspect = static_cast<float>(input->ScreenWidth()) / static_cast<float>(input->ScreenHeight());
     outOfView.clear();
     for (const auto& marker : spawns)
         if (Engine::MeshRenderer* renderer = marker.Get())
-            if (!Engine::Camera::VisibleToAnyCamera(GetWorld(), *renderer, aspect))
+            if (!Extensions::SeenByAnyCamera(*renderer))
                 outOfView.push_back(renderer->GetTransform().Position());
     if (outOfView.empty())
     {
