@@ -11,9 +11,9 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Game.h"
-#include "game/core/SaveLoadData.h"
-#include "game/core/SaveLoadSerializer.h"
-#include "game/core/SaveLoadSystem.h"
+#include "game/core/save/SaveLoadData.h"
+#include "game/core/save/SaveLoadSerializer.h"
+#include "game/core/save/SaveLoadSystem.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
 // One save as the game does it: serialise the tree, stage it in the store, commit to a real
 // SQLite file in WAL mode (target: under 1 ms). Also the way back.
 #include "engine/storage/KeyValueStore.h"
-#include "game/core/SaveLoadData.h"
-#include "game/core/SaveLoadSerializer.h"
+#include "game/core/save/SaveLoadData.h"
+#include "game/core/save/SaveLoadSerializer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/core/CoreComponents.h"
-#include "game/core/SceneController.h"
+#include "game/core/flow/SceneController.h"
 #include "game/services/ServiceBackend.h"
 #include "game/services/ServiceComponents.h"
 #include "game/hunting/HuntingComponents.h"

@@ -180,6 +180,26 @@ namespace Engine
         return tween;
     }
 
+    Tweens::TweenerPtr Tweens::LocalJump(Transform& transform, glm::vec3 end, float power, int numJumps, float duration)
+    {
+        auto start = std::make_shared<glm::vec3>();
+        Transform* t = &transform;
+        int jumps = std::max(1, numJumps);
+        auto tween = Make(duration, [t, start] { *start = t->LocalPosition(); },
+                          [t, start, end, power, jumps](float e, float raw) {
+                              glm::vec3 position = Mix(*start, end, e);
+                              float hop = raw * static_cast<float>(jumps);
+                              float phase = hop - std::floor(hop);
+                              if (raw >= 1.0f)
+                                  phase = 0.0f;
+                              position.y += power * 4.0f * phase * (1.0f - phase);
+                              t->SetLocalPosition(position);
+                          },
+                          &transform.GetGameObject());
+        tween->SetEase(Ease::Linear);
+        return tween;
+    }
+
     Tweens::TweenerPtr Tweens::PunchPosition(Transform& transform, glm::vec3 punch, float duration, int vibrato, float elasticity)
     {
         auto start = std::make_shared<glm::vec3>();

@@ -37,6 +37,8 @@ namespace Engine
         static TweenerPtr Scale(Transform& transform, float end, float duration);
         // Arcs to end with numJumps hops of the given height.
         static TweenerPtr Jump(Transform& transform, glm::vec3 end, float power, int numJumps, float duration);
+        // The same in the parent's space: lands on a local position even while the parent moves.
+        static TweenerPtr LocalJump(Transform& transform, glm::vec3 end, float power, int numJumps, float duration);
         // Swings out by punch and back to the start, vibrato times, elasticity 0..1 the back-swing.
         static TweenerPtr PunchPosition(Transform& transform, glm::vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
         static TweenerPtr PunchScale(Transform& transform, glm::vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);

@@ -5,8 +5,8 @@
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/ImprovedBehaviour.h"
-#include "game/core/Weapon.h"
+#include "game/core/foundation/ImprovedBehaviour.h"
+#include "game/core/types/Weapon.h"
 
 #include <memory>
 #include <string>

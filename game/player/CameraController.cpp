@@ -1,6 +1,6 @@
 #include "game/player/CameraController.h"
 
-#include "game/core/SceneController.h"
+#include "game/core/flow/SceneController.h"
 
 #include "engine/core/Damping.h"
 #include "engine/core/GameObject.h"

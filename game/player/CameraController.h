@@ -3,8 +3,8 @@
 #include "engine/core/Event.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/EaseField.h"
-#include "game/core/ImprovedBehaviour.h"
-#include "game/core/Zone.h"
+#include "game/core/foundation/ImprovedBehaviour.h"
+#include "game/core/types/Zone.h"
 #include "game/player/PlayerController.h"
 
 #include <glm/glm.hpp>

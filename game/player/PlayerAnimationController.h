@@ -5,7 +5,7 @@
 #include "engine/scene/AssetField.h"
 #include "engine/tween/EaseField.h"
 #include "engine/tween/Tweener.h"
-#include "game/core/UnitAnimationController.h"
+#include "game/core/units/UnitAnimationController.h"
 #include "game/visuals/CameraShakePreset.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "game/player/PlayerController.h"
 
-#include "game/core/SceneController.h"
+#include "game/core/flow/SceneController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/CharacterKit.h"

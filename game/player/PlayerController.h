@@ -3,8 +3,8 @@
 #include "engine/core/Event.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/core/Trigger.h"
-#include "game/core/Zone.h"
+#include "game/core/triggers/Trigger.h"
+#include "game/core/types/Zone.h"
 
 class PlayerAnimationController;
 class SceneController;

@@ -1,7 +1,7 @@
 #include "game/player/PlayerMovementController.h"
 
 #include "engine/core/World.h"
-#include "game/core/SaveLoadSystem.h"
+#include "game/core/save/SaveLoadSystem.h"
 #include "game/player/PlayerAnimationController.h"
 #include "game/tutorial/LevelUI.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/core/UnitUI.h"
+#include "game/core/units/UnitUI.h"
 
 class HealthUI;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
-#include "game/core/Trigger.h"
+#include "game/core/triggers/Trigger.h"
 
 class PlayerAnimationController;
 

@@ -3,7 +3,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
-#include "game/core/CoroutineTemplate.h"
+#include "game/core/foundation/CoroutineTemplate.h"
 #include "game/hunting/HuntZoneUI.h"
 
 void LevelUI::Reflect(Engine::TypeBuilder<LevelUI>& type)

@@ -4,7 +4,7 @@
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
-#include "game/core/SceneSingleton.h"
+#include "game/core/foundation/SceneSingleton.h"
 #include "game/tutorial/PopUpUI.h"
 
 #include <glm/glm.hpp>

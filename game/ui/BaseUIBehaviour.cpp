@@ -1,6 +1,6 @@
 #include "game/ui/BaseUIBehaviour.h"
 
-#include "game/core/GameC.h"
+#include "game/core/flow/GameC.h"
 
 namespace Morvane::UI
 {

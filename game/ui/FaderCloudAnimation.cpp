@@ -1,7 +1,7 @@
 #include "game/ui/FaderCloudAnimation.h"
 
 #include "engine/core/GameObject.h"
-#include "game/core/Extensions.h"
+#include "game/core/foundation/Extensions.h"
 
 namespace Morvane::SceneFaders
 {

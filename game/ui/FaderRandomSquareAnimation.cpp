@@ -1,6 +1,6 @@
 #include "game/ui/FaderRandomSquareAnimation.h"
 
-#include "game/core/Extensions.h"
+#include "game/core/foundation/Extensions.h"
 
 #include <numeric>
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/core/GameC.h"
+#include "game/core/flow/GameC.h"
 #include "game/ui/BaseSceneFaderAnimation.h"
 
 namespace Morvane::SceneFaders

@@ -1,7 +1,7 @@
 #include "game/upgrades/CollectorCapacity.h"
 
-#include "game/core/SLS.h"
-#include "game/core/SaveLoadData.h"
+#include "game/core/save/SLS.h"
+#include "game/core/save/SaveLoadData.h"
 
 StoredValue<int>* CollectorCapacity::GetLevel() const
 {

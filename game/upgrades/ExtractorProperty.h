@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/core/ExtractorData.h"
+#include "game/core/save/ExtractorData.h"
 #include "game/upgrades/UpgradableProperty.h"
 
 // A property of one bought extractor: its level lives in that extractor's record.

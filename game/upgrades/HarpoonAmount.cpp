@@ -1,7 +1,7 @@
 #include "game/upgrades/HarpoonAmount.h"
 
-#include "game/core/SLS.h"
-#include "game/core/SaveLoadData.h"
+#include "game/core/save/SLS.h"
+#include "game/core/save/SaveLoadData.h"
 
 StoredValue<int>* HarpoonAmount::GetLevel() const
 {

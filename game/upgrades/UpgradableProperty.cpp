@@ -1,7 +1,7 @@
 #include "game/upgrades/UpgradableProperty.h"
 
-#include "game/core/SLS.h"
-#include "game/core/SaveLoadData.h"
+#include "game/core/save/SLS.h"
+#include "game/core/save/SaveLoadData.h"
 #include "game/services/AnalyticsHelper.h"
 #include "game/services/Taptic.h"
 #include "game/upgrades/CollectorCapacity.h"

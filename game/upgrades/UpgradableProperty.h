@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/AssetField.h"
-#include "game/core/StoredValue.h"
+#include "game/core/save/StoredValue.h"
 
 #include <memory>
 #include <string>

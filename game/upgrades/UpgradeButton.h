@@ -7,8 +7,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/core/SLS.h"
-#include "game/core/SaveLoadData.h"
+#include "game/core/save/SLS.h"
+#include "game/core/save/SaveLoadData.h"
 
 #include <memory>
 #include <string>

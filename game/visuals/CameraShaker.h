@@ -2,7 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/scene/AssetField.h"
-#include "game/core/SceneSingleton.h"
+#include "game/core/foundation/SceneSingleton.h"
 #include "game/visuals/CameraShakePreset.h"
 
 #include <memory>

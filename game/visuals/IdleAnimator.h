@@ -2,13 +2,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/core/units/IIdleMotion.h"
 
 // An endless decorative motion, started by itself or by its owner (a unit's floating panel).
-class IdleAnimator : public Engine::Component
+class IdleAnimator : public Engine::Component, public IIdleMotion
 {
 public:
     void Start() override;
-    virtual void PlayIdle() {}
+    void PlayIdle() override {}
     bool IsAutonomous() const { return isAutonomous; }
 
     template <class T>

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSettings.h"
-#include "game/core/GameC.h"
+#include "game/core/flow/GameC.h"
 
 #include <algorithm>
 #include <sstream>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/ComponentRegistry.h"
-#include "game/core/ImprovedBehaviour.h"
+#include "game/core/foundation/ImprovedBehaviour.h"
 
 // Turns a UI element about its forward axis at a steady speed while active.
 class UIRoation : public ImprovedBehaviour

@@ -1,7 +1,7 @@
 #include "game/visuals/UnparentEmojiRenderCamera.h"
 
 #include "engine/core/GameObject.h"
-#include "game/core/GameC.h"
+#include "game/core/flow/GameC.h"
 #include "game/ui/BaseUIBehaviour.h"
 
 void UnparentEmojiRenderCamera::Awake()

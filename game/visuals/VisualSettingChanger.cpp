@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/RenderSettings.h"
-#include "game/core/GameC.h"
+#include "game/core/flow/GameC.h"
 
 void VisualSettingChanger::Start()
 {

@@ -3,7 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/core/SceneSingleton.h"
+#include "game/core/foundation/SceneSingleton.h"
 #include "game/visuals/LevelVisualSettings.h"
 
 #include <memory>

@@ -6,7 +6,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
-#include "game/core/Extensions.h"
+#include "game/core/foundation/Extensions.h"
 
 #include <cmath>
 #include <numbers>

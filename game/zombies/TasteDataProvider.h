@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/scene/AssetField.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/core/Taste.h"
+#include "game/core/types/Taste.h"
 #include "game/visuals/MaterialData.h"
 
 #include <memory>

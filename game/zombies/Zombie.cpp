@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/ProjectSettings.h"
 #include "engine/tween/Tweens.h"
-#include "game/core/SceneController.h"
+#include "game/core/flow/SceneController.h"
 #include "game/hunting/HuntZoneUI.h"
 #include "game/tutorial/LevelUI.h"
 #include "game/zombies/TasteDataProvider.h"

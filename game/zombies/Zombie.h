@@ -4,8 +4,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/core/ImprovedBehaviour.h"
-#include "game/core/Taste.h"
+#include "game/core/foundation/ImprovedBehaviour.h"
+#include "game/core/types/Taste.h"
 
 #include <glm/glm.hpp>
 

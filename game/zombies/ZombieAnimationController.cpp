@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "game/core/SceneController.h"
+#include "game/core/flow/SceneController.h"
 #include "game/zombies/TasteDataProvider.h"
 
 void ZombieAnimationController::Start()

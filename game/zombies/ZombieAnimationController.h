@@ -4,8 +4,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/core/Taste.h"
-#include "game/core/UnitAnimationController.h"
+#include "game/core/types/Taste.h"
+#include "game/core/units/UnitAnimationController.h"
 
 #include <glm/glm.hpp>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/physics/Collider.h"
-#include "game/core/ImprovedBehaviour.h"
-#include "game/core/Trigger.h"
+#include "game/core/foundation/ImprovedBehaviour.h"
+#include "game/core/triggers/Trigger.h"
 
 class PlayerController;
 class Zombie;

@@ -2,9 +2,9 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/tween/EaseField.h"
-#include "game/core/ImprovedBehaviour.h"
-#include "game/core/Trigger.h"
-#include "game/core/UnitMovement.h"
+#include "game/core/foundation/ImprovedBehaviour.h"
+#include "game/core/triggers/Trigger.h"
+#include "game/core/units/UnitMovement.h"
 
 #include <glm/glm.hpp>
 

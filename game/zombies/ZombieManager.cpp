@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/scene/SceneManager.h"
-#include "game/core/SceneController.h"
+#include "game/core/flow/SceneController.h"
 #include "game/player/PlayerController.h"
 #include "game/zombies/TasteDataProvider.h"
 #include "game/zombies/Zombie.h"

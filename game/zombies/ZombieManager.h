@@ -3,8 +3,8 @@
 #include "engine/core/Event.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/core/ImprovedBehaviour.h"
-#include "game/core/Taste.h"
+#include "game/core/foundation/ImprovedBehaviour.h"
+#include "game/core/types/Taste.h"
 
 #include <glm/glm.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ui/Text.h"
-#include "game/core/UnitUI.h"
+#include "game/core/units/UnitUI.h"
 
 // The floating icons over a zombie: its level, the aim mark, the alarm of a chase and the
 // question mark of a lost trail, and the level label.

@@ -1,6 +1,6 @@
 #include "engine/input/Input.h"
-#include "game/core/InputSystem.h"
-#include "game/core/SwipeSystem.h"
+#include "game/core/input/InputSystem.h"
+#include "game/core/input/SwipeSystem.h"
 #include "tests/core/ProjectFixture.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "game/core/DelayedTrigger.h"
-#include "game/core/ProgressUI.h"
-#include "game/core/Trigger.h"
+#include "game/core/triggers/DelayedTrigger.h"
+#include "game/core/triggers/ProgressUI.h"
+#include "game/core/triggers/Trigger.h"
 #include "tests/core/ProjectFixture.h"
 
 namespace

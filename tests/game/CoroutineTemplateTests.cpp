@@ -2,7 +2,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "game/core/CoroutineTemplate.h"
+#include "game/core/foundation/CoroutineTemplate.h"
 
 #include <gtest/gtest.h>
 

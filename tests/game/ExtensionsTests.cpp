@@ -1,6 +1,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "game/core/Extensions.h"
+#include "game/core/foundation/Extensions.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Game.h"
-#include "game/core/SaveLoadSystem.h"
+#include "game/core/save/SaveLoadSystem.h"
 #include "game/services/ServiceBackend.h"
 #include "tests/game/TestInstantFader.h"
 

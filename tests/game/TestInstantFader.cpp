@@ -1,6 +1,6 @@
 #include "tests/game/TestInstantFader.h"
 
-#include "game/core/GameC.h"
+#include "game/core/flow/GameC.h"
 
 void TestInstantFader::Start()
 {

@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/Game.h"
-#include "game/core/GameC.h"
+#include "game/core/flow/GameC.h"
 #include "game/services/AnalyticsHelper.h"
 #include "game/ui/FaderBlackScreenAnimation.h"
 #include "game/ui/FaderCircleAnimation.h"

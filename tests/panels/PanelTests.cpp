@@ -4,7 +4,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "game/core/GameC.h"
+#include "game/core/flow/GameC.h"
 #include "game/ui/AnimatedPanelsScreenUI.h"
 #include "game/ui/BaseCanvasGroupUI.h"
 #include "game/ui/StarsUI.h"

@@ -1,7 +1,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
-#include "game/core/GameC.h"
+#include "game/core/flow/GameC.h"
 #include "game/visuals/CameraConstantWidth.h"
 #include "game/visuals/PerfomanceOptimizator.h"
 #include "game/visuals/VisualSettingChanger.h"

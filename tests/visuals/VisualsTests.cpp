@@ -2,7 +2,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
-#include "game/core/CoroutineTemplate.h"
+#include "game/core/foundation/CoroutineTemplate.h"
 #include "game/visuals/CameraShaker.h"
 #include "game/visuals/SlowmoToggler.h"
 #include "game/visuals/Spinner.h"

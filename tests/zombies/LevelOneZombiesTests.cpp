@@ -4,7 +4,7 @@
 #include "engine/render/Shader.h"
 #include "engine/runtime/Runtime.h"
 #include "game/Game.h"
-#include "game/core/SceneController.h"
+#include "game/core/flow/SceneController.h"
 #include "game/player/PlayerController.h"
 #include "game/services/AnalyticsHelper.h"
 #include "game/zombies/ConeOfSightRaycaster.h"

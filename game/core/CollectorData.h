@@ -1,9 +1,0 @@
-#pragma once
-
-#include "game/core/StoredValue.h"
-
-// Collector-capacity upgrade level.
-struct CollectorData
-{
-    StoredValue<int> Capacity{0};
-};

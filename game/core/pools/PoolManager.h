@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "game/core/foundation/SceneSingleton.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+class PoolObject;
+
+// One queue of idle copies per template (a prefab file), made up front and reused.
+class PoolManager : public SceneSingleton<PoolManager>
+{
+public:
+    // One pooled copy.
+    struct ObjectInstance
+    {
+        Engine::Ref<Engine::GameObject> gameObject;
+        Engine::Transform* transform = nullptr;
+        bool hasPoolObjectComponent = false;
+        Engine::Ref<PoolObject> poolObjectComponent;
+        std::string poolKey;
+
+        void Reuse(glm::vec3 position, glm::quat rotation);
+        void SetParent(Engine::Transform* parent);
+        PoolObject* GetPoolObject() const { return poolObjectComponent.Get(); }
+        const std::string& GetPoolKey() const { return poolKey; }
+    };
+
+    // Builds a pool of poolSize copies of the template, once per template.
+    void CreatePool(const std::string& prefab, int poolSize);
+    // The oldest idle copy at a place, or null when the pool is missing or used up.
+    PoolObject* ReuseObject(const std::string& prefab, glm::vec3 position, glm::quat rotation);
+    PoolObject* ReuseObject(const std::string& prefab, Engine::Transform* parent);
+    template <class T>
+    T* ReuseObject(const std::string& prefab, glm::vec3 position, glm::quat rotation)
+    {
+        return dynamic_cast<T*>(ReuseObject(prefab, position, rotation));
+    }
+    void EnqueueObject(int instanceIndex);
+
+    bool HasPool(const std::string& prefab) const { return poolDictionary.contains(prefab); }
+    size_t IdleCount(const std::string& prefab) const;
+    const ObjectInstance* InstanceAt(int index) const;
+
+private:
+    std::map<std::string, std::deque<int>> poolDictionary;
+    std::vector<ObjectInstance> instances;
+};

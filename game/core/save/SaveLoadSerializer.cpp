@@ -1,0 +1,256 @@
+#include "game/core/save/SaveLoadSerializer.h"
+
+#include "game/core/save/SaveLoadData.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+    using Ordered = nlohmann::ordered_json;
+    using Json = nlohmann::json;
+
+    template <class T>
+    Ordered Leaf(const StoredValue<T>& value)
+    {
+        Ordered leaf = Ordered::object();
+        leaf["Value"] = value.Value();
+        return leaf;
+    }
+
+    // Reading walks the document with a path for messages; the first problem stops it.
+    class Reader
+    {
+    public:
+        std::string Error;
+
+        bool Record(const Json& parent, const char* key, const std::string& path, const Json*& out)
+        {
+            out = nullptr;
+            auto found = parent.find(key);
+            if (found == parent.end() || found->is_null())
+                return true;  // missing or null: keep the defaults
+            if (!found->is_object())
+                return Fail(path + "." + key, "expected an object");
+            out = &*found;
+            return true;
+        }
+
+        bool Read(const Json& parent, const char* key, const std::string& path, StoredValue<bool>& target)
+        {
+            const Json* value = nullptr;
+            if (!LeafValue(parent, key, path, value))
+                return false;
+            if (value == nullptr)
+                return true;
+            if (!value->is_boolean())
+                return Fail(path + "." + key + ".Value", "expected true or false");
+            target.LoadValue(value->get<bool>());
+            return true;
+        }
+
+        bool Read(const Json& parent, const char* key, const std::string& path, StoredValue<int>& target)
+        {
+            const Json* value = nullptr;
+            if (!LeafValue(parent, key, path, value))
+                return false;
+            if (value == nullptr)
+                return true;
+            // Unsigned and float values are read as they are: a cast to int64 first would wrap
+            // 2^64 - 1 into -1, and is undefined for floats beyond its range.
+            double number = 0.0;
+            if (value->is_number_unsigned())
+                number = static_cast<double>(value->get<uint64_t>());
+            else if (value->is_number_integer())
+                number = static_cast<double>(value->get<int64_t>());
+            else if (value->is_number_float() && std::trunc(value->get<double>()) == value->get<double>())
+                number = value->get<double>();
+            else
+                return Fail(path + "." + key + ".Value", "expected a whole number");
+            if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+                return Fail(path + "." + key + ".Value", "number out of the 32-bit range");
+            target.LoadValue(static_cast<int>(number));
+            return true;
+        }
+
+    private:
+        bool LeafValue(const Json& parent, const char* key, const std::string& path, const Json*& out)
+        {
+            out = nullptr;
+            auto found = parent.find(key);
+            if (found == parent.end() || found->is_null())
+                return true;
+            if (!found->is_object())
+                return Fail(path + "." + key, "expected an object {\"Value\": ...}");
+            auto value = found->find("Value");
+            if (value == found->end() || value->is_null())
+                return true;
+            out = &*value;
+            return true;
+        }
+
+        bool Fail(const std::string& where, const std::string& message)
+        {
+            Error = where + ": " + message;
+            return false;
+        }
+    };
+}
+
+std::string SaveLoadSerializer::Serialize(const SaveLoadData& data)
+{
+    Ordered root = Ordered::object();
+
+    const GameData& game = data.Game;
+    Ordered gameJson = Ordered::object();
+    gameJson["IsBasicTutorialComplete"] = Leaf(game.IsBasicTutorialComplete);
+    gameJson["IsGrassTutorialComplete"] = Leaf(game.IsGrassTutorialComplete);
+    gameJson["IsPurchaseTutorialComplete"] = Leaf(game.IsPurchaseTutorialComplete);
+    gameJson["IsUpgradeTutorialComplete"] = Leaf(game.IsUpgradeTutorialComplete);
+    gameJson["Level"] = Leaf(game.Level);
+    gameJson["Coins"] = Leaf(game.Coins);
+    root["Game"] = gameJson;
+
+    Ordered settings = Ordered::object();
+    settings["SoundEnabled"] = Leaf(data.Settings.SoundEnabled);
+    settings["VibrationEnabled"] = Leaf(data.Settings.VibrationEnabled);
+    root["Settings"] = settings;
+
+    const UpgradeData& upgrades = data.UpgradeData;
+    Ordered upgradeJson = Ordered::object();
+    upgradeJson["CurrentExtractorPrice"] = Leaf(upgrades.CurrentExtractorPrice);
+    upgradeJson["CurrentHunterPrice"] = Leaf(upgrades.CurrentHunterPrice);
+    upgradeJson["CurrentAssistentPrice"] = Leaf(upgrades.CurrentAssistentPrice);
+    upgradeJson["UnlockedHunters"] = Leaf(upgrades.UnlockedHunters);
+    upgradeJson["UnlockeSalers"] = Leaf(upgrades.UnlockeSalers);
+    upgradeJson["PlayerData"] = Ordered{{"PlayerSpeedLvl", Leaf(upgrades.PlayerData.PlayerSpeedLvl)},
+                                        {"PlayerStrengthLvl", Leaf(upgrades.PlayerData.PlayerStrengthLvl)}};
+    Ordered extractors = Ordered::array();
+    for (const auto& entry : upgrades.ExtractorsData.Extractors)
+        extractors.push_back(Ordered{{"Capacity", Leaf(entry->Capacity)}, {"Income", Leaf(entry->Income)}});
+    upgradeJson["ExtractorsData"] = Ordered{{"Extractors", extractors}};
+    upgradeJson["CollectorData"] = Ordered{{"Capacity", Leaf(upgrades.CollectorData.Capacity)}};
+    upgradeJson["HarpoonData"] = Ordered{{"RopesAmount", Leaf(upgrades.HarpoonData.RopesAmount)}, {"Range", Leaf(upgrades.HarpoonData.Range)}};
+    upgradeJson["NetData"] = Ordered{{"Width", Leaf(upgrades.NetData.Width)},
+                                     {"Range", Leaf(upgrades.NetData.Range)},
+                                     {"Ammo", Leaf(upgrades.NetData.Ammo)}};
+    root["UpgradeData"] = upgradeJson;
+    return root.dump();
+}
+
+bool SaveLoadSerializer::Deserialize(const std::string& text, SaveLoadData& data, std::string& error)
+{
+    Json root = Json::parse(text, nullptr, false);
+    if (root.is_discarded())
+    {
+        error = "not valid JSON";
+        return false;
+    }
+    if (!root.is_object())
+    {
+        error = "the document is not a JSON object";
+        return false;
+    }
+    Reader reader;
+    auto done = [&](bool ok) {
+        if (!ok)
+            error = reader.Error;
+        return ok;
+    };
+
+    const Json* game = nullptr;
+    if (!reader.Record(root, "Game", "Game", game))
+        return done(false);
+    if (game != nullptr)
+    {
+        GameData& g = data.Game;
+        if (!reader.Read(*game, "IsBasicTutorialComplete", "Game", g.IsBasicTutorialComplete) ||
+            !reader.Read(*game, "IsGrassTutorialComplete", "Game", g.IsGrassTutorialComplete) ||
+            !reader.Read(*game, "IsPurchaseTutorialComplete", "Game", g.IsPurchaseTutorialComplete) ||
+            !reader.Read(*game, "IsUpgradeTutorialComplete", "Game", g.IsUpgradeTutorialComplete) ||
+            !reader.Read(*game, "Level", "Game", g.Level) || !reader.Read(*game, "Coins", "Game", g.Coins))
+            return done(false);
+    }
+
+    const Json* settings = nullptr;
+    if (!reader.Record(root, "Settings", "Settings", settings))
+        return done(false);
+    if (settings != nullptr)
+    {
+        if (!reader.Read(*settings, "SoundEnabled", "Settings", data.Settings.SoundEnabled) ||
+            !reader.Read(*settings, "VibrationEnabled", "Settings", data.Settings.VibrationEnabled))
+            return done(false);
+    }
+
+    const Json* upgrades = nullptr;
+    if (!reader.Record(root, "UpgradeData", "UpgradeData", upgrades))
+        return done(false);
+    if (upgrades == nullptr)
+        return true;
+    UpgradeData& u = data.UpgradeData;
+    const std::string at = "UpgradeData";
+    if (!reader.Read(*upgrades, "CurrentExtractorPrice", at, u.CurrentExtractorPrice) ||
+        !reader.Read(*upgrades, "CurrentHunterPrice", at, u.CurrentHunterPrice) ||
+        !reader.Read(*upgrades, "CurrentAssistentPrice", at, u.CurrentAssistentPrice) ||
+        !reader.Read(*upgrades, "UnlockedHunters", at, u.UnlockedHunters) ||
+        !reader.Read(*upgrades, "UnlockeSalers", at, u.UnlockeSalers))
+        return done(false);
+
+    const Json* record = nullptr;
+    if (!reader.Record(*upgrades, "PlayerData", at + ".PlayerData", record))
+        return done(false);
+    if (record != nullptr &&
+        (!reader.Read(*record, "PlayerSpeedLvl", at + ".PlayerData", u.PlayerData.PlayerSpeedLvl) ||
+         !reader.Read(*record, "PlayerStrengthLvl", at + ".PlayerData", u.PlayerData.PlayerStrengthLvl)))
+        return done(false);
+
+    if (!reader.Record(*upgrades, "ExtractorsData", at + ".ExtractorsData", record))
+        return done(false);
+    if (record != nullptr)
+    {
+        auto list = record->find("Extractors");
+        if (list != record->end() && !list->is_null())
+        {
+            if (!list->is_array())
+            {
+                error = at + ".ExtractorsData.Extractors: expected a list";
+                return false;
+            }
+            for (size_t i = 0; i < list->size(); ++i)
+            {
+                const Json& item = (*list)[i];
+                std::string where = at + ".ExtractorsData.Extractors[" + std::to_string(i) + "]";
+                if (!item.is_object())
+                {
+                    error = where + ": expected an object";
+                    return false;
+                }
+                auto entry = std::make_unique<ExtractorData>();
+                if (!reader.Read(item, "Capacity", where, entry->Capacity) || !reader.Read(item, "Income", where, entry->Income))
+                    return done(false);
+                u.ExtractorsData.Extractors.push_back(std::move(entry));
+            }
+        }
+    }
+
+    if (!reader.Record(*upgrades, "CollectorData", at + ".CollectorData", record))
+        return done(false);
+    if (record != nullptr && !reader.Read(*record, "Capacity", at + ".CollectorData", u.CollectorData.Capacity))
+        return done(false);
+
+    if (!reader.Record(*upgrades, "HarpoonData", at + ".HarpoonData", record))
+        return done(false);
+    if (record != nullptr && (!reader.Read(*record, "RopesAmount", at + ".HarpoonData", u.HarpoonData.RopesAmount) ||
+                              !reader.Read(*record, "Range", at + ".HarpoonData", u.HarpoonData.Range)))
+        return done(false);
+
+    if (!reader.Record(*upgrades, "NetData", at + ".NetData", record))
+        return done(false);
+    if (record != nullptr && (!reader.Read(*record, "Width", at + ".NetData", u.NetData.Width) ||
+                              !reader.Read(*record, "Range", at + ".NetData", u.NetData.Range) ||
+                              !reader.Read(*record, "Ammo", at + ".NetData", u.NetData.Ammo)))
+        return done(false);
+    return true;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/core/save/SaveLoadData.h"
+#include "game/core/foundation/SceneSingleton.h"
+
+#include <memory>
+#include <string>
+
+// Keeps the live save tree: reads it from the key-value store on creation and writes it back
+// as one JSON string, at once or throttled by a quiet period.
+class SaveLoadSystem : public SceneSingleton<SaveLoadSystem>
+{
+public:
+    static constexpr const char* DataKey = "Data";
+    // Unreadable documents are kept under this prefix instead of being overwritten.
+    static constexpr const char* BackupKeyPrefix = "Data.Unreadable.";
+
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // Throttled write request.
+    void Save();
+    // Immediate write.
+    void ForceSave() { SaveData(); }
+    void SaveData();
+
+    SaveLoadData* Data() const { return data.get(); }
+    float Delay() const { return delay; }
+    bool NeedSave() const { return needSave; }
+    int WriteCount() const { return writes; }
+    const std::string& LastBackupKey() const { return lastBackupKey; }
+
+    static void Reflect(Engine::TypeBuilder<SaveLoadSystem>& type) { type.Field("saveDelay", &SaveLoadSystem::saveDelay); }
+
+private:
+    void Load();
+    Engine::Routine Countdown();
+
+    float saveDelay = 1.0f;
+    float delay = 0.0f;
+    bool needSave = false;
+    int writes = 0;
+    std::unique_ptr<SaveLoadData> data;
+    std::string lastBackupKey;
+};

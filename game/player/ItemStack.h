@@ -1,0 +1,181 @@
+#pragma once
+
+#include "engine/animation/JiggleChain.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/tween/EaseField.h"
+#include "engine/tween/Tweens.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <span>
+#include <string>
+#include <vector>
+
+// A carried pile of items (zombies, products) parented to an anchor and laid out upward, each one
+// jumping onto the pile. A plain record inside its owner's component, configured in the scene.
+// Items are components; a held item belongs to the stack until someone removes it.
+template <class T>
+class ItemStack
+{
+public:
+    Engine::Ref<Engine::GameObject> origin;
+    float elevation = 0.5f;
+    int capacity = 5;
+    Engine::Ref<Engine::JiggleChain> jiggleBones;
+    glm::vec3 stackedRotation{0.0f};
+    float moveItemDuration = 0.5f;
+    float jumpPower = 1.0f;
+    Engine::Ease moveItemEase = Engine::Ease::OutCubic;
+    float moveCooldown = 0.25f;
+
+    Engine::Event<> OnStackChanged;
+    Engine::Event<> OnItemAdded;
+    Engine::Event<> OnItemRemoved;
+
+    ItemStack() = default;
+    ItemStack(const ItemStack&) = delete;
+    ItemStack& operator=(const ItemStack&) = delete;
+
+    int Count() const { return static_cast<int>(stackedItems.size()); }
+    bool IsEmpty() const { return stackedItems.empty(); }
+    bool IsFull() const { return Count() >= capacity; }
+    const std::vector<Engine::Ref<T>>& Items() const { return stackedItems; }
+    T* At(int index) const { return stackedItems[static_cast<size_t>(index)].Get(); }
+    T* Top() const { return stackedItems.empty() ? nullptr : stackedItems.back().Get(); }
+
+    // Local position of the next item on the pile.
+    virtual glm::vec3 GetPosition() const { return glm::vec3(0.0f, elevation * static_cast<float>(Count()), 0.0f); }
+    virtual ~ItemStack() = default;
+
+    void AddItem(T* item)
+    {
+        T* one[1] = {item};
+        AddItems(std::span<T* const>(one, 1));
+    }
+
+    void AddItems(std::span<T* const> items)
+    {
+        Engine::GameObject* anchor = origin.Get();
+        for (size_t i = 0; i < items.size(); ++i)
+        {
+            T* item = items[i];
+            if (item == nullptr || item->IsDestroyed())
+                continue;
+            Engine::Transform& transform = item->GetGameObject().GetTransform();
+            if (anchor != nullptr)
+                transform.SetParent(&anchor->GetTransform(), true);
+            RebuildJiggle();
+            glm::vec3 target = GetPosition();
+            Engine::Tweens::Kill(&item->GetGameObject());
+            if (anchor != nullptr)
+            {
+                Engine::Tweens::LocalJump(transform, target, jumpPower, 1, moveItemDuration)->SetEase(moveItemEase);
+                Engine::Tweens::LocalRotate(transform, stackedRotation, moveItemDuration, Engine::RotateMode::Shortest)
+                    ->SetEase(moveItemEase)
+                    .SetDelay(moveCooldown * static_cast<float>(i));
+            }
+            if (stackedItems.capacity() == 0)
+                stackedItems.reserve(static_cast<size_t>(capacity > 0 ? capacity * 2 : 8));
+            stackedItems.emplace_back(item);
+            OnItemAdded.Invoke();
+            OnStackChanged.Invoke();
+        }
+    }
+
+    // Takes the top item off; callers check IsEmpty first.
+    T* RemoveItem()
+    {
+        Engine::Ref<T> top = stackedItems.back();
+        stackedItems.pop_back();
+        T* item = top.Get();
+        if (item != nullptr)
+            item->GetGameObject().GetTransform().SetParent(nullptr, true);
+        RebuildJiggle();
+        OnItemRemoved.Invoke();
+        OnStackChanged.Invoke();
+        return item;
+    }
+
+    // Empties the pile into out (bottom first) without allocating once out has room.
+    void RemoveAllItemInto(std::vector<T*>& out)
+    {
+        out.clear();
+        for (const auto& held : stackedItems)
+            if (T* item = held.Get())
+            {
+                item->GetGameObject().GetTransform().SetParent(nullptr, true);
+                out.push_back(item);
+            }
+        stackedItems.clear();
+        RebuildJiggle();
+        OnItemRemoved.Invoke();
+        OnStackChanged.Invoke();
+    }
+
+    std::vector<T*> RemoveAllItem()
+    {
+        std::vector<T*> all;
+        all.reserve(stackedItems.size());
+        RemoveAllItemInto(all);
+        return all;
+    }
+
+    // Forgets items that were destroyed while on the pile (a consumer that took them by reference).
+    void Compact()
+    {
+        std::erase_if(stackedItems, [](const Engine::Ref<T>& held) { return held.Get() == nullptr; });
+    }
+
+private:
+    void RebuildJiggle()
+    {
+        if (Engine::JiggleChain* jiggle = jiggleBones.Get())
+            jiggle->Rebuild();
+    }
+
+    std::vector<Engine::Ref<T>> stackedItems;
+};
+
+namespace Engine
+{
+    // A stack in a scene file: {"origin": {"ref": ...}, "elevation": 0.5, "capacity": 5, ...}.
+    template <class T>
+    struct FieldCodec<ItemStack<T>>
+    {
+        static bool Read(const nlohmann::json& value, ItemStack<T>& out, FieldContext& context)
+        {
+            if (!value.is_object())
+                return context.Error = "a stack is an object (origin, elevation, capacity, ...)", false;
+            for (const auto& [key, item] : value.items())
+            {
+                bool ok = true;
+                if (key == "origin")
+                    ok = FieldCodec<Ref<GameObject>>::Read(item, out.origin, context);
+                else if (key == "elevation")
+                    ok = FieldCodec<float>::Read(item, out.elevation, context);
+                else if (key == "capacity")
+                    ok = FieldCodec<int>::Read(item, out.capacity, context);
+                else if (key == "jiggleBones")
+                    ok = FieldCodec<Ref<JiggleChain>>::Read(item, out.jiggleBones, context);
+                else if (key == "stackedRotation")
+                    ok = FieldCodec<glm::vec3>::Read(item, out.stackedRotation, context);
+                else if (key == "moveItemDuration")
+                    ok = FieldCodec<float>::Read(item, out.moveItemDuration, context);
+                else if (key == "jumpPower")
+                    ok = FieldCodec<float>::Read(item, out.jumpPower, context);
+                else if (key == "moveItemEase")
+                    ok = FieldCodec<Ease>::Read(item, out.moveItemEase, context);
+                else if (key == "moveCooldown")
+                    ok = FieldCodec<float>::Read(item, out.moveCooldown, context);
+                else
+                    return context.Error = "unknown key '" + key + "' in a stack", false;
+                if (!ok)
+                    return context.Error = key + ": " + context.Error, false;
+            }
+            return true;
+        }
+    };
+}
