@@ -11,6 +11,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+# SDL's HIDAPI controller backend starts libusb's event thread where libusb is installed, and
+# LeakSanitizer's exit-time scan crashes on that thread; the tests use no USB controllers.
+export SDL_JOYSTICK_HIDAPI="${SDL_JOYSTICK_HIDAPI:-0}"
 jobs="$(nproc)"
 cd "$build"
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then

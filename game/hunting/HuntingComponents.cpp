@@ -1,7 +1,7 @@
 #include "game/hunting/HuntingComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
-#include "game/hunting/HuntZoneUI.h"
+#include "game/hunting/display/HuntZoneUI.h"
 
 void HuntingComponents::Register(Engine::ComponentRegistry& registry)
 {

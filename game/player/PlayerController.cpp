@@ -10,7 +10,7 @@
 #include "game/player/PlayerMovementController.h"
 #include "game/player/PlayerUI.h"
 #include "game/player/StealthController.h"
-#include "game/tutorial/LevelUI.h"
+#include "game/tutorial/hud/LevelUI.h"
 
 void PlayerController::Reflect(Engine::TypeBuilder<PlayerController>& type)
 {

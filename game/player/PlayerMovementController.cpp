@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "game/core/save/SaveLoadSystem.h"
 #include "game/player/PlayerAnimationController.h"
-#include "game/tutorial/LevelUI.h"
+#include "game/tutorial/hud/LevelUI.h"
 
 #include <glm/gtc/quaternion.hpp>
 

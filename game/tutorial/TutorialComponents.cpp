@@ -1,9 +1,9 @@
 #include "game/tutorial/TutorialComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
-#include "game/tutorial/LevelUI.h"
-#include "game/tutorial/PopUpUI.h"
-#include "game/tutorial/UpgradeUI.h"
+#include "game/tutorial/hud/LevelUI.h"
+#include "game/tutorial/hud/PopUpUI.h"
+#include "game/tutorial/hud/UpgradeUI.h"
 
 void TutorialComponents::Register(Engine::ComponentRegistry& registry)
 {

@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/Game.h"
 #include "game/services/AnalyticsHelper.h"
-#include "game/tutorial/LevelUI.h"
+#include "game/tutorial/hud/LevelUI.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "game/Game.h"
-#include "game/hunting/HuntZoneUI.h"
+#include "game/hunting/display/HuntZoneUI.h"
 #include "game/services/AnalyticsHelper.h"
-#include "game/tutorial/LevelUI.h"
-#include "game/tutorial/UpgradeUI.h"
+#include "game/tutorial/hud/LevelUI.h"
+#include "game/tutorial/hud/UpgradeUI.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,10 +1,10 @@
-#include "game/tutorial/LevelUI.h"
+#include "game/tutorial/hud/LevelUI.h"
 
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/foundation/CoroutineTemplate.h"
-#include "game/hunting/HuntZoneUI.h"
+#include "game/hunting/display/HuntZoneUI.h"
 
 void LevelUI::Reflect(Engine::TypeBuilder<LevelUI>& type)
 {

@@ -1,8 +1,8 @@
-#include "game/tutorial/PopUpUI.h"
+#include "game/tutorial/hud/PopUpUI.h"
 
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
-#include "game/tutorial/LevelUI.h"
+#include "game/tutorial/hud/LevelUI.h"
 
 void PopUpUI::Start()
 {

@@ -1,4 +1,4 @@
-#include "game/hunting/HuntZoneUI.h"
+#include "game/hunting/display/HuntZoneUI.h"
 
 #include "engine/tween/Tweens.h"
 

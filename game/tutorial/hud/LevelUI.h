@@ -5,7 +5,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "game/core/foundation/SceneSingleton.h"
-#include "game/tutorial/PopUpUI.h"
+#include "game/tutorial/hud/PopUpUI.h"
 
 #include <glm/glm.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/tutorial/PopUpUI.h"
+#include "game/tutorial/hud/PopUpUI.h"
 
 // The plain pop-up of upgrade panels opened by upgrade pads.
 class UpgradeUI : public PopUpUI
