@@ -1,5 +1,6 @@
 #include "game/core/flow/SceneController.h"
 
+#include "game/core/flow/IExtractorsLevel.h"
 #include "game/player/CameraController.h"
 #include "game/player/PlayerController.h"
 #include "game/zombies/TasteDataProvider.h"
@@ -11,6 +12,11 @@ void SceneController::Reflect(Engine::TypeBuilder<SceneController>& type)
         .Field("zombieManager", &SceneController::zombieManager)
         .Field("tasteDataProvider", &SceneController::tasteDataProvider)
         .Field("cameraController", &SceneController::cameraController);
+}
+
+IExtractorsLevel* SceneController::ExtractorsLevel() const
+{
+    return nullptr;
 }
 
 void SceneController::Start()

@@ -4,6 +4,7 @@
 #include "game/core/foundation/SceneSingleton.h"
 
 class CameraController;
+class IExtractorsLevel;
 class PlayerController;
 class TasteDataProvider;
 class ZombieManager;
@@ -21,6 +22,8 @@ public:
     ::ZombieManager* ZombieManager() const { return zombieManager.Get(); }
     ::TasteDataProvider* TasteDataProvider() const { return tasteDataProvider.Get(); }
     ::CameraController* CameraController() const { return cameraController.Get(); }
+    // The bought-extractors level, or none in a level without production.
+    ::IExtractorsLevel* ExtractorsLevel() const;
 
     static void Reflect(Engine::TypeBuilder<SceneController>& type);
 
