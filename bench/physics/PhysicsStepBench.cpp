@@ -2,6 +2,7 @@
 // scene on bare Bullet calls, plus the non-allocating queries, and a crowd of kinematic bodies
 // with sensors that only meet the player.
 
+#include "bench/AllocationCounter.h"
 #include "bench/physics/BareBulletScene.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -29,11 +30,9 @@
 
 namespace
 {
-    std::atomic<long> allocations{0};
-
     void* CountedAlloc(size_t size)
     {
-        allocations.fetch_add(1, std::memory_order_relaxed);
+        Bench::CountAllocation();
         return std::malloc(size);
     }
     void CountedFree(void* memory) { std::free(memory); }
@@ -44,27 +43,6 @@ namespace
         return true;
     }();
 }
-
-void* operator new(size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory, size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 
 namespace
 {
@@ -353,7 +331,7 @@ namespace
             found += scene.physics->RaycastAll({-10, 0.4f, 0}, {1, 0, 0}, hits);
             found += scene.physics->Raycast({0, 10, 0}, {0, -1, 0}, hit) ? 1 : 0;
         }
-        const long before = allocations.load();
+        const long before = Bench::Allocations();
         long queries = 0;
         for (auto _ : state)
         {
@@ -363,7 +341,7 @@ namespace
             queries += 3;
         }
         benchmark::DoNotOptimize(found);
-        state.counters["allocs_per_query"] = static_cast<double>(allocations.load() - before) / static_cast<double>(std::max(1L, queries));
+        state.counters["allocs_per_query"] = static_cast<double>(Bench::Allocations() - before) / static_cast<double>(std::max(1L, queries));
         state.counters["found_per_iter"] = static_cast<double>(found) / static_cast<double>(state.iterations() + 10);
     }
 }

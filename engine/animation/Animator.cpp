@@ -42,7 +42,7 @@ namespace Engine
         type.Field("controller", &Animator::controllerPath).Field("speed", &Animator::speed);
     }
 
-    int Animator::StringToHash(const std::string& name)
+    int Animator::StringToHash(std::string_view name)
     {
         uint32_t hash = 2166136261u;
         for (unsigned char c : name)

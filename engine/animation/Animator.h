@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine
@@ -28,28 +29,28 @@ namespace Engine
         ~Animator() override;
 
         static void Reflect(TypeBuilder<Animator>& type);
-        static int StringToHash(const std::string& name);
+        static int StringToHash(std::string_view name);
 
         void SetController(std::shared_ptr<const AnimatorController> controller);
         const std::shared_ptr<const AnimatorController>& Controller() const { return controller; }
         // Finds the bones again and re-reads their rest pose from where they stand now.
         void Rebind();
 
-        void SetFloat(const std::string& name, float value) { SetFloat(StringToHash(name), value); }
+        void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
         void SetFloat(int id, float value);
-        float GetFloat(const std::string& name) const { return GetFloat(StringToHash(name)); }
+        float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
         float GetFloat(int id) const;
-        void SetInteger(const std::string& name, int value) { SetInteger(StringToHash(name), value); }
+        void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
         void SetInteger(int id, int value);
-        int GetInteger(const std::string& name) const { return GetInteger(StringToHash(name)); }
+        int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
         int GetInteger(int id) const;
-        void SetBool(const std::string& name, bool value) { SetBool(StringToHash(name), value); }
+        void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
         void SetBool(int id, bool value);
-        bool GetBool(const std::string& name) const { return GetBool(StringToHash(name)); }
+        bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
         bool GetBool(int id) const;
-        void SetTrigger(const std::string& name) { SetTrigger(StringToHash(name)); }
+        void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
         void SetTrigger(int id);
-        void ResetTrigger(const std::string& name) { ResetTrigger(StringToHash(name)); }
+        void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
         void ResetTrigger(int id);
         bool IsTriggerSet(int id) const;
 

@@ -101,6 +101,18 @@ namespace Engine
         volume = Clean(value, 0.0f, 1.0f, 0.0f);
     }
 
+    bool AudioMixer::Paused() const
+    {
+        std::lock_guard lock(mutex);
+        return paused;
+    }
+
+    void AudioMixer::SetPaused(bool value)
+    {
+        std::lock_guard lock(mutex);
+        paused = value;
+    }
+
     int AudioMixer::MaxVoices() const
     {
         std::lock_guard lock(mutex);
@@ -135,6 +147,8 @@ namespace Engine
     {
         if (out)
             std::fill(out, out + static_cast<size_t>(frames) * Channels, 0.0f);
+        if (paused)
+            return;
         for (Voice& voice : voices)
         {
             const std::vector<float>& samples = voice.Clip->Samples();

@@ -46,6 +46,9 @@ namespace Engine
         // The sound setting: 0 mutes, 1 is full; voices keep running while muted.
         float Volume() const;
         void SetVolume(float value);
+        // Paused: the output is silence and every voice waits where it is (a game out of focus).
+        bool Paused() const;
+        void SetPaused(bool value);
         // Past the cap the oldest voice is dropped.
         int MaxVoices() const;
         void SetMaxVoices(int value);
@@ -76,9 +79,10 @@ namespace Engine
 
         void MixLocked(float* out, int frames);
 
-        mutable std::mutex mutex;  // guards voices, volume and maxVoices
+        mutable std::mutex mutex;  // guards voices, volume, paused and maxVoices
         std::vector<Voice> voices;  // oldest first
         float volume = 1.0f;
+        bool paused = false;
         int maxVoices = DefaultMaxVoices;
         int32_t nextId = 1;
 

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <memory>
 
 namespace Engine
@@ -129,19 +130,18 @@ namespace Engine
 
     std::string NavMeshBuilder::CachePathForScene(const std::string& scenePath)
     {
-        std::string path = scenePath;
+        std::string_view path = scenePath;
         const size_t slash = path.find_last_of("/\\");
-        const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-        for (const char* suffix : {".scene.json", ".json"})
+        const size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+        for (std::string_view suffix : {std::string_view(".scene.json"), std::string_view(".json")})
         {
-            const size_t length = std::strlen(suffix);
-            if (path.size() - nameStart > length && path.compare(path.size() - length, length, suffix) == 0)
+            if (path.size() - nameStart > suffix.size() && path.ends_with(suffix))
             {
-                path.resize(path.size() - length);
+                path.remove_suffix(suffix.size());
                 break;
             }
         }
-        return path + ".navmesh";
+        return std::string(path) + ".navmesh";
     }
 
     bool NavMeshBuilder::Build(const INavGeometrySource& source, const NavBuildSettings& settings, NavMeshData& out,

@@ -1,6 +1,7 @@
 #include "engine/physics/CapsuleCollider.h"
 
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletObjects.h"
 
 #include <cmath>
 
@@ -21,12 +22,12 @@ namespace Engine
         Rebuild([&] { direction = value; });
     }
 
-    std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const glm::vec3& scale, std::string* error) const
+    void CapsuleCollider::CreateShape(const glm::vec3& scale, PhysicsDetail::ColliderBullet& into, std::string* error) const
     {
         if (direction < 0 || direction > 2)
         {
             *error = "direction must be 0, 1 or 2 (X, Y, Z), found " + std::to_string(direction);
-            return nullptr;
+            return;
         }
         const int across0 = (direction + 1) % 3;
         const int across1 = (direction + 2) % 3;
@@ -35,18 +36,21 @@ namespace Engine
         if (!(scaledRadius > 0.0f) || !std::isfinite(scaledRadius) || !std::isfinite(scaledHeight) || scaledHeight < 0.0f)
         {
             *error = "radius must be positive and height not negative";
-            return nullptr;
+            return;
         }
         // Height shorter than both caps: a sphere.
         const float cylinder = std::max(0.0f, scaledHeight - 2.0f * scaledRadius);
         switch (direction)
         {
         case 0:
-            return std::make_unique<btCapsuleShapeX>(scaledRadius, cylinder);
+            into.Shape = std::make_unique<btCapsuleShapeX>(scaledRadius, cylinder);
+            break;
         case 2:
-            return std::make_unique<btCapsuleShapeZ>(scaledRadius, cylinder);
+            into.Shape = std::make_unique<btCapsuleShapeZ>(scaledRadius, cylinder);
+            break;
         default:
-            return std::make_unique<btCapsuleShape>(scaledRadius, cylinder);
+            into.Shape = std::make_unique<btCapsuleShape>(scaledRadius, cylinder);
+            break;
         }
     }
 }

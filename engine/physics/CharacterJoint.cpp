@@ -1,6 +1,7 @@
 #include "engine/physics/CharacterJoint.h"
 
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletObjects.h"
 #include "engine/physics/JointFrame.h"
 
 #include <algorithm>
@@ -28,12 +29,11 @@ namespace Engine
         return glm::quat_cast(PhysicsDetail::FrameAxes(twistAxis, swingAxis));
     }
 
-    std::unique_ptr<btTypedConstraint> CharacterJoint::CreateConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
-                                                                        const btTransform& frameB) const
+    void CharacterJoint::CreateConstraint(const PhysicsDetail::JointEnds& ends, PhysicsDetail::JointBullet& into) const
     {
-        auto cone = std::make_unique<btConeTwistConstraint>(a, b, frameA, frameB);
+        auto cone = std::make_unique<btConeTwistConstraint>(ends.A, ends.B, ends.FrameA, ends.FrameB);
         auto span = [](float degrees) { return glm::radians(std::clamp(std::abs(degrees), 0.0f, 180.0f)); };
         cone->setLimit(span(swing1Limit), span(swing2Limit), span(twistLimit));
-        return cone;
+        into.Constraint = std::move(cone);
     }
 }

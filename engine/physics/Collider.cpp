@@ -1,11 +1,12 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletObjects.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace Engine
 {
-    Collider::Collider() = default;
+    Collider::Collider() : bullet(std::make_unique<PhysicsDetail::ColliderBullet>()) {}
 
     Collider::~Collider()
     {

@@ -10,13 +10,14 @@
 #include <memory>
 #include <string>
 
-class btCollisionObject;
-class btCollisionShape;
-
 namespace Engine
 {
     class PhysicsWorld;
     class Rigidbody;
+    namespace PhysicsDetail
+    {
+        struct ColliderBullet;
+    }
 
     // Base of the collider shapes. Without a Rigidbody on its object a collider is static; a
     // trigger collider never pushes anything and reports overlaps to ITriggerListener components.
@@ -47,8 +48,9 @@ namespace Engine
             type.Field("center", &Collider::center).Field("isTrigger", &Collider::isTrigger);
         }
 
-        // A Bullet shape for the given object scale; null with *error set when the data is unusable.
-        virtual std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale, std::string* error) const = 0;
+        // Fills in the shape for the given object scale; leaves it empty, with *error set, when the
+        // data is unusable.
+        virtual void CreateShape(const glm::vec3& scale, PhysicsDetail::ColliderBullet& into, std::string* error) const = 0;
         // Applies a change to the shape's data with the collider out of the simulation, then
         // rebuilds it (when it was in).
         void Rebuild(const std::function<void()>& change);
@@ -60,8 +62,7 @@ namespace Engine
         friend class PhysicsWorld;
         friend class Rigidbody;
 
-        std::unique_ptr<btCollisionShape> shape;
-        std::unique_ptr<btCollisionObject> object;  // own object when static or a trigger
+        std::unique_ptr<PhysicsDetail::ColliderBullet> bullet;
         Rigidbody* body = nullptr;
         PhysicsWorld* physics = nullptr;
         glm::vec3 scaledCenter{0.0f};

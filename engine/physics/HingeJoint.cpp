@@ -1,6 +1,7 @@
 #include "engine/physics/HingeJoint.h"
 
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletObjects.h"
 #include "engine/physics/JointFrame.h"
 
 namespace Engine
@@ -26,12 +27,11 @@ namespace Engine
         return glm::quat_cast(glm::mat3(axes[1], axes[2], axes[0]));
     }
 
-    std::unique_ptr<btTypedConstraint> HingeJoint::CreateConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
-                                                                    const btTransform& frameB) const
+    void HingeJoint::CreateConstraint(const PhysicsDetail::JointEnds& ends, PhysicsDetail::JointBullet& into) const
     {
-        auto hinge = std::make_unique<btHingeConstraint>(a, b, frameA, frameB);
+        auto hinge = std::make_unique<btHingeConstraint>(ends.A, ends.B, ends.FrameA, ends.FrameB);
         if (useLimits)
             hinge->setLimit(glm::radians(std::min(lowerLimit, upperLimit)), glm::radians(std::max(lowerLimit, upperLimit)));
-        return hinge;
+        into.Constraint = std::move(hinge);
     }
 }

@@ -23,8 +23,7 @@ namespace Engine
 
     protected:
         glm::quat FrameRotation() const override;
-        std::unique_ptr<btTypedConstraint> CreateConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
-                                                            const btTransform& frameB) const override;
+        void CreateConstraint(const PhysicsDetail::JointEnds& ends, PhysicsDetail::JointBullet& into) const override;
 
     private:
         friend class PhysicsWorld;

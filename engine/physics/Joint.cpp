@@ -1,12 +1,15 @@
 #include "engine/physics/Joint.h"
 
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletObjects.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace Engine
 {
-    Joint::Joint() = default;
+    Joint::Joint() : bullet(std::make_unique<PhysicsDetail::JointBullet>()) {}
+
+    bool Joint::IsConnected() const { return bullet->Constraint != nullptr; }
 
     Joint::~Joint()
     {

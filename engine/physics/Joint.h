@@ -10,13 +10,14 @@
 
 #include <memory>
 
-class btRigidBody;
-class btTransform;
-class btTypedConstraint;
-
 namespace Engine
 {
     class PhysicsWorld;
+    namespace PhysicsDetail
+    {
+        struct JointBullet;
+        struct JointEnds;
+    }
 
     // Links the Rigidbody on this object to connectedBody (or to the world when none) at anchor,
     // a point in this object's local space. The link is made where both bodies stand when it is
@@ -32,7 +33,7 @@ namespace Engine
         const glm::vec3& Anchor() const { return anchor; }
         void SetAnchor(const glm::vec3& value);
         bool EnableCollision() const { return enableCollision; }
-        bool IsConnected() const { return constraint != nullptr; }
+        bool IsConnected() const;
 
         void OnEnable() override;
         void OnDisable() override;
@@ -46,9 +47,9 @@ namespace Engine
 
         // How the constraint's frame sits in this object's space (its axes from the joint's axes).
         virtual glm::quat FrameRotation() const = 0;
-        // frameA is in this body's space, frameB in the other's (or the world's).
-        virtual std::unique_ptr<btTypedConstraint> CreateConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
-                                                                    const btTransform& frameB) const = 0;
+        // Links the two ends into into.Constraint (frameA in this body's space, frameB in the
+        // other's or the world's); leaves it empty when it cannot.
+        virtual void CreateConstraint(const PhysicsDetail::JointEnds& ends, PhysicsDetail::JointBullet& into) const = 0;
         // Rebuilds the link after a field changed at run time.
         void Reconnect();
 
@@ -60,7 +61,7 @@ namespace Engine
         friend class PhysicsWorld;
         friend class Rigidbody;
 
-        std::unique_ptr<btTypedConstraint> constraint;
+        std::unique_ptr<PhysicsDetail::JointBullet> bullet;
         Rigidbody* ownBody = nullptr;
         Rigidbody* otherBody = nullptr;
         PhysicsWorld* physics = nullptr;

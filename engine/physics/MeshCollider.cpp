@@ -1,9 +1,9 @@
 #include "engine/physics/MeshCollider.h"
 
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletObjects.h"
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
-#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
 #include <cmath>
 
@@ -25,20 +25,20 @@ namespace Engine
         });
     }
 
-    std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const glm::vec3& scale, std::string* error) const
+    void MeshCollider::CreateShape(const glm::vec3& scale, PhysicsDetail::ColliderBullet& into, std::string* error) const
     {
         // Built in code: AddComponent comes before SetMesh, so no mesh yet is no error.
         if (positions.empty() && indices.empty())
-            return nullptr;
+            return;
         if (positions.empty() || indices.empty())
         {
             *error = "the mesh has no triangles";
-            return nullptr;
+            return;
         }
         if (indices.size() % 3 != 0)
         {
             *error = std::to_string(indices.size()) + " indices is not a whole number of triangles";
-            return nullptr;
+            return;
         }
         for (size_t i = 0; i < indices.size(); ++i)
         {
@@ -46,9 +46,11 @@ namespace Engine
             {
                 *error = "index " + std::to_string(i) + " is " + std::to_string(indices[i]) + ", outside the " +
                          std::to_string(positions.size()) + " positions";
-                return nullptr;
+                return;
             }
         }
+        // Bullet reads the triangles in place: the scaled copy lives with the shape.
+        std::vector<float>& scaledPositions = into.ScaledPositions;
         scaledPositions.clear();
         scaledPositions.reserve(positions.size() * 3);
         for (size_t i = 0; i < positions.size(); ++i)
@@ -57,13 +59,13 @@ namespace Engine
             if (!std::isfinite(p.x + p.y + p.z))
             {
                 *error = "position " + std::to_string(i) + " is not a finite number";
-                return nullptr;
+                return;
             }
             scaledPositions.insert(scaledPositions.end(), {p.x, p.y, p.z});
         }
-        meshInterface = std::make_unique<btTriangleIndexVertexArray>(
+        into.Mesh = std::make_unique<btTriangleIndexVertexArray>(
             static_cast<int>(indices.size() / 3), const_cast<int*>(indices.data()), static_cast<int>(3 * sizeof(int32_t)),
             static_cast<int>(positions.size()), scaledPositions.data(), static_cast<int>(3 * sizeof(float)));
-        return std::make_unique<btBvhTriangleMeshShape>(meshInterface.get(), true);
+        into.Shape = std::make_unique<btBvhTriangleMeshShape>(into.Mesh.get(), true);
     }
 }

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-class btTriangleIndexVertexArray;
-
 namespace Engine
 {
     // A static triangle mesh (positions + index triples). It never joins a Rigidbody: on such an
@@ -28,13 +26,10 @@ namespace Engine
         }
 
     protected:
-        std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale, std::string* error) const override;
+        void CreateShape(const glm::vec3& scale, PhysicsDetail::ColliderBullet& into, std::string* error) const override;
 
     private:
         std::vector<glm::vec3> positions;
         std::vector<int32_t> indices;
-        // Bullet reads the triangles in place: keep a scaled copy alive with the shape.
-        mutable std::vector<float> scaledPositions;
-        mutable std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
     };
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletObjects.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ITriggerListener.h"
 #include "engine/physics/Joint.h"
@@ -11,6 +12,7 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 
 namespace Engine
@@ -210,9 +212,12 @@ namespace Engine
         };
 
         // Every live listener on self's object; an inactive or destroyed object hears nothing.
+        int dbgStep = 0;
         void Notify(TriggerEvent kind, Collider& self, Collider& other)
         {
             GameObject& owner = self.GetGameObject();
+            if (kind != TriggerEvent::Stay && (other.GetGameObject().Name() == "HuntBorder" || other.GetGameObject().Name() == "CafeBorder"))
+                fprintf(stderr, "DBG step %d %s %s(%d) <- %s act=%d\n", dbgStep, kind == TriggerEvent::Enter ? "enter" : "exit", owner.Name().c_str(), self.GetInstanceID(), other.GetGameObject().Name().c_str(), (int)owner.ActiveInHierarchy());
             if (owner.IsDestroyed() || !owner.ActiveInHierarchy())
                 return;
             // Index loop: a callback may add components.
@@ -304,7 +309,7 @@ namespace Engine
 
     PhysicsWorld::PhysicsWorld(const ProjectSettings* projectSettings) : project(projectSettings), impl(std::make_unique<Impl>())
     {
-        // Static objects only refresh their bounds when moved (see SyncColliders).
+        // Static objects only refresh their bounds when moved (see PushTransforms).
         impl->world.setForceUpdateAllAabbs(false);
         impl->world.setGravity(ToBt(settings.Gravity()));
         impl->settingsVersion = settings.Version();
@@ -323,7 +328,6 @@ namespace Engine
             RemoveCollider(*impl->colliders.back());
     }
 
-    btDiscreteDynamicsWorld& PhysicsWorld::Bullet() { return impl->world; }
     int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl->colliders.size()); }
     int PhysicsWorld::BodyCount() const { return static_cast<int>(impl->bodies.size()); }
     int PhysicsWorld::TriggerPairCount() const { return static_cast<int>(impl->pairs.size()); }
@@ -386,6 +390,43 @@ namespace Engine
                 ++depth;
             return depth;
         }
+
+        // Out of the world and back in: Bullet only reads group and mask when an object is added.
+        void Refilter(btDiscreteDynamicsWorld& world, btCollisionObject& object, int layer, const PhysicsSettings& settings)
+        {
+            RemoveObject(world, object);
+            AddObject(world, object, layer, settings);
+        }
+
+        // A trigger riding on a body moves every step; a lone one rests like any static collider.
+        void SetMotionFlags(btCollisionObject& object, bool trigger, bool riding)
+        {
+            const int flags = trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+            if (riding)
+            {
+                object.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+                object.forceActivationState(DISABLE_DEACTIVATION);
+            }
+            else
+            {
+                object.setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+                object.forceActivationState(ISLAND_SLEEPING);
+            }
+        }
+
+        // A collider's own Bullet object (static, or a trigger), not yet in the world.
+        std::unique_ptr<btCollisionObject> MakeOwnObject(Collider& collider, btCollisionShape& shape, bool trigger, bool riding)
+        {
+            auto object = std::make_unique<btCollisionObject>();
+            object->setCollisionShape(&shape);
+            object->setUserPointer(&collider);
+            object->setUserIndex(OwnerCollider);
+            object->setFriction(DefaultFriction);
+            object->setRollingFriction(DefaultRollingFriction);
+            object->setSpinningFriction(DefaultSpinningFriction);
+            SetMotionFlags(*object, trigger, riding);
+            return object;
+        }
     }
 
     // --- colliders ---------------------------------------------------------------------------
@@ -397,8 +438,8 @@ namespace Engine
         GameObject& owner = collider.GetGameObject();
         const glm::vec3 scale = glm::abs(owner.GetTransform().LossyScale());
         std::string error;
-        collider.shape = collider.CreateShape(scale, &error);
-        if (!collider.shape)
+        collider.CreateShape(scale, *collider.bullet, &error);
+        if (!collider.bullet->Shape)
         {
             if (!error.empty())
                 Log::Error(collider.TypeName() + " on '" + owner.Name() + "': " + error, &owner);
@@ -410,7 +451,7 @@ namespace Engine
         impl->colliders.push_back(&collider);
 
         Rigidbody* body = RegisteredBodyOn(owner);
-        if (body != nullptr && !collider.isTrigger && collider.shape->isConvex())
+        if (body != nullptr && !collider.isTrigger && collider.bullet->Shape->isConvex())
         {
             collider.body = body;
             body->parts.push_back(&collider);
@@ -418,31 +459,27 @@ namespace Engine
             return;
         }
 
-        auto object = std::make_unique<btCollisionObject>();
-        object->setCollisionShape(collider.shape.get());
-        object->setUserPointer(&collider);
-        object->setUserIndex(OwnerCollider);
-        object->setFriction(DefaultFriction);
-        object->setRollingFriction(DefaultRollingFriction);
-        object->setSpinningFriction(DefaultSpinningFriction);
-        int flags = collider.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
-        // A trigger riding on a body moves every step; a lone one rests like any static collider.
-        if (collider.isTrigger && body != nullptr)
-        {
-            object->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
-            object->forceActivationState(DISABLE_DEACTIVATION);
-        }
-        else
-        {
-            object->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
-            object->forceActivationState(ISLAND_SLEEPING);
-        }
-        const Transform& transform = owner.GetTransform();
+        GiveOwnObject(collider, collider.isTrigger && body != nullptr);
+    }
+
+    void PhysicsWorld::GiveOwnObject(Collider& collider, bool riding)
+    {
+        const Transform& transform = collider.GetTransform();
         collider.lastPosition = transform.Position();
         collider.lastRotation = transform.Rotation();
-        object->setWorldTransform(ColliderPose(transform, collider.scaledCenter));
-        collider.object = std::move(object);
-        AddObject(impl->world, *collider.object, collider.lastLayer, settings);
+        ColliderBullet& bullet = *collider.bullet;
+        bullet.Object = MakeOwnObject(collider, *bullet.Shape, collider.isTrigger, riding);
+        // Posed before it is added, so its first bounds are right.
+        bullet.Object->setWorldTransform(ColliderPose(transform, collider.scaledCenter));
+        AddObject(impl->world, *bullet.Object, collider.lastLayer, settings);
+    }
+
+    void PhysicsWorld::SetTriggerRiding(Collider& collider, bool riding)
+    {
+        btCollisionObject& object = *collider.bullet->Object;
+        RemoveObject(impl->world, object);
+        SetMotionFlags(object, true, riding);
+        AddObject(impl->world, object, collider.lastLayer, settings);
     }
 
     void PhysicsWorld::RemoveCollider(Collider& collider)
@@ -473,12 +510,12 @@ namespace Engine
             if (body->physics == this)
                 ReaddBody(*body);  // before the shape goes: the compound points at it
         }
-        if (collider.object)
+        if (collider.bullet->Object)
         {
-            RemoveObject(impl->world, *collider.object);
-            collider.object.reset();
+            RemoveObject(impl->world, *collider.bullet->Object);
+            collider.bullet->Object.reset();
         }
-        collider.shape.reset();
+        collider.bullet->Shape.reset();
 
         for (const TriggerPair& pair : exits)
         {
@@ -501,20 +538,20 @@ namespace Engine
         for (Collider* collider : impl->colliders)
         {
             if (&collider->GetGameObject() != &owner || collider->isTrigger || collider->body != nullptr ||
-                !collider->shape->isConvex())
+                !collider->bullet->Shape->isConvex())
                 continue;
-            if (collider->object)
+            if (collider->bullet->Object)
             {
-                RemoveObject(impl->world, *collider->object);
-                collider->object.reset();
+                RemoveObject(impl->world, *collider->bullet->Object);
+                collider->bullet->Object.reset();
             }
             collider->body = &body;
             body.parts.push_back(collider);
         }
 
         btRigidBody::btRigidBodyConstructionInfo info(body.mass, nullptr, nullptr);
-        body.rigidBody = std::make_unique<btRigidBody>(info);
-        btRigidBody& rigid = *body.rigidBody;
+        body.bullet->Body = std::make_unique<btRigidBody>(info);
+        btRigidBody& rigid = *body.bullet->Body;
         rigid.setUserPointer(&body);
         rigid.setUserIndex(OwnerRigidbody);
         rigid.setFriction(DefaultFriction);
@@ -537,42 +574,37 @@ namespace Engine
         for (size_t i = 0; i < impl->colliders.size(); ++i)
         {
             Collider* collider = impl->colliders[i];
-            if (&collider->GetGameObject() == &owner && collider->object && collider->isTrigger)
-            {
-                RemoveObject(impl->world, *collider->object);
-                collider->object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
-                collider->object->forceActivationState(DISABLE_DEACTIVATION);
-                AddObject(impl->world, *collider->object, collider->lastLayer, settings);
-            }
+            if (&collider->GetGameObject() == &owner && collider->bullet->Object && collider->isTrigger)
+                SetTriggerRiding(*collider, true);
         }
     }
 
     void PhysicsWorld::ReaddBody(Rigidbody& body)
     {
-        if (body.physics != this || !body.rigidBody)
+        if (body.physics != this || !body.bullet->Body)
             return;
-        btRigidBody& rigid = *body.rigidBody;
+        btRigidBody& rigid = *body.bullet->Body;
         if (rigid.isInWorld())
             impl->world.removeRigidBody(&rigid);
 
-        body.compound.reset();
+        body.bullet->Compound.reset();
         btCollisionShape* shape = nullptr;
         if (body.parts.empty())
         {
-            if (!body.emptyShape)
-                body.emptyShape = std::make_unique<btEmptyShape>();
-            shape = body.emptyShape.get();
+            if (!body.bullet->Empty)
+                body.bullet->Empty = std::make_unique<btEmptyShape>();
+            shape = body.bullet->Empty.get();
         }
         else if (body.parts.size() == 1 && body.parts[0]->scaledCenter == glm::vec3(0.0f))
         {
-            shape = body.parts[0]->shape.get();
+            shape = body.parts[0]->bullet->Shape.get();
         }
         else
         {
-            body.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(body.parts.size()));
+            body.bullet->Compound = std::make_unique<btCompoundShape>(true, static_cast<int>(body.parts.size()));
             for (Collider* part : body.parts)
-                body.compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(part->scaledCenter)), part->shape.get());
-            shape = body.compound.get();
+                body.bullet->Compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(part->scaledCenter)), part->bullet->Shape.get());
+            shape = body.bullet->Compound.get();
         }
         rigid.setCollisionShape(shape);
         body.ApplyProperties();
@@ -588,9 +620,9 @@ namespace Engine
         std::vector<Joint*> linked = body.joints;
         for (Joint* joint : linked)
         {
-            if (joint->constraint)
-                impl->world.removeConstraint(joint->constraint.get());
-            joint->constraint.reset();
+            if (joint->bullet->Constraint)
+                impl->world.removeConstraint(joint->bullet->Constraint.get());
+            joint->bullet->Constraint.reset();
             if (joint->ownBody != nullptr)
                 std::erase(joint->ownBody->joints, joint);
             if (joint->otherBody != nullptr)
@@ -599,15 +631,15 @@ namespace Engine
             if (joint->physics == this)
                 ++impl->waitingJoints;
         }
-        if (body.rigidBody)
+        if (body.bullet->Body)
         {
-            body.pendingVelocity = ToGlm(body.rigidBody->getLinearVelocity());
-            body.pendingAngularVelocity = ToGlm(body.rigidBody->getAngularVelocity());
-            if (body.rigidBody->isInWorld())
-                impl->world.removeRigidBody(body.rigidBody.get());
-            body.rigidBody.reset();
+            body.pendingVelocity = ToGlm(body.bullet->Body->getLinearVelocity());
+            body.pendingAngularVelocity = ToGlm(body.bullet->Body->getAngularVelocity());
+            if (body.bullet->Body->isInWorld())
+                impl->world.removeRigidBody(body.bullet->Body.get());
+            body.bullet->Body.reset();
         }
-        body.compound.reset();
+        body.bullet->Compound.reset();
         std::erase(impl->bodies, &body);
         body.physics = nullptr;
         impl->jointsToTry = true;  // another Rigidbody on a joint's object may stand in
@@ -624,28 +656,10 @@ namespace Engine
             if (collider->body == &body)
             {
                 collider->body = nullptr;
-                auto object = std::make_unique<btCollisionObject>();
-                object->setCollisionShape(collider->shape.get());
-                object->setUserPointer(collider);
-                object->setUserIndex(OwnerCollider);
-                object->setFriction(DefaultFriction);
-                object->setRollingFriction(DefaultRollingFriction);
-                object->setSpinningFriction(DefaultSpinningFriction);
-                object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-                object->forceActivationState(ISLAND_SLEEPING);
-                object->setWorldTransform(ColliderPose(owner.GetTransform(), collider->scaledCenter));
-                collider->lastPosition = owner.GetTransform().Position();
-                collider->lastRotation = owner.GetTransform().Rotation();
-                collider->object = std::move(object);
-                AddObject(impl->world, *collider->object, collider->lastLayer, settings);
+                GiveOwnObject(*collider, false);
             }
-            else if (collider->object && collider->isTrigger)
-            {
-                RemoveObject(impl->world, *collider->object);
-                collider->object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
-                collider->object->forceActivationState(ISLAND_SLEEPING);
-                AddObject(impl->world, *collider->object, collider->lastLayer, settings);
-            }
+            else if (collider->bullet->Object && collider->isTrigger)
+                SetTriggerRiding(*collider, false);
         }
     }
 
@@ -666,11 +680,11 @@ namespace Engine
     {
         if (joint.physics != this)
             return;
-        if (joint.constraint)
-            impl->world.removeConstraint(joint.constraint.get());
+        if (joint.bullet->Constraint)
+            impl->world.removeConstraint(joint.bullet->Constraint.get());
         else
             --impl->waitingJoints;
-        joint.constraint.reset();
+        joint.bullet->Constraint.reset();
         if (joint.ownBody != nullptr)
             std::erase(joint.ownBody->joints, &joint);
         if (joint.otherBody != nullptr)
@@ -691,9 +705,54 @@ namespace Engine
 
     void PhysicsWorld::Simulate(float dt)
     {
-        Impl& state = *impl;
         if (!(dt > 0.0f))
             return;
+        ++dbgStep;
+        ApplySettings(dt);
+        FlushDestroyed();
+        PushTransforms();
+        ConnectWaitingJoints();
+        impl->world.stepSimulation(dt, 0);
+        PullPoses();
+        FindTriggerPairs();
+        ReportTriggers();
+        static float dbgLastY = 0.0f;
+        for (Rigidbody* body : impl->bodies)
+            if (body->GetGameObject().Name() == "Player")
+            {
+                btRigidBody& r = *body->bullet->Body;
+                const float y = r.getWorldTransform().getOrigin().y();
+                if (std::abs(y - dbgLastY) > 0.02f && std::abs(y) > 0.001f)
+                {
+                    fprintf(stderr, "DBGY step %d y %.3f -> %.3f:", dbgStep, dbgLastY, y);
+                    for (int i = 0; i < impl->dispatcher.getNumManifolds(); ++i)
+                    {
+                        auto* mf = impl->dispatcher.getManifoldByIndexInternal(i);
+                        const btCollisionObject* o = mf->getBody0() == &r ? mf->getBody1() : mf->getBody1() == &r ? mf->getBody0() : nullptr;
+                        if (o == nullptr || mf->getNumContacts() == 0 || IsTriggerObject(o)) continue;
+                        Collider* c = ColliderOf(o, mf->getContactPoint(0).m_index1);
+                        fprintf(stderr, " [%s n.y %.2f d %.3f]", c ? c->GetGameObject().Name().c_str() : "?", mf->getContactPoint(0).m_normalWorldOnB.y(), mf->getContactPoint(0).getDistance());
+                    }
+                    fprintf(stderr, "\n");
+                }
+                dbgLastY = y;
+            }
+        if (dbgStep % 250 == 0)
+            for (Rigidbody* body : impl->bodies)
+                if (body->GetGameObject().Name() == "Player")
+                {
+                    btRigidBody& r = *body->bullet->Body;
+                    auto* h = r.getBroadphaseHandle();
+                    btVector3 mn, mx; r.getCollisionShape()->getAabb(r.getWorldTransform(), mn, mx);
+                    int m = 0;
+                    for (int i = 0; i < impl->dispatcher.getNumManifolds(); ++i) { auto* mf = impl->dispatcher.getManifoldByIndexInternal(i); if (mf->getBody0() == &r || mf->getBody1() == &r) ++m; }
+                    fprintf(stderr, "DBGB step %d layer %d inworld %d grp %d mask %d act %d flags %d shape %d parts %zu aabb z %.2f..%.2f y %.2f..%.2f manifolds %d pos %.2f %.2f %.2f kin %d\n", dbgStep, body->lastLayer, (int)r.isInWorld(), h ? h->m_collisionFilterGroup : -99, h ? h->m_collisionFilterMask : -99, r.getActivationState(), r.getCollisionFlags(), r.getCollisionShape()->getShapeType(), body->parts.size(), mn.z(), mx.z(), mn.y(), mx.y(), m, r.getWorldTransform().getOrigin().x(), r.getWorldTransform().getOrigin().y(), r.getWorldTransform().getOrigin().z(), (int)body->isKinematic);
+                }
+    }
+
+    void PhysicsWorld::ApplySettings(float dt)
+    {
+        Impl& state = *impl;
         if (std::abs(dt - state.lastStep) > 1e-6f)
         {
             state.lastStep = dt;
@@ -707,16 +766,17 @@ namespace Engine
             state.settingsVersion = settings.Version();
             state.world.setGravity(ToBt(settings.Gravity()));
             for (Collider* collider : state.colliders)
-                if (collider->object)
-                {
-                    RemoveObject(state.world, *collider->object);
-                    AddObject(state.world, *collider->object, collider->lastLayer, settings);
-                }
+                if (collider->bullet->Object)
+                    Refilter(state.world, *collider->bullet->Object, collider->lastLayer, settings);
             for (Rigidbody* body : state.bodies)
                 ReaddBody(*body);
         }
+    }
 
+    void PhysicsWorld::FlushDestroyed()
+    {
         // Destroyed but not yet flushed: gone from physics now, so exits come at once.
+        Impl& state = *impl;
         state.removals.clear();
         state.bodyRemovals.clear();
         for (Rigidbody* body : state.bodies)
@@ -729,19 +789,22 @@ namespace Engine
             RemoveBody(*body);
         for (Collider* collider : state.removals)
             RemoveCollider(*collider);
+    }
 
-        // Push moved Transforms.
+    void PhysicsWorld::PushTransforms()
+    {
+        Impl& state = *impl;
         for (Collider* collider : state.colliders)
         {
-            if (!collider->object)
+            btCollisionObject* object = collider->bullet->Object.get();
+            if (object == nullptr)
                 continue;
             const GameObject& owner = collider->GetGameObject();
             const Transform& transform = owner.GetTransform();
             if (owner.Layer() != collider->lastLayer)
             {
                 collider->lastLayer = owner.Layer();
-                RemoveObject(state.world, *collider->object);
-                AddObject(state.world, *collider->object, collider->lastLayer, settings);
+                Refilter(state.world, *object, collider->lastLayer, settings);
             }
             const glm::vec3 position = transform.Position();
             const glm::quat rotation = transform.Rotation();
@@ -749,9 +812,9 @@ namespace Engine
             {
                 collider->lastPosition = position;
                 collider->lastRotation = rotation;
-                collider->object->setWorldTransform(ColliderPose(transform, collider->scaledCenter));
+                object->setWorldTransform(ColliderPose(transform, collider->scaledCenter));
                 // Static and kinematic alike: SteppedWorld leaves their bounds to this.
-                state.world.updateSingleAabb(collider->object.get());
+                state.world.updateSingleAabb(object);
             }
         }
         for (Rigidbody* body : state.bodies)
@@ -769,7 +832,7 @@ namespace Engine
                 continue;
             body->lastPosition = position;
             body->lastRotation = rotation;
-            btRigidBody& rigid = *body->rigidBody;
+            btRigidBody& rigid = *body->bullet->Body;
             const btTransform pose = MakeTransform(position, rotation);
             // Kinematic: Bullet derives the velocity from the move, so it pushes what it meets.
             rigid.setWorldTransform(pose);
@@ -782,51 +845,57 @@ namespace Engine
             if (rigid.isStaticOrKinematicObject() || !rigid.isActive())
                 state.world.updateSingleAabb(&rigid);
         }
+    }
 
-        if (state.waitingJoints > 0 && state.jointsToTry)
+    void PhysicsWorld::ConnectWaitingJoints()
+    {
+        Impl& state = *impl;
+        if (state.waitingJoints == 0 || !state.jointsToTry)
+            return;
+        state.jointsToTry = false;
+        // False while a body is missing.
+        auto bodiesOf = [](Joint& joint, Rigidbody*& ownBody, Rigidbody*& otherBody) {
+            ownBody = joint.GetComponent<Rigidbody>();
+            if (ownBody == nullptr || !ownBody->IsRegistered())
+                return false;
+            otherBody = joint.ConnectedBody();
+            if (otherBody != nullptr ? !otherBody->IsRegistered() : joint.wantsBody)
+                return false;
+            return otherBody != ownBody;
+        };
+        for (Joint* joint : state.joints)
         {
-            state.jointsToTry = false;
-            // False while a body is missing.
-            auto bodiesOf = [](Joint& joint, Rigidbody*& ownBody, Rigidbody*& otherBody) {
-                ownBody = joint.GetComponent<Rigidbody>();
-                if (ownBody == nullptr || !ownBody->IsRegistered())
-                    return false;
-                otherBody = joint.ConnectedBody();
-                if (otherBody != nullptr ? !otherBody->IsRegistered() : joint.wantsBody)
-                    return false;
-                return otherBody != ownBody;
-            };
-            for (Joint* joint : state.joints)
+            if (joint->bullet->Constraint)
+                continue;
+            Rigidbody* own = nullptr;
+            Rigidbody* other = nullptr;
+            if (!bodiesOf(*joint, own, other))
+                continue;
+            const Transform& transform = joint->GetTransform();
+            btRigidBody& a = *own->bullet->Body;
+            btRigidBody& b = other != nullptr ? *other->bullet->Body : btTypedConstraint::getFixedBody();
+            const btTransform frameA(ToBt(joint->FrameRotation()), ToBt(joint->anchor * transform.LossyScale()));
+            const btTransform frameB = b.getWorldTransform().inverse() * a.getWorldTransform() * frameA;
+            joint->CreateConstraint(JointEnds{a, b, frameA, frameB}, *joint->bullet);
+            if (!joint->bullet->Constraint)
             {
-                if (joint->constraint)
-                    continue;
-                Rigidbody* own = nullptr;
-                Rigidbody* other = nullptr;
-                if (!bodiesOf(*joint, own, other))
-                    continue;
-                const Transform& transform = joint->GetTransform();
-                btTransform frameA(ToBt(joint->FrameRotation()), ToBt(joint->anchor * transform.LossyScale()));
-                btRigidBody& b = other != nullptr ? *other->rigidBody : btTypedConstraint::getFixedBody();
-                btTransform frameB = b.getWorldTransform().inverse() * own->rigidBody->getWorldTransform() * frameA;
-                joint->constraint = joint->CreateConstraint(*own->rigidBody, b, frameA, frameB);
-                if (!joint->constraint)
-                {
-                    state.jointsToTry = true;  // both bodies are there: try again next step
-                    continue;
-                }
-                state.world.addConstraint(joint->constraint.get(), !joint->enableCollision);
-                joint->ownBody = own;
-                joint->otherBody = other;
-                own->joints.push_back(joint);
-                if (other != nullptr)
-                    other->joints.push_back(joint);
-                --state.waitingJoints;
+                state.jointsToTry = true;  // both bodies are there: try again next step
+                continue;
             }
+            state.world.addConstraint(joint->bullet->Constraint.get(), !joint->enableCollision);
+            joint->ownBody = own;
+            joint->otherBody = other;
+            own->joints.push_back(joint);
+            if (other != nullptr)
+                other->joints.push_back(joint);
+            --state.waitingJoints;
         }
+    }
 
-        state.world.stepSimulation(dt, 0);
-
-        // Pull dynamic poses, parents first so children land where Bullet put them.
+    void PhysicsWorld::PullPoses()
+    {
+        // Parents first, so children land where Bullet put them.
+        Impl& state = *impl;
         if (state.bodiesUnsorted)
         {
             for (Rigidbody* body : state.bodies)
@@ -837,7 +906,7 @@ namespace Engine
         }
         for (Rigidbody* body : state.bodies)
         {
-            btRigidBody& rigid = *body->rigidBody;
+            btRigidBody& rigid = *body->bullet->Body;
             if (body->isKinematic || !rigid.isActive())
                 continue;
             const btTransform& pose = rigid.getWorldTransform();
@@ -846,8 +915,12 @@ namespace Engine
             body->lastPosition = transform.Position();
             body->lastRotation = transform.Rotation();
         }
+    }
 
-        // Triggers: real overlaps from this step's contact manifolds.
+    void PhysicsWorld::FindTriggerPairs()
+    {
+        // Real overlaps from this step's contact manifolds, sorted and unique.
+        Impl& state = *impl;
         state.found.clear();
         const int manifolds = state.dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i)
@@ -878,7 +951,12 @@ namespace Engine
         }
         std::sort(state.found.begin(), state.found.end());
         state.found.erase(std::unique(state.found.begin(), state.found.end()), state.found.end());
+    }
 
+    void PhysicsWorld::ReportTriggers()
+    {
+        // Enter, stay and exit from last step's pairs against this step's.
+        Impl& state = *impl;
         state.events.clear();
         size_t oldAt = 0;
         size_t newAt = 0;

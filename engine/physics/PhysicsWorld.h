@@ -10,8 +10,6 @@
 #include <memory>
 #include <span>
 
-class btDiscreteDynamicsWorld;
-
 namespace Engine
 {
     class Collider;
@@ -61,9 +59,6 @@ namespace Engine
         // Length of the last step (the fixed step until one ran); drag is converted with it.
         float StepSeconds() const;
 
-        // The Bullet world, for engine code that needs what this layer does not offer.
-        btDiscreteDynamicsWorld& Bullet();
-
         // Called by the components.
         void AddCollider(Collider& collider);
         void RemoveCollider(Collider& collider);
@@ -79,6 +74,18 @@ namespace Engine
 
     private:
         struct Impl;
+        // A collider without a body gets its own object; riding: a trigger moved with a body.
+        void GiveOwnObject(Collider& collider, bool riding);
+        void SetTriggerRiding(Collider& collider, bool riding);
+        // The steps of Simulate, in order.
+        void ApplySettings(float dt);
+        void FlushDestroyed();
+        void PushTransforms();
+        void ConnectWaitingJoints();
+        void PullPoses();
+        void FindTriggerPairs();
+        void ReportTriggers();
+
         PhysicsSettings settings;
         const ProjectSettings* project;
         std::unique_ptr<Impl> impl;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletObjects.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -28,7 +29,7 @@ namespace Engine
         bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
     }
 
-    Rigidbody::Rigidbody() = default;
+    Rigidbody::Rigidbody() : bullet(std::make_unique<PhysicsDetail::BodyBullet>()) {}
 
     Rigidbody::~Rigidbody()
     {
@@ -59,9 +60,9 @@ namespace Engine
 
     void Rigidbody::ApplyProperties()
     {
-        if (!rigidBody || physics == nullptr)
+        if (!bullet->Body || physics == nullptr)
             return;
-        btRigidBody& body = *rigidBody;
+        btRigidBody& body = *bullet->Body;
         int flags = body.getCollisionFlags();
         if (isKinematic)
         {
@@ -142,18 +143,18 @@ namespace Engine
         ApplyProperties();
     }
 
-    glm::vec3 Rigidbody::Velocity() const { return rigidBody ? ToGlm(rigidBody->getLinearVelocity()) : pendingVelocity; }
-    glm::vec3 Rigidbody::AngularVelocity() const { return rigidBody ? ToGlm(rigidBody->getAngularVelocity()) : pendingAngularVelocity; }
+    glm::vec3 Rigidbody::Velocity() const { return bullet->Body ? ToGlm(bullet->Body->getLinearVelocity()) : pendingVelocity; }
+    glm::vec3 Rigidbody::AngularVelocity() const { return bullet->Body ? ToGlm(bullet->Body->getAngularVelocity()) : pendingAngularVelocity; }
 
     void Rigidbody::SetVelocity(const glm::vec3& value)
     {
         if (!Finite(value))
             return;
         pendingVelocity = value;
-        if (rigidBody)
+        if (bullet->Body)
         {
-            rigidBody->setLinearVelocity(ToBt(value));
-            rigidBody->activate(true);
+            bullet->Body->setLinearVelocity(ToBt(value));
+            bullet->Body->activate(true);
         }
     }
 
@@ -162,18 +163,18 @@ namespace Engine
         if (!Finite(value))
             return;
         pendingAngularVelocity = value;
-        if (rigidBody)
+        if (bullet->Body)
         {
-            rigidBody->setAngularVelocity(ToBt(value));
-            rigidBody->activate(true);
+            bullet->Body->setAngularVelocity(ToBt(value));
+            bullet->Body->activate(true);
         }
     }
 
     void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode)
     {
-        if (!rigidBody || isKinematic || !Finite(force))
+        if (!bullet->Body || isKinematic || !Finite(force))
             return;
-        btRigidBody& body = *rigidBody;
+        btRigidBody& body = *bullet->Body;
         const float m = std::max(mass, MinimumMass);
         switch (mode)
         {
@@ -195,9 +196,9 @@ namespace Engine
 
     void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode)
     {
-        if (!rigidBody || isKinematic || !Finite(torque))
+        if (!bullet->Body || isKinematic || !Finite(torque))
             return;
-        btRigidBody& body = *rigidBody;
+        btRigidBody& body = *bullet->Body;
         switch (mode)
         {
         case ForceMode::Force:
@@ -224,11 +225,11 @@ namespace Engine
         body.activate(true);
     }
 
-    bool Rigidbody::IsSleeping() const { return rigidBody && !isKinematic && !rigidBody->isActive(); }
+    bool Rigidbody::IsSleeping() const { return bullet->Body && !isKinematic && !bullet->Body->isActive(); }
 
     void Rigidbody::WakeUp()
     {
-        if (rigidBody)
-            rigidBody->activate(true);
+        if (bullet->Body)
+            bullet->Body->activate(true);
     }
 }

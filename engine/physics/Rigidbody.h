@@ -9,15 +9,15 @@
 #include <memory>
 #include <vector>
 
-class btCollisionShape;
-class btCompoundShape;
-class btRigidBody;
-
 namespace Engine
 {
     class Collider;
     class Joint;
     class PhysicsWorld;
+    namespace PhysicsDetail
+    {
+        struct BodyBullet;
+    }
 
     enum class ForceMode : int32_t
     {
@@ -97,9 +97,7 @@ namespace Engine
         bool freezeRotationY = false;
         bool freezeRotationZ = false;
 
-        std::unique_ptr<btRigidBody> rigidBody;
-        std::unique_ptr<btCompoundShape> compound;  // when the parts need one
-        std::unique_ptr<btCollisionShape> emptyShape;
+        std::unique_ptr<PhysicsDetail::BodyBullet> bullet;
         std::vector<Collider*> parts;
         std::vector<Joint*> joints;
         PhysicsWorld* physics = nullptr;

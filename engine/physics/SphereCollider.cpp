@@ -1,6 +1,7 @@
 #include "engine/physics/SphereCollider.h"
 
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletObjects.h"
 
 #include <cmath>
 
@@ -11,14 +12,14 @@ namespace Engine
         Rebuild([&] { radius = value; });
     }
 
-    std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const glm::vec3& scale, std::string* error) const
+    void SphereCollider::CreateShape(const glm::vec3& scale, PhysicsDetail::ColliderBullet& into, std::string* error) const
     {
         const float scaled = radius * std::max(scale.x, std::max(scale.y, scale.z));
         if (!(scaled > 0.0f) || !std::isfinite(scaled))
         {
             *error = "radius must be positive";
-            return nullptr;
+            return;
         }
-        return std::make_unique<btSphereShape>(scaled);
+        into.Shape = std::make_unique<btSphereShape>(scaled);
     }
 }

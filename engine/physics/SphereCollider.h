@@ -18,7 +18,7 @@ namespace Engine
         }
 
     protected:
-        std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale, std::string* error) const override;
+        void CreateShape(const glm::vec3& scale, PhysicsDetail::ColliderBullet& into, std::string* error) const override;
 
     private:
         float radius = 0.5f;

@@ -26,6 +26,8 @@ namespace Engine
         Uint64 lastCounter = 0;
         Uint64 frameStart = 0;
         bool minimized = false;
+        bool focused = true;
+        std::vector<WindowEvent> events;
         bool fullscreen = false;
         bool mouseDown = false;
         Haptics* connected = nullptr;
@@ -188,6 +190,10 @@ namespace Engine
 
     bool Window::Minimized() const { return state->minimized; }
 
+    bool Window::Focused() const { return state->focused; }
+
+    const std::vector<WindowEvent>& Window::Events() const { return state->events; }
+
     void Window::ToggleFullscreen()
     {
         bool wanted = !state->fullscreen;
@@ -218,6 +224,7 @@ namespace Engine
     {
         SDL_Event event;
         bool open = true;
+        state->events.clear();
         // Mouse events come in screen units; everything else works in drawable pixels. The ratio
         // comes from SDL's figures alone, which agree with each other even when they run ahead.
         int windowWidth = 1, windowHeight = 1, sdlWidth = 1, sdlHeight = 1;
@@ -230,13 +237,47 @@ namespace Engine
         {
             switch (event.type)
             {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                state->events.push_back(WindowEvent::CloseRequested);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND: state->events.push_back(WindowEvent::WillEnterBackground); break;
+            case SDL_APP_DIDENTERFOREGROUND: state->events.push_back(WindowEvent::DidEnterForeground); break;
+            case SDL_APP_TERMINATING: state->events.push_back(WindowEvent::Terminating); break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN)
+                {
+                    if (!state->minimized)
+                        state->events.push_back(WindowEvent::Minimized);
                     state->minimized = true;
+                }
                 else if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
                          event.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                {
+                    if (state->minimized)
+                        state->events.push_back(WindowEvent::Restored);
                     state->minimized = false;
+                }
+                else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                {
+                    if (state->focused)
+                        state->events.push_back(WindowEvent::FocusLost);
+                    state->focused = false;
+                    // SDL lets go of held keys itself; a held mouse button would never come up here.
+                    if (state->mouseDown)
+                    {
+                        state->mouseDown = false;
+                        int x = 0, y = 0;
+                        SDL_GetMouseState(&x, &y);
+                        input.PushPointer(PointerPhase::Up, pixels(x, y), 0);
+                    }
+                }
+                else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                {
+                    if (!state->focused)
+                        state->events.push_back(WindowEvent::FocusGained);
+                    state->focused = true;
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
@@ -343,6 +384,18 @@ namespace Engine
             }
         }
         state->frameStart = SDL_GetPerformanceCounter();
+    }
+
+    void Window::SetIcon(const std::vector<uint8_t>& rgba, int size)
+    {
+        if (state->window == nullptr || size <= 0 || rgba.size() < static_cast<size_t>(size) * static_cast<size_t>(size) * 4)
+            return;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), size, size, 32, size * 4,
+                                                                  SDL_PIXELFORMAT_RGBA32);
+        if (surface == nullptr)
+            return;
+        SDL_SetWindowIcon(state->window, surface);
+        SDL_FreeSurface(surface);
     }
 
     void Window::ConnectHaptics(Haptics& haptics)

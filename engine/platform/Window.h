@@ -1,12 +1,27 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine
 {
     class Haptics;
     class Input;
+
+    // What the window system told the game about its window and the app, in arrival order.
+    enum class WindowEvent : int32_t
+    {
+        FocusLost,
+        FocusGained,
+        Minimized,
+        Restored,
+        WillEnterBackground,  // the app is about to be suspended: save now
+        DidEnterForeground,
+        Terminating,          // the system ends the app: save now
+        CloseRequested,       // the player closed the window
+    };
 
     // The desktop window: an SDL window with an OpenGL 3.3 core context. Turns mouse, touch,
     // keyboard and game-controller events into Input events. SDL and GL stay inside this file pair.
@@ -29,6 +44,11 @@ namespace Engine
         // Seconds since the previous call.
         float FrameSeconds();
         bool Minimized() const;
+        // False from a focus loss until focus returns. A window that was never told either way
+        // counts as focused (a bare X server gives no window the focus).
+        bool Focused() const;
+        // The window and app events of the last PumpEvents.
+        const std::vector<WindowEvent>& Events() const;
         // Desktop-sized borderless fullscreen and back to the size before (F11 does the same).
         void ToggleFullscreen();
         bool Fullscreen() const;
@@ -40,6 +60,8 @@ namespace Engine
         // on high-DPI screens.
         int Width() const;
         int Height() const;
+        // The window's icon: size x size RGBA pixels, rows top to bottom.
+        void SetIcon(const std::vector<uint8_t>& rgba, int size);
         // Routes haptic presets to a connected controller's rumble.
         void ConnectHaptics(Haptics& haptics);
         std::string RendererName() const;

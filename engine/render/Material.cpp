@@ -7,7 +7,7 @@ namespace Engine
     namespace
     {
         template <class T>
-        T* Find(std::vector<Material::Property<T>>& list, const std::string& name)
+        T* Find(std::vector<Material::Property<T>>& list, std::string_view name)
         {
             for (auto& p : list)
                 if (p.Name == name)
@@ -15,7 +15,7 @@ namespace Engine
             return nullptr;
         }
         template <class T>
-        const T* Find(const std::vector<Material::Property<T>>& list, const std::string& name)
+        const T* Find(const std::vector<Material::Property<T>>& list, std::string_view name)
         {
             for (const auto& p : list)
                 if (p.Name == name)
@@ -49,56 +49,56 @@ namespace Engine
 
     void Material::SetShader(std::shared_ptr<Shader> value) { shader = value ? std::move(value) : Shader::Lit(); }
 
-    Color Material::GetColor(const std::string& name) const
+    Color Material::GetColor(std::string_view name) const
     {
         const Color* found = Find(colors, name);
         return found ? *found : Color(0, 0, 0, 0);
     }
 
-    void Material::SetColor(const std::string& name, const Color& value)
+    void Material::SetColor(std::string_view name, const Color& value)
     {
         if (Color* found = Find(colors, name))
             *found = value;
         else
-            colors.push_back({name, value});
+            colors.push_back({std::string(name), value});
     }
 
-    float Material::GetFloat(const std::string& name, float fallback) const
+    float Material::GetFloat(std::string_view name, float fallback) const
     {
         const float* found = Find(floats, name);
         return found ? *found : fallback;
     }
 
-    void Material::SetFloat(const std::string& name, float value)
+    void Material::SetFloat(std::string_view name, float value)
     {
         if (float* found = Find(floats, name))
             *found = value;
         else
-            floats.push_back({name, value});
+            floats.push_back({std::string(name), value});
     }
 
-    const std::vector<float>* Material::GetFloatArray(const std::string& name) const { return Find(arrays, name); }
+    const std::vector<float>* Material::GetFloatArray(std::string_view name) const { return Find(arrays, name); }
 
-    void Material::SetFloatArray(const std::string& name, std::vector<float> values)
+    void Material::SetFloatArray(std::string_view name, std::vector<float> values)
     {
         if (auto* found = Find(arrays, name))
             *found = std::move(values);
         else
-            arrays.push_back({name, std::move(values)});
+            arrays.push_back({std::string(name), std::move(values)});
     }
 
-    void Material::SetFloatArray(const std::string& name, const float* values, size_t count)
+    void Material::SetFloatArray(std::string_view name, const float* values, size_t count)
     {
         auto* found = Find(arrays, name);
         if (found == nullptr)
         {
-            arrays.push_back({name, {}});
+            arrays.push_back({std::string(name), {}});
             found = &arrays.back().Value;
         }
         found->assign(values, values + count);
     }
 
-    bool Material::HasProperty(const std::string& name) const
+    bool Material::HasProperty(std::string_view name) const
     {
         return Find(colors, name) || Find(floats, name) || Find(arrays, name);
     }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine
@@ -44,15 +45,16 @@ namespace Engine
         const std::shared_ptr<Texture>& MainTexture() const { return mainTexture; }
         void SetMainTexture(std::shared_ptr<Texture> value) { mainTexture = std::move(value); }
 
-        Color GetColor(const std::string& name) const;
-        void SetColor(const std::string& name, const Color& value);
-        float GetFloat(const std::string& name, float fallback = 0.0f) const;
-        void SetFloat(const std::string& name, float value);
-        const std::vector<float>* GetFloatArray(const std::string& name) const;
-        void SetFloatArray(const std::string& name, std::vector<float> values);
+        Color GetColor(std::string_view name) const;
+        void SetColor(std::string_view name, const Color& value);
+        float GetFloat(std::string_view name, float fallback = 0.0f) const;
+        void SetFloat(std::string_view name, float value);
+        const std::vector<float>* GetFloatArray(std::string_view name) const;
+        void SetFloatArray(std::string_view name, std::vector<float> values);
         // Copies in place: a per-frame update of a big array allocates nothing once it has its size.
-        void SetFloatArray(const std::string& name, const float* values, size_t count);
-        bool HasProperty(const std::string& name) const;
+        // (Names are views, so a literal longer than the short-string buffer costs nothing either.)
+        void SetFloatArray(std::string_view name, const float* values, size_t count);
+        bool HasProperty(std::string_view name) const;
 
         template <class T>
         struct Property

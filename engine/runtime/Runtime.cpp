@@ -23,11 +23,13 @@
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UiModule.h"
 
+#include <cxxabi.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <typeinfo>
 
 namespace Engine
 {
@@ -48,6 +50,23 @@ namespace Engine
             KeyValueStore& store;
         };
 
+        // The registered name; components made by code have none, so their C++ class stands in.
+        std::string ComponentName(const Component& component)
+        {
+            const std::string& registered = component.TypeName();
+            if (registered != "Component")
+                return registered;
+            int status = 0;
+            char* demangled = abi::__cxa_demangle(typeid(component).name(), nullptr, nullptr, &status);
+            std::string name = status == 0 && demangled != nullptr ? demangled : typeid(component).name();
+            std::free(demangled);
+            if (auto template_ = name.find('<'); template_ != std::string::npos)
+                name = name.substr(0, template_);
+            if (auto scope = name.rfind("::"); scope != std::string::npos)
+                name = name.substr(scope + 2);
+            return name;
+        }
+
         nlohmann::ordered_json DumpObject(const GameObject& object)
         {
             const Transform& transform = object.GetTransform();
@@ -56,12 +75,17 @@ namespace Engine
             for (const Transform* child : transform.Children())
                 if (!child->GetGameObject().IsDestroyed())
                     children.push_back(DumpObject(child->GetGameObject()));
+            nlohmann::ordered_json components = nlohmann::ordered_json::array();
+            for (const auto& component : object.Components())
+                if (!component->IsDestroyed())
+                    components.push_back(ComponentName(*component));
             return nlohmann::ordered_json{{"name", object.Name()},
                                   {"tag", object.Tag()},
                                   {"layer", object.Layer()},
                                   {"active", object.ActiveInHierarchy()},
                                   {"activeSelf", object.ActiveSelf()},
                                   {"position", {position.x, position.y, position.z}},
+                                  {"components", components},
                                   {"children", children}};
         }
     }

@@ -31,7 +31,9 @@ namespace Engine
 
     bool SceneManager::LoadScene(int buildIndex, std::string* error)
     {
-        Operation operation{Kind::Load, buildIndex};
+        Operation operation;
+        operation.Type = Kind::Load;
+        operation.BuildIndex = buildIndex;
         operation.Progress = std::make_shared<AsyncOperation>();
         std::string message;
         if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings())
@@ -50,7 +52,9 @@ namespace Engine
 
     std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex)
     {
-        Operation operation{Kind::Load, buildIndex};
+        Operation operation;
+        operation.Type = Kind::Load;
+        operation.BuildIndex = buildIndex;
         operation.Progress = std::make_shared<AsyncOperation>();
         auto progress = operation.Progress;
         if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings())
@@ -62,7 +66,8 @@ namespace Engine
 
     std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene)
     {
-        Operation operation{Kind::Unload};
+        Operation operation;
+        operation.Type = Kind::Unload;
         operation.Progress = std::make_shared<AsyncOperation>();
         auto progress = operation.Progress;
         if (scene == nullptr || world.GetSceneByHandle(scene->Handle()) != scene)

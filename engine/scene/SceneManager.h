@@ -45,7 +45,7 @@ namespace Engine
         };
         struct Operation
         {
-            Kind Type;
+            Kind Type = Kind::Load;
             int BuildIndex = -1;
             int SceneHandle = 0;
             int Stage = 0;

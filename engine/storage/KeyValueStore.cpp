@@ -385,11 +385,17 @@ void KeyValueStore::SetValue(const std::string& key, Value value) {
     } else {
         values.emplace(key, std::move(value));
     }
-    dirty.insert(key);
+    MarkDirty(key);
 }
 
 void KeyValueStore::SetString(const std::string& key, std::string value) {
     SetValue(key, Value(std::move(value)));
+}
+
+void KeyValueStore::MarkDirty(const std::string& key) {
+    if (std::find(dirty.begin(), dirty.end(), key) == dirty.end()) {
+        dirty.push_back(key);
+    }
 }
 
 void KeyValueStore::SetInt(const std::string& key, int value) {
@@ -398,7 +404,7 @@ void KeyValueStore::SetInt(const std::string& key, int value) {
 
 void KeyValueStore::DeleteKey(const std::string& key) {
     if (values.erase(key) != 0) {
-        dirty.insert(key);
+        MarkDirty(key);
     }
 }
 

@@ -67,7 +67,10 @@ private:
 
     Connection connection;
     ValueMap values;
-    std::set<std::string> dirty; // keys to write; absent from values means delete
+    // Keys to write, each once; absent from values means delete. A vector, so marking a key
+    // after a save reuses the space instead of allocating a node.
+    std::vector<std::string> dirty;
+    void MarkDirty(const std::string& key);
     std::string filePath;
     std::string lastError;
 };

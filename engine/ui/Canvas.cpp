@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/CanvasRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,25 @@ namespace Engine
             Input* input = world != nullptr ? world->GetService<Input>() : nullptr;
             return input != nullptr ? glm::vec2(input->ScreenWidth(), input->ScreenHeight()) : glm::vec2(540.0f, 960.0f);
         }
+    }
+
+    Canvas::~Canvas()
+    {
+        if (registry != nullptr)
+            registry->Remove(*this);
+    }
+
+    void Canvas::OnEnable()
+    {
+        registry = &CanvasRegistry::Of(GetWorld());
+        registry->Add(*this);
+    }
+
+    void Canvas::OnDisable()
+    {
+        if (registry != nullptr)
+            registry->Remove(*this);
+        registry = nullptr;
     }
 
     float Canvas::ScaleFactor() const

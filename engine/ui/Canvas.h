@@ -7,6 +7,8 @@
 
 namespace Engine
 {
+    class CanvasRegistry;
+
     enum class CanvasMode : int32_t
     {
         ScreenSpace = 0,
@@ -19,6 +21,7 @@ namespace Engine
     class Canvas : public Component
     {
     public:
+        ~Canvas() override;
         CanvasMode Mode = CanvasMode::ScreenSpace;
         glm::vec2 ReferenceResolution{1080.0f, 1920.0f};
         // 0 matches width, 1 matches height, in between blends (logarithmically).
@@ -34,6 +37,9 @@ namespace Engine
         glm::vec2 ScreenToCanvas(glm::vec2 windowPixels) const;
         glm::vec2 CanvasToScreen(glm::vec2 canvasPoint) const;
 
+        void OnEnable() override;
+        void OnDisable() override;
+
         static void Reflect(TypeBuilder<Canvas>& type)
         {
             type.Field("mode", &Canvas::Mode)
@@ -43,5 +49,8 @@ namespace Engine
                 .Field("worldSize", &Canvas::WorldSize)
                 .Field("worldScale", &Canvas::WorldScale);
         }
+
+    private:
+        CanvasRegistry* registry = nullptr;  // while enabled
     };
 }

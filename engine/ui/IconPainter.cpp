@@ -99,6 +99,9 @@ namespace Engine
 
     void IconPainter::PaintAll(SpriteAtlas& atlas)
     {
+        // Rich text's <sprite=0> is the coin, <sprite=1> the star.
+        atlas.FallbackSprite = "white";
+        atlas.InlineSprites = {"coin", "star"};
         const glm::vec4 outline = Hex(0x2B2B3A);
         const glm::vec4 white = Hex(0xFFFFFF);
 

@@ -17,6 +17,7 @@ namespace Engine
         glm::vec2 Size() const { return Max - Min; }
         glm::vec2 Center() const { return (Min + Max) * 0.5f; }
         bool Contains(glm::vec2 point) const { return point.x >= Min.x && point.x <= Max.x && point.y >= Min.y && point.y <= Max.y; }
+        bool operator==(const Rect&) const = default;
     };
 
     // Layout of a UI element inside its parent's rectangle: anchors (fractions of the parent),

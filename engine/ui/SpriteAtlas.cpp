@@ -26,10 +26,17 @@ namespace Engine
         return true;
     }
 
-    const SpriteRegion* SpriteAtlas::Find(const std::string& name) const
+    const SpriteRegion* SpriteAtlas::Find(std::string_view name) const
     {
         auto found = regions.find(name);
         return found == regions.end() ? nullptr : &found->second;
+    }
+
+    const SpriteRegion* SpriteAtlas::InlineSprite(int index) const
+    {
+        if (InlineSprites.empty() || index < 0)
+            return nullptr;
+        return Find(InlineSprites[std::min(static_cast<size_t>(index), InlineSprites.size() - 1)]);
     }
 
     std::vector<std::string> SpriteAtlas::Names() const

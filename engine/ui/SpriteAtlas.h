@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine
@@ -23,8 +24,14 @@ namespace Engine
 
         // Packs an RGBA image (size.x * size.y * 4 bytes); false when it does not fit.
         bool Add(const std::string& name, glm::ivec2 size, const std::vector<uint8_t>& rgba);
-        const SpriteRegion* Find(const std::string& name) const;
-        bool Has(const std::string& name) const { return Find(name) != nullptr; }
+        const SpriteRegion* Find(std::string_view name) const;
+        bool Has(std::string_view name) const { return Find(name) != nullptr; }
+        // Drawn for an image with no sprite or an unknown one.
+        std::string FallbackSprite = "white";
+        // What <sprite=N> in rich text draws; an index past the end draws the last one.
+        std::vector<std::string> InlineSprites;
+        const SpriteRegion* Fallback() const { return Find(FallbackSprite); }
+        const SpriteRegion* InlineSprite(int index) const;
         std::vector<std::string> Names() const;
         const std::vector<uint8_t>& Pixels() const { return pixels; }
         glm::ivec2 Size() const { return {width, height}; }
@@ -35,7 +42,7 @@ namespace Engine
         int width;
         int height;
         std::vector<uint8_t> pixels;
-        std::map<std::string, SpriteRegion> regions;
+        std::map<std::string, SpriteRegion, std::less<>> regions;
         glm::ivec2 cursor{0};
         int shelf = 0;
     };

@@ -21,4 +21,16 @@ namespace Engine
             return {};
         return TextLayout::Layout(*font, Value, FontSize, rect->CanvasRect(), Alignment, Tint, RichText, Wrap);
     }
+
+    const std::vector<TextQuad>& Text::LaidOut(Font& font, float fontSize, const Engine::Rect& area, TextLayout& layout) const
+    {
+        const LaidOutKey key{&font, fontSize, area, Alignment, Tint, RichText, Wrap};
+        if (laidOut && key == laidKey && laidValue == Value)
+            return laidQuads;
+        laidKey = key;
+        laidValue = Value;  // reuses its capacity
+        laidOut = true;
+        layout.LayoutInto(laidQuads, font, Value, fontSize, area, Alignment, Tint, RichText, Wrap);
+        return laidQuads;
+    }
 }

@@ -25,6 +25,9 @@ namespace Engine
         // Quads in canvas units for the current text and rectangle.
         std::vector<TextQuad> BuildQuads() const;
         static Font* DefaultFont();
+        // The quads for this text at fontSize in area, laid out again only when the string, size,
+        // font, rectangle or style changed since the last call.
+        const std::vector<TextQuad>& LaidOut(Font& font, float fontSize, const Engine::Rect& area, TextLayout& layout) const;
 
         static void Reflect(TypeBuilder<Text>& type)
         {
@@ -35,5 +38,23 @@ namespace Engine
                 .Field("richText", &Text::RichText)
                 .Field("wrap", &Text::Wrap);
         }
+
+    private:
+        // What the kept quads were laid out from.
+        struct LaidOutKey
+        {
+            const Font* FontUsed = nullptr;
+            float Size = 0.0f;
+            Engine::Rect Area;
+            TextAlignment Alignment = TextAlignment::Center;
+            Engine::Color Tint;
+            bool RichText = true;
+            bool Wrap = true;
+            bool operator==(const LaidOutKey&) const = default;
+        };
+        mutable LaidOutKey laidKey;
+        mutable std::string laidValue;
+        mutable std::vector<TextQuad> laidQuads;
+        mutable bool laidOut = false;
     };
 }

@@ -3,6 +3,8 @@
 #include "engine/ui/Font.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
 namespace Engine
 {
@@ -10,55 +12,68 @@ namespace Engine
     {
         bool IsWide(uint32_t c) { return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF); }
 
-        struct Piece
+        int HexDigit(char c)
         {
-            uint32_t Codepoint;
-            int Sprite;
-            float Size;
-            Color Tint;
-            float Advance;
-        };
+            if (c >= '0' && c <= '9')
+                return c - '0';
+            if (c >= 'a' && c <= 'f')
+                return c - 'a' + 10;
+            if (c >= 'A' && c <= 'F')
+                return c - 'A' + 10;
+            return -1;
+        }
 
-        bool ParseColor(const std::string& value, Color& out)
+        bool ParseColor(std::string_view value, Color& out)
         {
             if ((value.size() != 7 && value.size() != 9) || value[0] != '#')
                 return false;
-            try
+            float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+            for (size_t at = 1, c = 0; at < value.size(); at += 2, ++c)
             {
-                auto channel = [&](size_t at) { return static_cast<float>(std::stoi(value.substr(at, 2), nullptr, 16)) / 255.0f; };
-                out = Color(channel(1), channel(3), channel(5), value.size() == 9 ? channel(7) : 1.0f);
-                return true;
+                int high = HexDigit(value[at]);
+                int low = HexDigit(value[at + 1]);
+                if (high < 0 || low < 0)
+                    return false;
+                channels[c] = static_cast<float>(high * 16 + low) / 255.0f;
             }
-            catch (...)
+            out = Color(channels[0], channels[1], channels[2], channels[3]);
+            return true;
+        }
+
+        bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+        // The codepoint at text[at] and its length in bytes (U+FFFD for a broken sequence).
+        uint32_t DecodeAt(std::string_view text, size_t at, size_t& length)
+        {
+            unsigned char c = static_cast<unsigned char>(text[at]);
+            auto next = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(text[at + k]) & 0x3Fu); };
+            length = 1;
+            if (c < 0x80)
+                return c;
+            if ((c >> 5) == 0x6 && at + 1 < text.size())
             {
-                return false;
+                length = 2;
+                return ((c & 0x1Fu) << 6) | next(1);
             }
+            if ((c >> 4) == 0xE && at + 2 < text.size())
+            {
+                length = 3;
+                return ((c & 0x0Fu) << 12) | (next(1) << 6) | next(2);
+            }
+            if ((c >> 3) == 0x1E && at + 3 < text.size())
+            {
+                length = 4;
+                return ((c & 0x07u) << 18) | (next(1) << 12) | (next(2) << 6) | next(3);
+            }
+            return 0xFFFD;
         }
     }
 
     std::vector<uint32_t> TextLayout::DecodeUtf8(const std::string& text)
     {
         std::vector<uint32_t> result;
-        for (size_t i = 0; i < text.size();)
-        {
-            unsigned char c = static_cast<unsigned char>(text[i]);
-            uint32_t codepoint = 0xFFFD;
-            size_t length = 1;
-            if (c < 0x80)
-                codepoint = c;
-            else if ((c >> 5) == 0x6 && i + 1 < text.size())
-                codepoint = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu), length = 2;
-            else if ((c >> 4) == 0xE && i + 2 < text.size())
-                codepoint = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
-                            (static_cast<unsigned char>(text[i + 2]) & 0x3Fu),
-                length = 3;
-            else if ((c >> 3) == 0x1E && i + 3 < text.size())
-                codepoint = ((c & 0x07u) << 18) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 12) |
-                            ((static_cast<unsigned char>(text[i + 2]) & 0x3Fu) << 6) | (static_cast<unsigned char>(text[i + 3]) & 0x3Fu),
-                length = 4;
-            result.push_back(codepoint);
-            i += length;
-        }
+        for (size_t i = 0, length = 1; i < text.size(); i += length)
+            result.push_back(DecodeAt(text, i, length));
         return result;
     }
 
@@ -88,7 +103,8 @@ namespace Engine
                                              TextAlignment alignment, Color color, bool richText, bool wrap)
     {
         std::vector<TextQuad> quads;
-        LayoutInto(quads, font, text, fontSize, area, alignment, color, richText, wrap);
+        TextLayout layout;
+        layout.LayoutInto(quads, font, text, fontSize, area, alignment, color, richText, wrap);
         return quads;
     }
 
@@ -99,33 +115,68 @@ namespace Engine
         if (!font.IsLoaded() || fontSize <= 0.0f)
             return;
         const float unit = fontSize / static_cast<float>(font.PixelSize());
+        const std::string_view view(text);
 
-        // Split into pieces with their style.
-        std::vector<Piece> pieces;
-        std::vector<Color> colours{color};
-        std::vector<float> sizes{fontSize};
-        for (size_t i = 0; i < text.size();)
-        {
-            if (richText && text[i] == '<')
+        // Split into pieces with their style and break them into lines as they come: a line is
+        // the run of pieces from its start to the next line's.
+        pieces.clear();
+        lineStarts.assign(1, 0);
+        lineWidths.assign(1, 0.0f);
+        colours.assign(1, color);
+        sizes.assign(1, fontSize);
+        const float width = area.Size().x;
+        auto place = [&](const Piece& piece) {
+            const size_t lineBegin = lineStarts.back();
+            const size_t lineEnd = pieces.size();
+            if (wrap && lineWidths.back() + piece.Advance > width && lineEnd > lineBegin && piece.Codepoint != ' ')
             {
-                size_t close = text.find('>', i);
-                if (close != std::string::npos)
+                // Move the unfinished western word down with it; CJK breaks anywhere.
+                size_t cut = lineEnd;
+                if (!IsWide(piece.Codepoint) && piece.Sprite < 0)
                 {
-                    std::string tag = text.substr(i + 1, close - i - 1);
+                    while (cut > lineBegin && pieces[cut - 1].Codepoint != ' ' && !IsWide(pieces[cut - 1].Codepoint) &&
+                           pieces[cut - 1].Sprite < 0)
+                        --cut;
+                    if (cut == lineBegin)
+                        cut = lineEnd;  // one word longer than the line: it stays
+                }
+                float kept = 0.0f;
+                for (size_t k = lineBegin; k < cut; ++k)
+                    kept += pieces[k].Advance;
+                float carried = 0.0f;
+                for (size_t k = cut; k < lineEnd; ++k)
+                    carried += pieces[k].Advance;
+                lineWidths.back() = kept;
+                lineStarts.push_back(cut);
+                lineWidths.push_back(carried);
+            }
+            pieces.push_back(piece);
+            lineWidths.back() += piece.Advance;
+        };
+        for (size_t i = 0; i < view.size();)
+        {
+            if (richText && view[i] == '<')
+            {
+                size_t close = view.find('>', i);
+                if (close != std::string_view::npos)
+                {
+                    std::string_view tag = view.substr(i + 1, close - i - 1);
+                    // Numbers are read in place: strtof and atoi stop at the closing '>'.
+                    const char* number = text.c_str() + i + 1;
                     bool handled = true;
                     Color parsed;
-                    if (tag.rfind("color=", 0) == 0 && ParseColor(tag.substr(6), parsed))
+                    if (StartsWith(tag, "color=") && ParseColor(tag.substr(6), parsed))
                         colours.push_back(parsed);
                     else if (tag == "/color" && colours.size() > 1)
                         colours.pop_back();
                     else if (tag == "b" || tag == "/b")
                         ;  // one weight only: bold reads as regular
-                    else if (tag.rfind("size=", 0) == 0)
-                        sizes.push_back(std::max(1.0f, std::strtof(tag.c_str() + 5, nullptr)));
+                    else if (StartsWith(tag, "size="))
+                        sizes.push_back(std::max(1.0f, std::strtof(number + 5, nullptr)));
                     else if (tag == "/size" && sizes.size() > 1)
                         sizes.pop_back();
-                    else if (tag.rfind("sprite=", 0) == 0)
-                        pieces.push_back(Piece{0, std::atoi(tag.c_str() + 7), sizes.back(), colours.back(), sizes.back() * 1.1f});
+                    else if (StartsWith(tag, "sprite="))
+                        place(Piece{0, std::atoi(number + 7), sizes.back(), colours.back(), sizes.back() * 1.1f});
                     else
                         handled = false;
                     if (handled)
@@ -135,75 +186,37 @@ namespace Engine
                     }
                 }
             }
-            size_t start = i;
-            unsigned char c = static_cast<unsigned char>(text[i]);
-            size_t length = c < 0x80 ? 1 : ((c >> 5) == 0x6 ? 2 : ((c >> 4) == 0xE ? 3 : 4));
+            size_t length = 1;
+            const uint32_t codepoint = DecodeAt(view, i, length);
             i += length;
-            auto decoded = DecodeUtf8(text.substr(start, length));
-            uint32_t codepoint = decoded.empty() ? 0xFFFD : decoded[0];
-            float size = sizes.back();
-            float advance = 0.0f;
-            if (codepoint != '\n')
-                if (const Glyph* glyph = font.GetGlyph(codepoint))
-                    advance = glyph->Advance * size / static_cast<float>(font.PixelSize());
-            pieces.push_back(Piece{codepoint, -1, size, colours.back(), advance});
-        }
-
-        // Break into lines.
-        const float width = area.Size().x;
-        std::vector<std::vector<Piece>> lines(1);
-        std::vector<float> lineWidths(1, 0.0f);
-        for (size_t i = 0; i < pieces.size(); ++i)
-        {
-            const Piece& piece = pieces[i];
-            if (piece.Codepoint == '\n')
+            if (codepoint == '\n')
             {
-                lines.emplace_back();
+                lineStarts.push_back(pieces.size());
                 lineWidths.push_back(0.0f);
                 continue;
             }
-            if (wrap && lineWidths.back() + piece.Advance > width && !lines.back().empty() && piece.Codepoint != ' ')
-            {
-                // Move the unfinished western word down with it; CJK breaks anywhere.
-                std::vector<Piece> carried;
-                auto& line = lines.back();
-                if (!IsWide(piece.Codepoint) && piece.Sprite < 0)
-                {
-                    size_t cut = line.size();
-                    while (cut > 0 && line[cut - 1].Codepoint != ' ' && !IsWide(line[cut - 1].Codepoint) && line[cut - 1].Sprite < 0)
-                        --cut;
-                    if (cut > 0)
-                    {
-                        carried.assign(line.begin() + static_cast<long>(cut), line.end());
-                        line.erase(line.begin() + static_cast<long>(cut), line.end());
-                    }
-                }
-                float kept = 0.0f;
-                for (const auto& p : line)
-                    kept += p.Advance;
-                lineWidths.back() = kept;
-                lines.emplace_back(carried);
-                float carriedWidth = 0.0f;
-                for (const auto& p : carried)
-                    carriedWidth += p.Advance;
-                lineWidths.push_back(carriedWidth);
-            }
-            lines.back().push_back(piece);
-            lineWidths.back() += piece.Advance;
+            const float size = sizes.back();
+            float advance = 0.0f;
+            if (const Glyph* glyph = font.GetGlyph(codepoint))
+                advance = glyph->Advance * size / static_cast<float>(font.PixelSize());
+            place(Piece{codepoint, -1, size, colours.back(), advance});
         }
 
+        const size_t lineCount = lineStarts.size();
         const float lineHeight = font.LineHeight() * unit;
-        const float blockHeight = lineHeight * static_cast<float>(lines.size());
+        const float blockHeight = lineHeight * static_cast<float>(lineCount);
         int column = static_cast<int>(alignment) % 3;
         int row = static_cast<int>(alignment) / 3;
         float top = row == 0 ? area.Max.y : (row == 1 ? area.Center().y + blockHeight * 0.5f : area.Min.y + blockHeight);
-        for (size_t l = 0; l < lines.size(); ++l)
+        for (size_t l = 0; l < lineCount; ++l)
         {
             float lineWidth = lineWidths[l];
             float x = column == 0 ? area.Min.x : (column == 1 ? area.Center().x - lineWidth * 0.5f : area.Max.x - lineWidth);
             float baseline = top - static_cast<float>(l) * lineHeight - font.Ascender() * unit;
-            for (const Piece& piece : lines[l])
+            const size_t end = l + 1 < lineCount ? lineStarts[l + 1] : pieces.size();
+            for (size_t k = lineStarts[l]; k < end; ++k)
             {
+                const Piece& piece = pieces[k];
                 float scale = piece.Size / static_cast<float>(font.PixelSize());
                 if (piece.Sprite >= 0)
                 {

@@ -30,17 +30,34 @@ namespace Engine
     };
 
     // Lays out UTF-8 text with light rich text (<color=#RRGGBB>, </color>, <b>, </b>, <size=N>,
-    // </size>, <sprite=N>) into a rectangle, wrapping at spaces and CJK characters.
+    // </size>, <sprite=N>) into a rectangle, wrapping at spaces and CJK characters. An instance
+    // keeps its working buffers, so laying out again allocates nothing once they have grown.
     class TextLayout
     {
     public:
         static std::vector<uint32_t> DecodeUtf8(const std::string& text);
         static std::vector<TextQuad> Layout(Font& font, const std::string& text, float fontSize, const Rect& area,
                                             TextAlignment alignment, Color color, bool richText, bool wrap);
-        // The same into a reused buffer.
-        static void LayoutInto(std::vector<TextQuad>& quads, Font& font, const std::string& text, float fontSize, const Rect& area,
-                               TextAlignment alignment, Color color, bool richText, bool wrap);
         // Text with the rich-text tags removed (<sprite> becomes nothing).
         static std::string StripTags(const std::string& text);
+
+        // Into a reused buffer, with this instance's working buffers.
+        void LayoutInto(std::vector<TextQuad>& quads, Font& font, const std::string& text, float fontSize, const Rect& area,
+                        TextAlignment alignment, Color color, bool richText, bool wrap);
+
+    private:
+        struct Piece
+        {
+            uint32_t Codepoint;
+            int Sprite;
+            float Size;
+            Color Tint;
+            float Advance;
+        };
+        std::vector<Piece> pieces;      // in order, line breaks left out
+        std::vector<size_t> lineStarts; // index of each line's first piece
+        std::vector<float> lineWidths;
+        std::vector<Color> colours;     // open <color> tags
+        std::vector<float> sizes;       // open <size> tags
     };
 }

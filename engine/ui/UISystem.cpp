@@ -81,7 +81,8 @@ namespace Engine
         for (auto& press : presses)
             if (press.PointerId == pointerId)
                 return press;
-        presses.push_back(Press{pointerId});
+        presses.push_back(Press{});
+        presses.back().PointerId = pointerId;
         return presses.back();
     }
 
@@ -110,7 +111,8 @@ namespace Engine
             {
                 Graphic* hit = Raycast(world, event.Position);
                 GameObject* hitObject = hit != nullptr ? &hit->GetGameObject() : nullptr;
-                press = Press{event.PointerId};
+                press = Press{};
+                press.PointerId = event.PointerId;
                 press.Active = true;
                 press.PressPosition = event.Position;
                 data.PressPosition = event.Position;

@@ -93,9 +93,9 @@ namespace Engine
         glm::vec2 uvMin(0.0f), uvMax(0.0f);
         if (atlas != nullptr)
         {
-            const SpriteRegion* region = atlas->Find(image.Sprite.empty() ? "white" : image.Sprite);
+            const SpriteRegion* region = image.Sprite.empty() ? nullptr : atlas->Find(image.Sprite);
             if (region == nullptr)
-                region = atlas->Find("white");
+                region = atlas->Fallback();
             if (region != nullptr)
             {
                 glm::vec2 size(atlas->Size());
@@ -174,17 +174,14 @@ namespace Engine
         const float scale = std::min(std::abs(entry.Scale.x), std::abs(entry.Scale.y));
         if (scale < 0.01f)
             return;
-        TextLayout::LayoutInto(quads, *font, text.Value, text.FontSize * scale, entry.CanvasArea, text.Alignment, text.Tint, text.RichText,
-                               text.Wrap);
-        for (const TextQuad& quad : quads)
+        for (const TextQuad& quad : text.LaidOut(*font, text.FontSize * scale, entry.CanvasArea, textLayout))
         {
             glm::vec4 colour = ToVector(quad.Tint, entry.Alpha);
             if (quad.SpriteIndex >= 0)
             {
-                // Inline sprite 0 is the coin.
                 if (atlas == nullptr)
                     continue;
-                const SpriteRegion* region = atlas->Find(quad.SpriteIndex == 0 ? "coin" : "star");
+                const SpriteRegion* region = atlas->InlineSprite(quad.SpriteIndex);
                 if (region == nullptr)
                     continue;
                 glm::vec2 atlasSize(atlas->Size());

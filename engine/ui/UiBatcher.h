@@ -70,6 +70,6 @@ namespace Engine
         const Canvas* canvas = nullptr;
         UiCanvasMapping mapping;
         const Canvas* runOwner = nullptr;
-        std::vector<TextQuad> quads;
+        TextLayout textLayout;
     };
 }

@@ -1,29 +1,97 @@
 #include "engine/ui/UiLayout.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasRegistry.h"
 
 #include <algorithm>
+#include <array>
 
 namespace Engine
 {
     namespace
     {
-        void FindCanvases(GameObject& object, std::vector<Canvas*>& out)
+        // Drawn as part of the canvas above it.
+        bool IsNested(const Canvas& canvas)
         {
-            if (!object.ActiveInHierarchy() || object.IsDestroyed())
-                return;
-            if (auto* found = object.GetComponent<Canvas>(); found != nullptr && found->IsActiveAndEnabled())
+            for (const Transform* at = canvas.GetTransform().Parent(); at != nullptr; at = at->Parent())
+                if (const auto* outer = at->GetGameObject().GetComponent<Canvas>(); outer != nullptr && outer->IsActiveAndEnabled())
+                    return true;
+            return false;
+        }
+
+        int IndexIn(const std::vector<GameObject*>& list, const GameObject* object)
+        {
+            for (size_t i = 0; i < list.size(); ++i)
+                if (list[i] == object)
+                    return static_cast<int>(i);
+            return -1;
+        }
+
+        int IndexIn(const std::vector<Transform*>& list, const Transform* transform)
+        {
+            for (size_t i = 0; i < list.size(); ++i)
+                if (list[i] == transform)
+                    return static_cast<int>(i);
+            return -1;
+        }
+
+        int SceneIndexOf(World& world, const Scene* scene)
+        {
+            for (int i = 0; i < world.SceneCount(); ++i)
+                if (world.GetSceneAt(i) == scene)
+                    return i;
+            return -1;
+        }
+
+        // Whether a comes before b walking the scenes depth first, as the hierarchy lists them.
+        bool HierarchyBefore(World& world, const Transform& a, const Transform& b)
+        {
+            constexpr size_t MaxDepth = 64;
+            std::array<const Transform*, MaxDepth> pathA{};
+            std::array<const Transform*, MaxDepth> pathB{};
+            size_t depthA = 0, depthB = 0;
+            for (const Transform* at = &a; at != nullptr && depthA < MaxDepth; at = at->Parent())
+                pathA[depthA++] = at;
+            for (const Transform* at = &b; at != nullptr && depthB < MaxDepth; at = at->Parent())
+                pathB[depthB++] = at;
+            const Transform* rootA = pathA[depthA - 1];
+            const Transform* rootB = pathB[depthB - 1];
+            if (rootA != rootB)
             {
-                out.push_back(found);
-                return;  // nested canvases draw as part of their root
+                const GameObject& objectA = rootA->GetGameObject();
+                const GameObject& objectB = rootB->GetGameObject();
+                const int sceneA = SceneIndexOf(world, objectA.GetScene());
+                const int sceneB = SceneIndexOf(world, objectB.GetScene());
+                if (sceneA != sceneB || objectA.GetScene() == nullptr)
+                    return sceneA < sceneB;
+                const auto& roots = objectA.GetScene()->RootObjects();
+                return IndexIn(roots, &objectA) < IndexIn(roots, &objectB);
             }
-            for (Transform* child : object.GetTransform().Children())
-                FindCanvases(child->GetGameObject(), out);
+            // Down from the shared root to where the paths part.
+            size_t i = depthA - 1, j = depthB - 1;
+            while (i > 0 && j > 0 && pathA[i - 1] == pathB[j - 1])
+                --i, --j;
+            if (i == 0)
+                return j != 0;  // a holds b
+            if (j == 0)
+                return false;   // b holds a
+            const auto& siblings = pathA[i]->Children();
+            return IndexIn(siblings, pathA[i - 1]) < IndexIn(siblings, pathB[j - 1]);
+        }
+
+        // Stable and without the scratch buffer std::stable_sort takes; the lists are short.
+        template <class T, class Before>
+        void InsertionSort(std::vector<T>& items, Before before)
+        {
+            for (size_t i = 1; i < items.size(); ++i)
+                for (size_t j = i; j > 0 && before(items[j], items[j - 1]); --j)
+                    std::swap(items[j], items[j - 1]);
         }
     }
 
@@ -46,27 +114,22 @@ namespace Engine
     void UiLayout::Build(World& world)
     {
         entries.clear();
-        canvases.clear();
         mappings.clear();
-        for (int i = 0; i < world.SceneCount(); ++i)
-            for (GameObject* root : world.GetSceneAt(i)->RootObjects())
-                FindCanvases(*root, canvases);
+        worldPanels.clear();
+        screenPanels.clear();
+        CanvasRegistry* registry = world.GetService<CanvasRegistry>();
+        if (registry == nullptr)
+            return;  // no canvas was ever enabled
         Input* input = world.GetService<Input>();
         const int width = input != nullptr ? input->ScreenWidth() : 540;
         const int height = input != nullptr ? input->ScreenHeight() : 960;
         Camera* camera = Camera::Main(world);
 
         // World-space canvases first (far to near), then screen-space ones by sorting order.
-        struct Placed
+        for (Canvas* each : registry->Canvases())
         {
-            Canvas* Owner;
-            UiCanvasMapping Mapping;
-            float Depth;
-        };
-        std::vector<Placed> worldPanels;
-        std::vector<Placed> screenPanels;
-        for (Canvas* each : canvases)
-        {
+            if (!each->IsActiveAndEnabled() || each->GetGameObject().IsDestroyed() || IsNested(*each))
+                continue;
             if (each->Mode == CanvasMode::ScreenSpace)
             {
                 screenPanels.push_back(Placed{each, UiCanvasMapping{each, {0.0f, static_cast<float>(height)}, each->ScaleFactor()}, 0.0f});
@@ -87,9 +150,12 @@ namespace Engine
             glm::vec2 origin(centre.x - size.x * 0.5f * pixelsPerUnit, centre.y + size.y * 0.5f * pixelsPerUnit);
             worldPanels.push_back(Placed{each, UiCanvasMapping{each, origin, pixelsPerUnit}, centre.z});
         }
-        std::stable_sort(worldPanels.begin(), worldPanels.end(), [](const Placed& a, const Placed& b) { return a.Depth > b.Depth; });
-        std::stable_sort(screenPanels.begin(), screenPanels.end(),
-                         [](const Placed& a, const Placed& b) { return a.Owner->SortingOrder < b.Owner->SortingOrder; });
+        // Ties keep the hierarchy's order.
+        auto inHierarchy = [&](const Placed& a, const Placed& b) { return HierarchyBefore(world, a.Owner->GetTransform(), b.Owner->GetTransform()); };
+        InsertionSort(worldPanels, [&](const Placed& a, const Placed& b) { return a.Depth != b.Depth ? a.Depth > b.Depth : inHierarchy(a, b); });
+        InsertionSort(screenPanels, [&](const Placed& a, const Placed& b) {
+            return a.Owner->SortingOrder != b.Owner->SortingOrder ? a.Owner->SortingOrder < b.Owner->SortingOrder : inHierarchy(a, b);
+        });
         for (auto* list : {&worldPanels, &screenPanels})
         {
             for (const Placed& placed : *list)

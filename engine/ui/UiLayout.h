@@ -54,11 +54,20 @@ namespace Engine
             bool Blocks = true;
             bool Interactable = true;
         };
+        // A root canvas placed on the screen for this frame.
+        struct Placed
+        {
+            Canvas* Owner;
+            UiCanvasMapping Mapping;
+            float Depth;
+        };
         void Walk(GameObject& object, const Frame& parent);
 
+        // Reused from frame to frame: a layout allocates nothing once they have grown.
         std::vector<UiLayoutEntry> entries;
-        std::vector<Canvas*> canvases;
         std::vector<UiCanvasMapping> mappings;
+        std::vector<Placed> worldPanels;
+        std::vector<Placed> screenPanels;
         const Canvas* canvas = nullptr;
         UiCanvasMapping mapping;
     };

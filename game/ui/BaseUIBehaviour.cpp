@@ -6,11 +6,11 @@ namespace Morvane::UI
 {
     void BaseUIBehaviour::Start()
     {
-        // Never unsubscribed: the game controller lives as long as the run.
         if (GameC* game = GameC::Instance())
         {
+            // Destroyed but not yet gone at the end of the frame: it hears nothing.
             Engine::Ref<BaseUIBehaviour> self(this);
-            game->OnInitCompleted.Subscribe([self] {
+            initSubscription = Engine::Subscription(game->OnInitCompleted, [self] {
                 if (BaseUIBehaviour* live = self.Get())
                     live->Init();
             });

@@ -37,5 +37,8 @@ namespace Morvane::UI
     protected:
         bool hideOnInit = false;
         Engine::Ref<Engine::GameObject> content;
+
+    private:
+        Engine::Subscription initSubscription;
     };
 }

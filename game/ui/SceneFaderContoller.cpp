@@ -37,18 +37,15 @@ namespace Morvane::SceneFaders
         ShowImmediately();
         if (GameC* game = GameC::Instance())
         {
-            showSubscription = game->OnShowFadeUI.Subscribe([this] { Show(); });
-            loadedSubscription = game->OnLevelLoaded.Subscribe([this](int) { Hide(); });
+            showSubscription = Engine::Subscription(game->OnShowFadeUI, [this] { Show(); });
+            loadedSubscription = Engine::Subscription(game->OnLevelLoaded, [this](int) { Hide(); });
         }
     }
 
     void SceneFaderContoller::OnDestroy()
     {
-        if (GameC* game = GameC::InstanceOrNull())
-        {
-            game->OnShowFadeUI.Unsubscribe(showSubscription);
-            game->OnLevelLoaded.Unsubscribe(loadedSubscription);
-        }
+        showSubscription.Release();
+        loadedSubscription.Release();
     }
 
     bool SceneFaderContoller::BlocksInput() const

@@ -37,8 +37,8 @@ namespace Morvane::SceneFaders
         Engine::Ref<Engine::Component> faderComponent;
         ISceneFaderAnimation* fader = nullptr;
         Engine::Ref<Engine::CanvasGroup> canvasGroup;
-        Engine::SubscriptionId showSubscription = 0;
-        Engine::SubscriptionId loadedSubscription = 0;
+        Engine::Subscription showSubscription;
+        Engine::Subscription loadedSubscription;
 
         ISceneFaderAnimation* Fader() const;
     };

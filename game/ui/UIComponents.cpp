@@ -4,6 +4,7 @@
 #include "game/ui/AnimatedPanelsScreenUI.h"
 #include "game/ui/BaseCanvasGroupUI.h"
 #include "game/ui/BaseUIBehaviour.h"
+#include "game/ui/CoinsUI.h"
 #include "game/ui/FaderBlackScreenAnimation.h"
 #include "game/ui/FaderCircleAnimation.h"
 #include "game/ui/FaderCloudAnimation.h"
@@ -21,6 +22,7 @@ void UIComponents::Register(Engine::ComponentRegistry& registry)
     registry.Register<Morvane::UI::BaseCanvasGroupUI>("Morvane.UI.BaseCanvasGroupUI");
     registry.Register<Morvane::UI::AnimatedPanelsScreenUI>("Morvane.UI.AnimatedPanelsScreenUI");
     registry.Register<Morvane::UI::StarsUI>("Morvane.UI.StarsUI");
+    registry.Register<Morvane::UI::CoinsUI>("Morvane.UI.CoinsUI");
 
     using namespace Morvane::SceneFaders;
     registry.Register<SceneFaderContoller>("Morvane.SceneFaders.SceneFaderContoller");

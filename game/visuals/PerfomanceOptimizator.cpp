@@ -40,14 +40,10 @@ namespace Engine
 void PerfomanceOptimizator::Start()
 {
     if (GameC* game = GameC::Instance())
-        loadedSubscription = game->OnLevelLoaded.Subscribe([this](int level) { OnLevelLoaded(level); });
+        loadedSubscription = Engine::Subscription(game->OnLevelLoaded, [this](int level) { OnLevelLoaded(level); });
 }
 
-void PerfomanceOptimizator::OnDestroy()
-{
-    if (GameC* game = GameC::InstanceOrNull())
-        game->OnLevelLoaded.Unsubscribe(loadedSubscription);
-}
+void PerfomanceOptimizator::OnDestroy() { loadedSubscription.Release(); }
 
 Engine::Camera* PerfomanceOptimizator::PipelineCamera() const
 {
@@ -59,9 +55,7 @@ Engine::Camera* PerfomanceOptimizator::PipelineCamera() const
 void PerfomanceOptimizator::OnLevelLoaded(int)
 {
     // Only the first level load of a run is measured.
-    if (GameC* game = GameC::InstanceOrNull())
-        game->OnLevelLoaded.Unsubscribe(loadedSubscription);
-    loadedSubscription = 0;
+    loadedSubscription.Release();
     // The main scene cannot name the level's camera; the level's main camera stands in.
     usesMainCamera = renderPipelineAsset.Get() == nullptr;
     StartRoutine(CheckPerfomanceRoutine());

@@ -56,7 +56,7 @@ private:
     float requiredFPSHighQuality = 50.0f;
     QualitySettingsData lowQualitySettings{0.75f, false, nullptr, false, true};
     QualitySettingsData highQualitySettings{1.0f, true, nullptr, true, false};
-    Engine::SubscriptionId loadedSubscription = 0;
+    Engine::Subscription loadedSubscription;
     bool checked = false;
     bool usesMainCamera = false;
 };

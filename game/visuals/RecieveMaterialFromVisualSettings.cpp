@@ -12,13 +12,12 @@ void RecieveMaterialFromVisualSettings::Awake()
 void RecieveMaterialFromVisualSettings::Start()
 {
     if (VisualSettingChanger* changer = VisualSettingChanger::Instance())
-        subscription = changer->OnSettingsApply.Subscribe([this](std::shared_ptr<Engine::Material> material) { SetMaterial(material); });
+        subscription = Engine::Subscription(changer->OnSettingsApply, [this](std::shared_ptr<Engine::Material> material) { SetMaterial(material); });
 }
 
 void RecieveMaterialFromVisualSettings::OnDestroy()
 {
-    if (VisualSettingChanger* changer = VisualSettingChanger::InstanceOrNull())
-        changer->OnSettingsApply.Unsubscribe(subscription);
+    subscription.Release();
 }
 
 void RecieveMaterialFromVisualSettings::SetMaterial(std::shared_ptr<Engine::Material> material)

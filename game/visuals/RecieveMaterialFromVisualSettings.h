@@ -21,5 +21,5 @@ public:
 
 private:
     Engine::Ref<Engine::MeshRenderer> meshRenderer;
-    Engine::SubscriptionId subscription = 0;
+    Engine::Subscription subscription;
 };

@@ -2,4 +2,4 @@
 
 #include "engine/core/World.h"
 
-void SlowmoToggler::Slowmo(bool slowmo) { GetWorld().GetTime().SetTimeScale(slowmo ? 0.25f : 1.0f); }
+void SlowmoToggler::Slowmo(bool slowmo) { GetWorld().GetTime().SetTimeScale(slowmo ? SlowTimeScale : 1.0f); }

@@ -14,17 +14,14 @@ void UnparentEmojiRenderCamera::OnEnable()
     auto* panel = dynamic_cast<Morvane::UI::BaseUIBehaviour*>(uIBehaviour.Get());
     if (panel == nullptr)
         return;
-    showSubscription = panel->OnShow.Subscribe([this] { OnPanelShown(); });
-    hideSubscription = panel->OnHide.Subscribe([this] { OnPanelHidden(); });
+    showSubscription = Engine::Subscription(panel->OnShow, [this] { OnPanelShown(); });
+    hideSubscription = Engine::Subscription(panel->OnHide, [this] { OnPanelHidden(); });
 }
 
 void UnparentEmojiRenderCamera::OnDisable()
 {
-    if (auto* panel = dynamic_cast<Morvane::UI::BaseUIBehaviour*>(uIBehaviour.Get()))
-    {
-        panel->OnShow.Unsubscribe(showSubscription);
-        panel->OnHide.Unsubscribe(hideSubscription);
-    }
+    showSubscription.Release();
+    hideSubscription.Release();
 }
 
 void UnparentEmojiRenderCamera::OnPanelShown()

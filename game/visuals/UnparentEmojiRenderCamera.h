@@ -32,6 +32,6 @@ private:
     glm::vec3 offset{0.0f, -100.0f, 0.0f};
     Engine::Ref<Engine::GameObject> cam;
     Engine::Ref<Engine::Component> uIBehaviour;
-    Engine::SubscriptionId showSubscription = 0;
-    Engine::SubscriptionId hideSubscription = 0;
+    Engine::Subscription showSubscription;
+    Engine::Subscription hideSubscription;
 };

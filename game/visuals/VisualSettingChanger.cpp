@@ -7,13 +7,12 @@
 void VisualSettingChanger::Start()
 {
     if (GameC* game = GameC::Instance())
-        loadedSubscription = game->OnLevelLoaded.Subscribe([this](int sceneId) { SetVisualSettings(sceneId); });
+        loadedSubscription = Engine::Subscription(game->OnLevelLoaded, [this](int sceneId) { SetVisualSettings(sceneId); });
 }
 
 void VisualSettingChanger::OnDestroy()
 {
-    if (GameC* game = GameC::InstanceOrNull())
-        game->OnLevelLoaded.Unsubscribe(loadedSubscription);
+    loadedSubscription.Release();
 }
 
 std::shared_ptr<const LevelVisualSettings> VisualSettingChanger::GetSettings(int sceneId)

@@ -33,5 +33,5 @@ private:
     Engine::Ref<Engine::MeshRenderer> waterMeshRenderer;
     bool randomSettings = false;
     std::vector<std::shared_ptr<const LevelVisualSettings>> levelsVisualSettings;
-    Engine::SubscriptionId loadedSubscription = 0;
+    Engine::Subscription loadedSubscription;
 };

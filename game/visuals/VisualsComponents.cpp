@@ -9,6 +9,7 @@
 #include "game/visuals/IdleScaler.h"
 #include "game/visuals/ObjectRotateControl.h"
 #include "game/visuals/SlowmoToggler.h"
+#include "game/visuals/SoundPlayer.h"
 #include "game/visuals/Spinner.h"
 #include "game/visuals/Spliter.h"
 #include "game/visuals/UIRoation.h"
@@ -30,6 +31,7 @@ void VisualsComponents::Register(Engine::ComponentRegistry& registry)
     registry.Register<Spinner>("Spinner");
     registry.Register<ObjectRotateControl>("ObjectRotateControl");
     registry.Register<SlowmoToggler>("SlowmoToggler");
+    registry.Register<SoundPlayer>("SoundPlayer");
     registry.Register<UnparentEmojiRenderCamera>("UnparentEmojiRenderCamera");
     registry.Register<Spliter>("Spliter");
     registry.Register<VisualSettingChanger>("VisualSettingChanger");

@@ -7,7 +7,9 @@
 
 #include <array>
 #include <memory>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace Engine
@@ -33,12 +35,17 @@ namespace Engine
         ~GlShader() override;
 
         GLuint Program() const { return program; }
-        const Uniform* Find(const std::string& name) const
+        const Uniform* Find(std::string_view name) const
         {
             auto found = uniforms.find(name);
             return found == uniforms.end() ? nullptr : &found->second;
         }
-        GLint Location(const char* name) const { return glGetUniformLocation(program, name); }
+        // From the table read at link time: asking the driver every frame is a round trip.
+        GLint Location(std::string_view name) const
+        {
+            const Uniform* found = Find(name);
+            return found != nullptr ? found->Location : -1;
+        }
 
         // Locations of the uniforms the renderer sets on every program (-1 when unused).
         struct Common
@@ -51,7 +58,13 @@ namespace Engine
     private:
         GlShader(std::shared_ptr<GlLife> life) : GlResource(std::move(life)) {}
         GLuint program = 0;
-        std::unordered_map<std::string, Uniform> uniforms;
+        // Transparent, so a name is looked up without building a string.
+        struct NameHash
+        {
+            using is_transparent = void;
+            size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+        };
+        std::unordered_map<std::string, Uniform, NameHash, std::equal_to<>> uniforms;
     };
 
     // A shader's programs, one per variant in use, each compiled the first time a draw needs it.

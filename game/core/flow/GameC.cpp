@@ -11,7 +11,7 @@
 void GameC::Start()
 {
     if (LevelsController* levels = LevelsController::Instance())
-        levelLoadedSubscription = levels->OnLevelLoaded.Subscribe([this](int sceneId) { InvokeOnLevelLoaded(sceneId); });
+        levelLoadedSubscription = Engine::Subscription(levels->OnLevelLoaded, [this](int sceneId) { InvokeOnLevelLoaded(sceneId); });
     GetWorld().GetTime().SetTargetFrameRate(60);
     AnalyticsHelper::Init();
     CoroutineTemplate::DoAfterNextFrameCoroutine(this, [this] { DeferredStart(); });
@@ -19,8 +19,7 @@ void GameC::Start()
 
 void GameC::OnDestroy()
 {
-    if (LevelsController* levels = LevelsController::InstanceOrNull())
-        levels->OnLevelLoaded.Unsubscribe(levelLoadedSubscription);
+    levelLoadedSubscription.Release();
 }
 
 void GameC::DeferredStart()

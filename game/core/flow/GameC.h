@@ -28,5 +28,5 @@ public:
 
 private:
     void DeferredStart();
-    Engine::SubscriptionId levelLoadedSubscription = 0;
+    Engine::Subscription levelLoadedSubscription;
 };

@@ -21,10 +21,10 @@ void LevelsController::Awake()
     }
     if (levelProvider == nullptr)
     {
-        Engine::Log::Warning("Провайдер не выбран! Так это не работает", this);
+        Engine::Log::Warning("No level provider chosen: levels cannot load", this);
         return;
     }
-    providerSubscription = levelProvider->OnLevelLoaded().Subscribe([this](int sceneId) { TriggerEvent(sceneId); });
+    providerSubscription = Engine::Subscription(levelProvider->OnLevelLoaded(), [this](int sceneId) { TriggerEvent(sceneId); });
     // A designer offset that would leave no level to cycle through is pulled into range.
     SetLevelOffset(levelOffset);
 }
@@ -32,15 +32,13 @@ void LevelsController::Awake()
 void LevelsController::Start()
 {
     if (GameC* game = GameC::Instance())
-        startLoadingSubscription = game->OnLevelStartLoading.Subscribe([this](int level) { LoadLevel(level); });
+        startLoadingSubscription = Engine::Subscription(game->OnLevelStartLoading, [this](int level) { LoadLevel(level); });
 }
 
 void LevelsController::OnDestroy()
 {
-    if (ILevelProvider* provider = Provider())
-        provider->OnLevelLoaded().Unsubscribe(providerSubscription);
-    if (GameC* game = GameC::InstanceOrNull())
-        game->OnLevelStartLoading.Unsubscribe(startLoadingSubscription);
+    providerSubscription.Release();
+    startLoadingSubscription.Release();
 }
 
 ILevelProvider* LevelsController::Provider() const { return providerComponent.Get() != nullptr ? levelProvider : nullptr; }

@@ -33,6 +33,6 @@ private:
     int levelOffset = 0;
     Engine::Ref<Engine::Component> providerComponent;
     ILevelProvider* levelProvider = nullptr;
-    Engine::SubscriptionId providerSubscription = 0;
-    Engine::SubscriptionId startLoadingSubscription = 0;
+    Engine::Subscription providerSubscription;
+    Engine::Subscription startLoadingSubscription;
 };

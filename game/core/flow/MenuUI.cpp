@@ -5,22 +5,19 @@
 void MenuUI::Start()
 {
     if (GameC* game = GameC::Instance())
-        initSubscription = game->OnInitCompleted.Subscribe([this] { Init(); });
+        initSubscription = Engine::Subscription(game->OnInitCompleted, [this] { Init(); });
 }
 
 void MenuUI::OnDestroy()
 {
-    if (GameC* game = GameC::InstanceOrNull())
-    {
-        game->OnInitCompleted.Unsubscribe(initSubscription);
-        game->OnLevelEnd.Unsubscribe(levelEndSubscription);
-    }
+    initSubscription.Release();
+    levelEndSubscription.Release();
 }
 
 void MenuUI::Init()
 {
     if (GameC* game = GameC::Instance())
-        levelEndSubscription = game->OnLevelEnd.Subscribe([this](bool won) { OnLevelEnd(won); });
+        levelEndSubscription = Engine::Subscription(game->OnLevelEnd, [this](bool won) { OnLevelEnd(won); });
 }
 
 void MenuUI::OnLevelEnd(bool playerWon)

@@ -21,7 +21,7 @@ public:
 
 private:
     Engine::Ref<Engine::GameObject> uiHolder;
-    Engine::SubscriptionId initSubscription = 0;
-    Engine::SubscriptionId levelEndSubscription = 0;
+    Engine::Subscription initSubscription;
+    Engine::Subscription levelEndSubscription;
     int levelEnds = 0;
 };

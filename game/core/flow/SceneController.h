@@ -4,8 +4,16 @@
 #include "game/core/foundation/SceneSingleton.h"
 
 class CameraController;
+class Collector;
+class CustomerManager;
+class ExtractorsController;
+class GateController;
+class HunterAssistantManager;
 class IExtractorsLevel;
+class IPlayerUnit;
 class PlayerController;
+class SellController;
+class SellerAssistantManager;
 class TasteDataProvider;
 class ZombieManager;
 
@@ -19,9 +27,18 @@ public:
     bool IsWired() const { return wired; }
 
     PlayerController* Player() const { return player.Get(); }
+    // The player as zombies and nets see it, for libraries below the player's.
+    IPlayerUnit* PlayerUnit() const;
     ::ZombieManager* ZombieManager() const { return zombieManager.Get(); }
     ::TasteDataProvider* TasteDataProvider() const { return tasteDataProvider.Get(); }
     ::CameraController* CameraController() const { return cameraController.Get(); }
+    ::ExtractorsController* ExtractorsController() const { return extractorsController.Get(); }
+    ::Collector* Collector() const { return collector.Get(); }
+    ::SellController* SellController() const { return sellController.Get(); }
+    ::CustomerManager* CustomerManager() const { return customerManager.Get(); }
+    ::SellerAssistantManager* SellerAssistantManager() const { return sellerAssistantManager.Get(); }
+    ::HunterAssistantManager* HunterAssistantManager() const { return hunterAssistantManager.Get(); }
+    ::GateController* Gate() const { return gate.Get(); }
     // The bought-extractors level, or none in a level without production.
     ::IExtractorsLevel* ExtractorsLevel() const;
 
@@ -32,6 +49,13 @@ private:
     Engine::Ref<PlayerController> player;
     Engine::Ref<::ZombieManager> zombieManager;
     Engine::Ref<::TasteDataProvider> tasteDataProvider;
+    Engine::Ref<::ExtractorsController> extractorsController;
+    Engine::Ref<::Collector> collector;
+    Engine::Ref<::SellController> sellController;
+    Engine::Ref<::CustomerManager> customerManager;
+    Engine::Ref<::SellerAssistantManager> sellerAssistantManager;
+    Engine::Ref<::HunterAssistantManager> hunterAssistantManager;
+    Engine::Ref<GateController> gate;
     Engine::Ref<::CameraController> cameraController;
     bool wired = false;
 };

@@ -10,7 +10,11 @@ CoroutineItem::CoroutineItem(Engine::Component* owner, RoutineFactory routineFac
         Start();
 }
 
-CoroutineItem::CoroutineItem(const CoroutineItem& other) : ownerBehaviour(other.ownerBehaviour), routine(other.routine) {}
+// A copy is a new item: it shares nothing with the original's ownership.
+CoroutineItem::CoroutineItem(const CoroutineItem& other)
+    : std::enable_shared_from_this<CoroutineItem>(), ownerBehaviour(other.ownerBehaviour), routine(other.routine)
+{
+}
 
 void CoroutineItem::Start()
 {

@@ -119,7 +119,7 @@ glm::vec3 CoroutineTemplate::ApplyAxis(glm::vec3 current, glm::vec3 value, Axis 
 }
 
 CoroutineTemplate::Item CoroutineTemplate::Run(Engine::Component* owner, float time, std::function<void(float)> action,
-                                               Action endAction, std::optional<Settings> settings)
+                                               Action endAction, const std::optional<Settings>& settings)
 {
     Settings used = settings ? *settings : Settings();
     return std::make_shared<CoroutineItem>(owner, [time, action, endAction, used] { return ProgressRoutine(time, action, endAction, used); }, true);

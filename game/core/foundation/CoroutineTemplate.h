@@ -69,14 +69,14 @@ public:
     static Item LerpCoroutine(Engine::Component* owner, float time, T from, T to, std::function<void(T)> action,
                               Action endAction = nullptr, std::optional<Settings> settings = std::nullopt)
     {
-        return Run(owner, time, Interpolate<T>(from, to, std::move(action)), std::move(endAction), std::move(settings));
+        return Run(owner, time, Interpolate<T>(from, to, std::move(action)), std::move(endAction), settings);
     }
     template <class T>
     static ChainItem LerpCoroutine(Engine::Component* owner, bool chainHead, float time, T from, T to,
                                    std::function<void(T)> action, Action endAction = nullptr,
                                    std::optional<Settings> settings = std::nullopt)
     {
-        return RunChain(owner, chainHead, time, Interpolate<T>(from, to, std::move(action)), std::move(endAction), std::move(settings));
+        return RunChain(owner, chainHead, time, Interpolate<T>(from, to, std::move(action)), std::move(endAction), settings);
     }
 
     static Item ScaleTo(Engine::Component* owner, Engine::Transform* transform, glm::vec3 target, float time, Axis axis,
@@ -90,7 +90,7 @@ public:
                             std::optional<Settings> settings = std::nullopt)
     {
         if (graphic == nullptr)
-            return Run(owner, time, nullptr, std::move(endAction), std::move(settings));
+            return Run(owner, time, nullptr, std::move(endAction), settings);
         Engine::Color from = graphic->Color();
         Engine::Color to = from;
         to.a = alpha;
@@ -98,7 +98,7 @@ public:
         return Run(owner, time, [target, from, to](float p) {
             if (Graphic* live = target.Get())
                 live->SetColor(Mix(from, to, p));
-        }, std::move(endAction), std::move(settings));
+        }, std::move(endAction), settings);
     }
 
     // The progress routine shared by every lerp-style helper.
@@ -109,7 +109,7 @@ public:
 
 private:
     static Item Run(Engine::Component* owner, float time, std::function<void(float)> action, Action endAction,
-                    std::optional<Settings> settings);
+                    const std::optional<Settings>& settings);
     static ChainItem RunChain(Engine::Component* owner, bool chainHead, float time, std::function<void(float)> action,
                               Action endAction, std::optional<Settings> settings);
 

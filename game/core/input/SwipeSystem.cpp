@@ -9,8 +9,8 @@ void SwipeSystem::OnEnable()
     InputSystem* input = InputSystem::InstanceOrNull();
     if (input == nullptr)
         return;
-    touchSubscription = input->OnTouch.Subscribe([this] { startTouchPosition = glm::vec3(CurrentPointer(), 0.0f); });
-    releaseSubscription = input->OnRelease.Subscribe([this] {
+    touchSubscription = Engine::Subscription(input->OnTouch, [this] { startTouchPosition = glm::vec3(CurrentPointer(), 0.0f); });
+    releaseSubscription = Engine::Subscription(input->OnRelease, [this] {
         endTouchPosition = glm::vec3(CurrentPointer(), 0.0f);
         Detect(glm::vec2(startTouchPosition), glm::vec2(endTouchPosition));
     });
@@ -18,12 +18,8 @@ void SwipeSystem::OnEnable()
 
 void SwipeSystem::OnDisable()
 {
-    if (InputSystem* input = InputSystem::InstanceOrNull())
-    {
-        input->OnTouch.Unsubscribe(touchSubscription);
-        input->OnRelease.Unsubscribe(releaseSubscription);
-    }
-    touchSubscription = releaseSubscription = 0;
+    touchSubscription.Release();
+    releaseSubscription.Release();
 }
 
 glm::vec2 SwipeSystem::CurrentPointer() const

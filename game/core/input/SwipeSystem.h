@@ -37,6 +37,6 @@ private:
 
     glm::vec3 startTouchPosition{0.0f};
     glm::vec3 endTouchPosition{0.0f};
-    Engine::SubscriptionId touchSubscription = 0;
-    Engine::SubscriptionId releaseSubscription = 0;
+    Engine::Subscription touchSubscription;
+    Engine::Subscription releaseSubscription;
 };

@@ -47,13 +47,12 @@ void PoolGenerator::Start()
     for (PoolObject* pooled : GetGameObject().GetComponentsInChildren<PoolObject>(true))
         poolObjects.push_back(pooled);
     if (GameC* game = GameC::Instance())
-        levelSubscription = game->OnLevelStartLoading.Subscribe([this](int) { ReturnAll(); });
+        levelSubscription = Engine::Subscription(game->OnLevelStartLoading, [this](int) { ReturnAll(); });
 }
 
 void PoolGenerator::OnDestroy()
 {
-    if (GameC* game = GameC::InstanceOrNull())
-        game->OnLevelStartLoading.Unsubscribe(levelSubscription);
+    levelSubscription.Release();
 }
 
 void PoolGenerator::ReturnAll()

@@ -31,5 +31,5 @@ public:
 private:
     std::vector<PoolData> pools;
     std::vector<Engine::Ref<PoolObject>> poolObjects;
-    Engine::SubscriptionId levelSubscription = 0;
+    Engine::Subscription levelSubscription;
 };

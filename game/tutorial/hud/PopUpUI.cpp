@@ -25,7 +25,7 @@ void PopUpUI::Init()
         if (Engine::Image* image = BackgroundImage())
             initAlpha = image->Color().a;
         Engine::Ref<PopUpUI> self(this);
-        button->OnClick.Subscribe([self] {
+        backgroundClick = Engine::Subscription(button->OnClick, [self] {
             if (PopUpUI* live = self.Get())
                 live->Hide();
         });
@@ -33,7 +33,7 @@ void PopUpUI::Init()
     if (Engine::Button* cancel = cancelButton.Get())
     {
         Engine::Ref<PopUpUI> self(this);
-        cancel->OnClick.Subscribe([self] {
+        cancelClick = Engine::Subscription(cancel->OnClick, [self] {
             if (PopUpUI* live = self.Get())
                 live->Hide();
         });

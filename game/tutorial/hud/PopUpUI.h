@@ -19,6 +19,9 @@ public:
     void Hide() override;
 
     float InitAlpha() const { return initAlpha; }
+    // The ways out of the panel: its close button and the dimmed background.
+    Engine::Button* CancelButton() const { return cancelButton.Get(); }
+    Engine::Button* BackgroundButton() const { return background.Get(); }
 
     template <class T>
     static void ReflectPopUp(Engine::TypeBuilder<T>& type)
@@ -45,4 +48,8 @@ protected:
     Engine::AnimationCurve hideCurve = Engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     float initAlpha = 0.6f;
     std::shared_ptr<Engine::Sequence> showHideSequence;
+
+private:
+    Engine::Subscription backgroundClick;
+    Engine::Subscription cancelClick;
 };

@@ -1,0 +1,2 @@
+// Builds the shared precompiled header; the targets reuse it.
+#include "cmake/Precompiled.h"

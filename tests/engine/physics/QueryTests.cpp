@@ -1,0 +1,191 @@
+#include "tests/engine/physics/PhysicsFixture.h"
+
+#include "engine/physics/MeshCollider.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+using namespace Engine;
+
+namespace
+{
+    class QueryTest : public PhysicsTest
+    {
+    protected:
+        // Five unit boxes along +X at x = 2, 4, 6, 8, 10, named Box2 .. Box10.
+        void Row(int layer = 0)
+        {
+            for (int x = 2; x <= 10; x += 2)
+                Make("Box" + std::to_string(x), {static_cast<float>(x), 0, 0}, layer)->AddComponent<BoxCollider>();
+        }
+    };
+}
+
+TEST_F(QueryTest, RaycastReportsTheNearestHit)
+{
+    GameObject* floor = Floor();
+    GameObject* crate = DynamicBox("Crate", {3, 0.5f, 0});
+    Steps(1);
+
+    RaycastHit hit;
+    ASSERT_TRUE(physics->Raycast({0, 10, 0}, {0, -2, 0}, hit));  // direction need not be unit length
+    EXPECT_EQ(hit.HitCollider, floor->GetComponent<BoxCollider>());
+    EXPECT_EQ(hit.HitRigidbody, nullptr);
+    EXPECT_NEAR(hit.Point.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(hit.Distance, 10.0f, 1e-4f);
+    EXPECT_NEAR(hit.Normal.y, 1.0f, 1e-4f);
+
+    ASSERT_TRUE(physics->Raycast({3, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.HitCollider, crate->GetComponent<BoxCollider>());
+    EXPECT_EQ(hit.HitRigidbody, crate->GetComponent<Rigidbody>());
+    EXPECT_NEAR(hit.Distance, 9.0f, 0.05f);
+}
+
+TEST_F(QueryTest, RaycastMissesWhatTheRayCannotReach)
+{
+    Floor(8);
+    struct Case
+    {
+        const char* Name;
+        glm::vec3 Origin;
+        glm::vec3 Direction;
+        float MaxDistance;
+        int32_t Mask;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"pointing away", {0, 10, 0}, {0, 1, 0}, 100, PhysicsWorld::AllLayers},
+        {"too short", {0, 10, 0}, {0, -1, 0}, 9.9f, PhysicsWorld::AllLayers},
+        {"layer masked out", {0, 10, 0}, {0, -1, 0}, 100, ~(1 << 8)},
+        {"beside the floor", {15, 10, 0}, {0, -1, 0}, 100, PhysicsWorld::AllLayers},
+        {"zero direction", {0, 10, 0}, {0, 0, 0}, 100, PhysicsWorld::AllLayers},
+        {"nan origin", {nan, 10, 0}, {0, -1, 0}, 100, PhysicsWorld::AllLayers},
+        {"negative distance", {0, 10, 0}, {0, -1, 0}, -1, PhysicsWorld::AllLayers},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.Name);
+        RaycastHit hit;
+        EXPECT_FALSE(physics->Raycast(test.Origin, test.Direction, hit, test.MaxDistance, test.Mask));
+    }
+    RaycastHit hit;
+    EXPECT_TRUE(physics->Raycast({0, 10, 0}, {0, -1, 0}, hit, 10.1f, 1 << 8)) << "control: the same ray reaches it";
+}
+
+TEST_F(QueryTest, DefaultMaskSkipsTheIgnoreRaycastLayer)
+{
+    Floor();
+    Make("Glass", {0, 5, 0}, 2)->AddComponent<BoxCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(physics->Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.HitCollider->GetGameObject().Name(), "Floor");
+    ASSERT_TRUE(physics->Raycast({0, 10, 0}, {0, -1, 0}, hit, 100, PhysicsWorld::AllLayers));
+    EXPECT_EQ(hit.HitCollider->GetGameObject().Name(), "Glass");
+}
+
+TEST_F(QueryTest, TriggersAreSkippedUnlessAskedFor)
+{
+    Floor();
+    GameObject* zone = Make("Zone", {0, 5, 0});
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->SetIsTrigger(true);
+    RaycastHit hit;
+    ASSERT_TRUE(physics->Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.HitCollider->GetGameObject().Name(), "Floor");
+    ASSERT_TRUE(physics->Raycast({0, 10, 0}, {0, -1, 0}, hit, 100, PhysicsWorld::AllLayers, QueryTriggers::Collide));
+    EXPECT_EQ(hit.HitCollider, box);
+
+    std::array<Collider*, 4> found{};
+    EXPECT_EQ(physics->OverlapSphere({0, 5, 0}, 0.2f, found), 0);
+    ASSERT_EQ(physics->OverlapSphere({0, 5, 0}, 0.2f, found, PhysicsWorld::AllLayers, QueryTriggers::Collide), 1);
+    EXPECT_EQ(found[0], box);
+}
+
+TEST_F(QueryTest, RaycastAllSortsByDistanceAndKeepsTheNearestThatFit)
+{
+    Row();
+    std::array<RaycastHit, 8> roomy;
+    ASSERT_EQ(physics->RaycastAll({0, 0, 0}, {1, 0, 0}, roomy), 5);
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(roomy[static_cast<size_t>(i)].HitCollider->GetGameObject().Name(), "Box" + std::to_string(2 + 2 * i));
+        EXPECT_NEAR(roomy[static_cast<size_t>(i)].Distance, 1.5f + 2.0f * static_cast<float>(i), 1e-3f);
+    }
+
+    std::array<RaycastHit, 2> tight;
+    ASSERT_EQ(physics->RaycastAll({0, 0, 0}, {1, 0, 0}, tight), 2);
+    EXPECT_EQ(tight[0].HitCollider->GetGameObject().Name(), "Box2");
+    EXPECT_EQ(tight[1].HitCollider->GetGameObject().Name(), "Box4");
+    // From the far end the nearest two are the other two.
+    ASSERT_EQ(physics->RaycastAll({12, 0, 0}, {-1, 0, 0}, tight), 2);
+    EXPECT_EQ(tight[0].HitCollider->GetGameObject().Name(), "Box10");
+    EXPECT_EQ(tight[1].HitCollider->GetGameObject().Name(), "Box8");
+
+    EXPECT_EQ(physics->RaycastAll({0, 0, 0}, {1, 0, 0}, std::span<RaycastHit>()), 0);
+    EXPECT_EQ(physics->RaycastAll({0, 0, 0}, {1, 0, 0}, roomy, 5.0f), 2) << "max distance";
+    world.Find("Box6")->SetLayer(5);
+    EXPECT_EQ(physics->RaycastAll({0, 0, 0}, {1, 0, 0}, roomy, 100, ~(1 << 5)), 4) << "layer mask";
+}
+
+TEST_F(QueryTest, OverlapSphereFillsAtMostTheBuffer)
+{
+    Row();
+    std::array<Collider*, 8> roomy{};
+    EXPECT_EQ(physics->OverlapSphere({6, 0, 0}, 4.6f, roomy), 5);
+    EXPECT_EQ(physics->OverlapSphere({6, 0, 0}, 2.6f, roomy), 3);
+    std::array<Collider*, 2> tight{};
+    EXPECT_EQ(physics->OverlapSphere({6, 0, 0}, 4.6f, tight), 2);
+    EXPECT_NE(tight[0], tight[1]);
+    EXPECT_EQ(physics->OverlapSphere({6, 0, 0}, 4.6f, std::span<Collider*>()), 0);
+    EXPECT_EQ(physics->OverlapSphere({6, 0, 0}, -1.0f, roomy), 0);
+    EXPECT_EQ(physics->OverlapSphere({6, 3, 0}, 1.0f, roomy), 0) << "nothing there";
+    world.Find("Box4")->SetLayer(5);  // queries see a new layer at once
+    EXPECT_EQ(physics->OverlapSphere({6, 0, 0}, 4.6f, roomy, 1 << 5), 1);
+}
+
+TEST_F(QueryTest, OverlapSphereNeedsARealOverlapNotJustBounds)
+{
+    GameObject* diamond = Make("Diamond", {0, 0, 0});
+    diamond->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
+    diamond->GetTransform().SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
+    std::array<Collider*, 2> found{};
+    EXPECT_EQ(physics->OverlapSphere({1.1f, 0, 1.1f}, 0.1f, found), 0);
+    EXPECT_EQ(physics->OverlapSphere({0.6f, 0, 0.6f}, 0.1f, found), 1);
+}
+
+TEST_F(QueryTest, RaycastNamesThePartOfACompoundItHit)
+{
+    GameObject* bell = Make("Bell", {0, 0, 0});
+    bell->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* left = bell->AddComponent<BoxCollider>();
+    left->SetCenter({-2, 0, 0});
+    auto* right = bell->AddComponent<BoxCollider>();
+    right->SetCenter({2, 0, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(physics->Raycast({2, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.HitCollider, right);
+    ASSERT_TRUE(physics->Raycast({-2, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.HitCollider, left);
+    EXPECT_FALSE(physics->Raycast({0, 5, 0}, {0, -1, 0}, hit)) << "the gap between the parts";
+}
+
+TEST_F(QueryTest, MeshColliderIsHitAndCarriesBodies)
+{
+    // A 10 x 10 ramp from y = 0 at x = -5 to y = 2 at x = 5, two triangles.
+    GameObject* ramp = Make("Ramp", {0, 0, 0});
+    auto* mesh = ramp->AddComponent<MeshCollider>();
+    mesh->SetMesh({{-5, 0, -5}, {5, 2, -5}, {5, 2, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
+    ASSERT_TRUE(mesh->IsRegistered());
+    RaycastHit hit;
+    ASSERT_TRUE(physics->Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.HitCollider, mesh);
+    EXPECT_NEAR(hit.Point.y, 1.0f, 1e-3f);
+    EXPECT_GT(hit.Normal.y, 0.9f);
+
+    GameObject* crate = DynamicBox("Crate", {0, 3, 0});
+    Steps(60);
+    EXPECT_GT(crate->GetTransform().Position().y, 1.0f) << "landed on the ramp, not through it";
+}

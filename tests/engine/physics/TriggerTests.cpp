@@ -1,0 +1,286 @@
+#include "tests/engine/physics/PhysicsFixture.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+using namespace Engine;
+
+namespace
+{
+    class TriggerTest : public PhysicsTest
+    {
+    protected:
+        // A static 2 x 2 x 2 trigger volume at the origin.
+        GameObject* Volume(int layer = 0)
+        {
+            GameObject* volume = Make("Volume", {0, 0, 0}, layer);
+            volume->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
+            volume->GetComponent<BoxCollider>()->SetIsTrigger(true);
+            volumeLog = volume->AddComponent<TriggerLog>();
+            return volume;
+        }
+
+        // A kinematic ball of radius 0.25 that the test moves by its Transform.
+        GameObject* Visitor(glm::vec3 position, int layer = 0)
+        {
+            GameObject* visitor = Make("Visitor", position, layer);
+            visitor->AddComponent<SphereCollider>()->SetRadius(0.25f);
+            visitor->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            visitorLog = visitor->AddComponent<TriggerLog>();
+            return visitor;
+        }
+
+        TriggerLog* volumeLog = nullptr;
+        TriggerLog* visitorLog = nullptr;
+    };
+
+    // Unity's name for it: a listener that picks up what enters, by destroying it.
+    class Collector : public Component, public ITriggerListener
+    {
+    public:
+        void OnTriggerEnter(Collider& other) override { GetWorld().Destroy(&other.GetGameObject()); }
+    };
+}
+
+TEST_F(TriggerTest, PassingThroughReportsEnterStaysAndExitToBothObjects)
+{
+    Volume();
+    GameObject* visitor = Visitor({-3, 0, 0});
+    for (int i = 0; i < 24; ++i)
+    {
+        visitor->GetTransform().Translate({0.25f, 0, 0}, Space::World);
+        Steps(1);
+    }
+    // Inside while the ball's edge is within x in (-1.25, 1.25): about ten steps.
+    for (TriggerLog* log : {volumeLog, visitorLog})
+    {
+        const std::string other = log == volumeLog ? "Visitor" : "Volume";
+        ASSERT_FALSE(log->Events.empty());
+        EXPECT_EQ(log->Events.front(), "enter " + other);
+        EXPECT_EQ(log->Count("enter " + other), 1);
+        EXPECT_EQ(log->Count("exit " + other), 1);
+        EXPECT_GE(log->Count("stay " + other), 8);
+        EXPECT_EQ(log->CountAfterLast("exit " + other), 0) << "nothing after the exit";
+    }
+}
+
+TEST_F(TriggerTest, LayerMatrixDecidesWhetherAVolumeSeesAVisitor)
+{
+    struct Case
+    {
+        int VisitorLayer;
+        int VolumeLayer;
+        int IgnoreA;  // -1: nothing ignored
+        int IgnoreB;
+        bool Enters;
+    };
+    const Case cases[] = {
+        {0, 0, -1, -1, true},
+        {6, 9, 6, 9, false},
+        {6, 9, 9, 6, false},  // the matrix is symmetric
+        {6, 9, 6, 7, true},   // another pair ignored
+        {7, 7, 7, 7, false},  // a layer with itself
+        {31, 0, -1, -1, true},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE("visitor layer " + std::to_string(test.VisitorLayer) + ", volume layer " + std::to_string(test.VolumeLayer));
+        world.DestroyAll();
+        physics->Settings() = PhysicsSettings();
+        if (test.IgnoreA >= 0)
+            physics->Settings().SetLayerCollision(test.IgnoreA, test.IgnoreB, false);
+        Volume(test.VolumeLayer);
+        Visitor({0, 0, 0}, test.VisitorLayer);
+        Steps(3);
+        EXPECT_EQ(volumeLog->Count("enter Visitor"), test.Enters ? 1 : 0);
+        EXPECT_EQ(visitorLog->Count("enter Volume"), test.Enters ? 1 : 0);
+    }
+}
+
+TEST_F(TriggerTest, IgnoringLayersWhileInsideReportsExitAndChangingLayerBackEntersAgain)
+{
+    Volume(9);
+    GameObject* visitor = Visitor({0, 0, 0}, 6);
+    Steps(2);
+    physics->Settings().SetLayerCollision(6, 9, false);
+    Steps(2);
+    EXPECT_EQ(volumeLog->Count("exit Visitor"), 1);
+    visitor->SetLayer(7);
+    Steps(2);
+    EXPECT_EQ(volumeLog->Count("enter Visitor"), 2);
+}
+
+TEST_F(TriggerTest, AabbOverlapAloneIsNoEnter)
+{
+    // A volume turned 45 degrees: its bounds reach x, z = 1.41, its faces only 1.0 along the diagonal.
+    GameObject* volume = Volume();
+    volume->GetTransform().SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
+    GameObject* visitor = Make("Visitor", {1.1f, 0, 1.1f});
+    visitor->AddComponent<SphereCollider>()->SetRadius(0.1f);
+    visitor->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Steps(3);
+    EXPECT_TRUE(volumeLog->Events.empty());
+    // Along the face normal the same distance is inside.
+    visitor->GetTransform().SetPosition({0.6f, 0, 0.6f});
+    Steps(1);
+    EXPECT_EQ(volumeLog->Count("enter Visitor"), 1);
+}
+
+TEST_F(TriggerTest, AVisitorThatGoesAwayInsideExitsExactlyOnce)
+{
+    enum class Action
+    {
+        DestroyVisitor,
+        DeactivateVisitor,
+        DisableVisitorCollider,
+        DestroyVisitorCollider,
+        DestroyVolume,
+        DeactivateVolume,
+        DisableVolumeCollider,
+    };
+    struct Case
+    {
+        const char* Name;
+        Action Do;
+        int VolumeSideExits;   // on the volume's log: "exit Visitor"
+        int VisitorSideExits;  // on the visitor's log: "exit Volume"
+    };
+    // An inactive or destroyed object hears nothing; its partner hears the exit.
+    const Case cases[] = {
+        {"destroy visitor", Action::DestroyVisitor, 1, 0},
+        {"deactivate visitor", Action::DeactivateVisitor, 1, 0},
+        {"disable visitor collider", Action::DisableVisitorCollider, 1, 1},
+        {"destroy visitor collider", Action::DestroyVisitorCollider, 1, 1},
+        {"destroy volume", Action::DestroyVolume, 0, 1},
+        {"deactivate volume", Action::DeactivateVolume, 0, 1},
+        {"disable volume collider", Action::DisableVolumeCollider, 1, 1},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.Name);
+        world.DestroyAll();
+        GameObject* volume = Volume();
+        GameObject* visitor = Visitor({0.5f, 0, 0});
+        Steps(3);
+        ASSERT_EQ(volumeLog->Count("enter Visitor"), 1);
+        ASSERT_EQ(physics->TriggerPairCount(), 1);
+        const size_t volumeBefore = volumeLog->Events.size();
+        const size_t visitorBefore = visitorLog->Events.size();
+        switch (test.Do)
+        {
+        case Action::DestroyVisitor:
+            world.Destroy(visitor);
+            break;
+        case Action::DeactivateVisitor:
+            visitor->SetActive(false);
+            break;
+        case Action::DisableVisitorCollider:
+            visitor->GetComponent<SphereCollider>()->SetEnabled(false);
+            break;
+        case Action::DestroyVisitorCollider:
+            world.Destroy(visitor->GetComponent<SphereCollider>());
+            break;
+        case Action::DestroyVolume:
+            world.Destroy(volume);
+            break;
+        case Action::DeactivateVolume:
+            volume->SetActive(false);
+            break;
+        case Action::DisableVolumeCollider:
+            volume->GetComponent<BoxCollider>()->SetEnabled(false);
+            break;
+        }
+        // Logs on destroyed objects are gone: keep copies of what each heard after the action.
+        const bool volumeAlive = test.Do != Action::DestroyVolume;
+        const bool visitorAlive = test.Do != Action::DestroyVisitor;
+        std::vector<std::string> volumeHeard;
+        std::vector<std::string> visitorHeard;
+        for (int i = 0; i < 5; ++i)
+        {
+            // Exits may come at once (disable) or in the next step (destroy): read both.
+            if (volumeAlive)
+                volumeHeard.assign(volumeLog->Events.begin() + static_cast<std::ptrdiff_t>(volumeBefore), volumeLog->Events.end());
+            if (visitorAlive)
+                visitorHeard.assign(visitorLog->Events.begin() + static_cast<std::ptrdiff_t>(visitorBefore), visitorLog->Events.end());
+            Steps(1);
+        }
+        EXPECT_EQ(physics->TriggerPairCount(), 0);
+        // The exit and nothing else: no stay after it, no second exit.
+        EXPECT_EQ(volumeHeard, std::vector<std::string>(static_cast<size_t>(volumeAlive ? test.VolumeSideExits : 0), "exit Visitor"));
+        EXPECT_EQ(visitorHeard, std::vector<std::string>(static_cast<size_t>(visitorAlive ? test.VisitorSideExits : 0), "exit Volume"));
+    }
+}
+
+TEST_F(TriggerTest, ReenablingAColliderInsideEntersAgain)
+{
+    Volume();
+    GameObject* visitor = Visitor({0, 0, 0});
+    Steps(2);
+    auto* sphere = visitor->GetComponent<SphereCollider>();
+    sphere->SetEnabled(false);
+    Steps(2);
+    sphere->SetEnabled(true);
+    Steps(2);
+    EXPECT_EQ(volumeLog->Count("enter Visitor"), 2);
+    EXPECT_EQ(volumeLog->Count("exit Visitor"), 1);
+    EXPECT_EQ(volumeLog->Events.back(), "stay Visitor");
+}
+
+TEST_F(TriggerTest, ListenerDestroyingTheVisitorOnEnterGetsOneExitAndNoStays)
+{
+    GameObject* volume = Volume();
+    volume->AddComponent<Collector>();
+    Visitor({0, 0, 0});
+    Steps(4);
+    EXPECT_EQ(volumeLog->Events, (std::vector<std::string>{"enter Visitor", "exit Visitor"}));
+    EXPECT_EQ(world.Find("Visitor"), nullptr);
+}
+
+TEST_F(TriggerTest, DynamicBodyRestingAsleepInsideKeepsStaying)
+{
+    Floor();
+    GameObject* volume = Make("Volume", {0, 1, 0});
+    auto* box = volume->AddComponent<BoxCollider>();
+    box->SetSize({4, 2, 4});
+    box->SetIsTrigger(true);
+    volumeLog = volume->AddComponent<TriggerLog>();
+    GameObject* crate = DynamicBox("Crate", {0, 1.5f, 0});
+    Steps(250);  // five seconds: long enough for Bullet to put it to sleep
+    EXPECT_TRUE(crate->GetComponent<Rigidbody>()->IsSleeping());
+    const int stays = volumeLog->Count("stay Crate");
+    Steps(10);
+    EXPECT_EQ(volumeLog->Count("stay Crate"), stays + 10);
+    EXPECT_EQ(volumeLog->Count("enter Crate"), 1);
+    EXPECT_EQ(volumeLog->Count("exit Crate"), 0);
+}
+
+TEST_F(TriggerTest, TriggerRidingOnABodyMovesWithIt)
+{
+    // A pickup radius on a moving player: the trigger follows the body's Transform.
+    GameObject* player = Make("Player", {-5, 0, 0});
+    player->AddComponent<SphereCollider>()->SetRadius(0.3f);
+    auto* reach = player->AddComponent<SphereCollider>();
+    reach->SetRadius(1.0f);
+    reach->SetIsTrigger(true);
+    auto* body = player->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    auto* log = player->AddComponent<TriggerLog>();
+    GameObject* coin = Make("Coin", {0, 0, 0});
+    coin->AddComponent<SphereCollider>()->SetRadius(0.2f);
+    coin->AddComponent<Rigidbody>()->SetIsKinematic(true);
+
+    body->SetVelocity({5, 0, 0});
+    Steps(30);  // 0.6 s: 3 m, still 2 m short of the coin
+    EXPECT_EQ(log->Count("enter Coin"), 0);
+    Steps(20);
+    EXPECT_EQ(log->Count("enter Coin"), 1);
+    EXPECT_EQ(log->Count("enter Player"), 0) << "its own colliders are not reported";
+}
+
+TEST_F(TriggerTest, TwoStaticCollidersNeverReport)
+{
+    Volume();
+    GameObject* wall = Make("Wall", {0.5f, 0, 0});
+    wall->AddComponent<BoxCollider>();
+    Steps(3);
+    EXPECT_TRUE(volumeLog->Events.empty());
+}
