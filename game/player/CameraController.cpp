@@ -24,19 +24,17 @@ void CameraController::Init(SceneController* sceneController)
 
 void CameraController::Init(PlayerController* target)
 {
-    if (PlayerController* old = subscribedTo.Get())
-        old->OnZoneChanged.Unsubscribe(zoneSubscription);
+    zoneSubscription.Release();
     subscribedTo = Engine::Ref<PlayerController>(target);
     if (target != nullptr)
-        zoneSubscription = target->OnZoneChanged.Subscribe([this](Zone zone) { OnPlayerZoneChanged(zone); });
+        zoneSubscription = Engine::Subscription(target->OnZoneChanged, [this](Zone zone) { OnPlayerZoneChanged(zone); });
     currentCameraTarget = cafePOVTarget;
     ChangePOV(cafePOV.Get());
 }
 
 void CameraController::OnDestroy()
 {
-    if (PlayerController* old = subscribedTo.Get())
-        old->OnZoneChanged.Unsubscribe(zoneSubscription);
+    zoneSubscription.Release();
 }
 
 void CameraController::OnPlayerZoneChanged(Zone zone)

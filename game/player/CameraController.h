@@ -62,5 +62,5 @@ private:
     glm::vec3 velocity{0.0f};
     Engine::Ref<Engine::GameObject> currentCameraTarget;
     Engine::Ref<PlayerController> subscribedTo;
-    Engine::SubscriptionId zoneSubscription = 0;
+    Engine::Subscription zoneSubscription;
 };

@@ -3,32 +3,51 @@
 #include "game/core/flow/SceneController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/render/CharacterKit.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/hunting/HunterController.h"
 #include "game/player/PlayerAnimationController.h"
 #include "game/player/PlayerHealthController.h"
 #include "game/player/PlayerMovementController.h"
 #include "game/player/PlayerUI.h"
 #include "game/player/StealthController.h"
 #include "game/tutorial/hud/LevelUI.h"
+#include "game/zombies/Zombie.h"
 
 void PlayerController::Reflect(Engine::TypeBuilder<PlayerController>& type)
 {
     type.Field("movementController", &PlayerController::movementController)
         .Field("healthController", &PlayerController::healthController)
+        .Field("hunterController", &PlayerController::hunterController)
         .Field("animationController", &PlayerController::animationController)
         .Field("stealthController", &PlayerController::stealthController)
         .Field("playerUI", &PlayerController::playerUI)
         .Field("zoneSwitchTrigger", &PlayerController::zoneSwitchTrigger)
         .Field("mainRB", &PlayerController::mainRB)
-        .Field("recoilForce", &PlayerController::recoilForce);
+        .Field("recoilForce", &PlayerController::recoilForce)
+        .Field("zombieStack", &PlayerController::zombieStack)
+        .Field("productStack", &PlayerController::productStack);
 }
 
 PlayerMovementController* PlayerController::MovementController() const { return movementController.Get(); }
 PlayerHealthController* PlayerController::HealthController() const { return healthController.Get(); }
 PlayerAnimationController* PlayerController::AnimationController() const { return animationController.Get(); }
+HunterController* PlayerController::HunterController() const { return hunterController.Get(); }
 StealthController* PlayerController::StealthController() const { return stealthController.Get(); }
 PlayerUI* PlayerController::PlayerUI() const { return playerUI.Get(); }
+
+bool PlayerController::IsHiddenInGrass() const
+{
+    ::StealthController* stealth = stealthController.Get();
+    return stealth != nullptr && stealth->IsHidden();
+}
+
+Engine::Event<bool>* PlayerController::GrassEvent()
+{
+    ::StealthController* stealth = stealthController.Get();
+    return stealth != nullptr ? &stealth->OnGrass : nullptr;
+}
 
 void PlayerController::Start()
 {
@@ -39,12 +58,22 @@ void PlayerController::Start()
 
 void PlayerController::Init(SceneController* sceneController)
 {
-    (void)sceneController;  // the hunter joins through it
     if (initialized)
         return;
     initialized = true;
+    dropped.reserve(16);
+    ::HunterController* hunter = hunterController.Get();
     if (PlayerMovementController* movement = movementController.Get())
-        movement->Init(animationController.Get());
+    {
+        Engine::Ref<::HunterController> dragging(hunter);
+        movement->Init(animationController.Get(), [dragging] {
+            ::HunterController* live = dragging.Get();
+            return live != nullptr ? live->CarriedZombiesAmount() : 0;
+        });
+    }
+    ::PlayerUI* panel = playerUI.Get();
+    if (hunter != nullptr)
+        hunter->Init(sceneController != nullptr ? sceneController : SceneController::InstanceOrNull(), panel != nullptr ? panel->HunterUI() : nullptr);
     if (::StealthController* stealth = stealthController.Get())
         stealth->Init(animationController.Get());
     PlayerHealthController* health = healthController.Get();
@@ -54,33 +83,24 @@ void PlayerController::Init(SceneController* sceneController)
         if (!health->HasImmortalityRenderer())
             if (Engine::Transform* spine = Engine::CharacterKit::FindBone(GetGameObject(), "Spine"))
                 health->SetImmortalityRenderer(spine->GetGameObject().GetComponentInChildren<Engine::MeshRenderer>());
-        ::PlayerUI* panel = playerUI.Get();
         health->Init(panel != nullptr ? panel->HealthUI() : nullptr);
-        deathSubscription = health->OnDeath.Subscribe([this] { OnDeath(); });
-        spawnSubscription = health->OnRespawn.Subscribe([this] { OnSpawn(); });
+        subscriptions.emplace_back(health->OnDeath, [this] { OnDeath(); });
+        subscriptions.emplace_back(health->OnRespawn, [this] { OnSpawn(); });
     }
+    subscriptions.emplace_back(zombieStack.OnStackChanged, [this] { CheckHands(); });
+    subscriptions.emplace_back(productStack.OnStackChanged, [this] { CheckHands(); });
     if (Trigger* trigger = zoneSwitchTrigger.Get())
-        zoneSubscription = trigger->OnTriggerEnterE.Subscribe([this](Engine::Collider& other) { OnZoneTriggerEnter(other); });
+        subscriptions.emplace_back(trigger->OnTriggerEnterE, [this](Engine::Collider& other) { OnZoneTriggerEnter(other); });
+    if (hunter != nullptr)
+        subscriptions.emplace_back(hunter->OnShot, [this](glm::vec3 direction) { OnShot(direction); });
     if (PlayerAnimationController* animation = animationController.Get())
         animation->TurnDustTrail(false);
     CheckHands();
 }
 
-void PlayerController::Unsubscribe()
-{
-    if (PlayerHealthController* health = healthController.Get())
-    {
-        health->OnDeath.Unsubscribe(deathSubscription);
-        health->OnRespawn.Unsubscribe(spawnSubscription);
-    }
-    if (Trigger* trigger = zoneSwitchTrigger.Get())
-        trigger->OnTriggerEnterE.Unsubscribe(zoneSubscription);
-    deathSubscription = spawnSubscription = zoneSubscription = 0;
-}
-
 void PlayerController::OnDestroy()
 {
-    Unsubscribe();
+    subscriptions.clear();
 }
 
 void PlayerController::TakeDamage(int dmg)
@@ -93,8 +113,7 @@ void PlayerController::TakeDamage(int dmg)
 
 void PlayerController::CheckHands()
 {
-    // Nothing is carried until the stacks join with hunting; the first check reports empty hands.
-    const bool empty = true;
+    const bool empty = zombieStack.IsEmpty() && productStack.IsEmpty();
     if (empty != isEmptyHands)
     {
         if (empty)
@@ -109,7 +128,13 @@ void PlayerController::OnShot(glm::vec3 direction)
 {
     if (PlayerAnimationController* animation = animationController.Get())
         animation->PlayShot();
-    if (Engine::Rigidbody* body = mainRB.Get())
+    // Along the ground: the character has no gravity to bring it back down from a shot fired
+    // at a body lying lower or higher.
+    direction.y = 0.0f;
+    // The steering sets the body's velocity every physics step, so the kick goes through it.
+    if (PlayerMovementController* movement = movementController.Get())
+        movement->AddVelocityChange(-direction * recoilForce);
+    else if (Engine::Rigidbody* body = mainRB.Get())
         body->AddForce(-direction * recoilForce, Engine::ForceMode::VelocityChange);
 }
 
@@ -133,7 +158,12 @@ void PlayerController::OnZoneTriggerEnter(Engine::Collider& other)
 
 void PlayerController::OnHuntZone()
 {
+    ::HunterController* hunter = hunterController.Get();
+    if (hunter != nullptr)
+        hunter->Reload();
     currentZone = Zone::Hunt;
+    if (hunter != nullptr)
+        hunter->SwitchZone(true);
     if (PlayerAnimationController* animation = animationController.Get())
     {
         animation->TurnHoldWeapon(true);
@@ -146,6 +176,9 @@ void PlayerController::OnHuntZone()
 void PlayerController::OnCafeZone()
 {
     currentZone = Zone::Cafe;
+    ::HunterController* hunter = hunterController.Get();
+    if (hunter != nullptr)
+        hunter->SwitchZone(false);
     if (PlayerAnimationController* animation = animationController.Get())
     {
         animation->TurnHoldWeapon(false);
@@ -156,12 +189,42 @@ void PlayerController::OnCafeZone()
         health->FullHeal();
         health->HideUI();
     }
+    if (hunter == nullptr)
+        return;
+    hunter->DropZombiesInto(dropped);
+    for (Zombie* zombie : dropped)
+    {
+        zombie->Stack();
+        zombieStack.AddItem(zombie);
+        OnPickUpItem(zombieStack);
+    }
+    dropped.clear();
+}
+
+Engine::Routine PlayerController::DestroyLater(std::vector<Engine::Ref<Zombie>> zombies, float delay)
+{
+    co_await Engine::WaitSeconds{delay};
+    for (const auto& held : zombies)
+        if (Zombie* zombie = held.Get())
+            zombie->GetWorld().Destroy(&zombie->GetGameObject());
 }
 
 void PlayerController::OnDeath()
 {
     if (LevelUI* hud = LevelUI::InstanceOrNull())
         hud->TurnInput(false);
+    // The catch is lost: it lies where it fell and goes after the respawn delay.
+    if (::HunterController* hunter = hunterController.Get())
+    {
+        hunter->DropZombiesInto(dropped);
+        std::vector<Engine::Ref<Zombie>> lost(dropped.begin(), dropped.end());
+        dropped.clear();
+        if (!lost.empty())
+        {
+            PlayerHealthController* health = healthController.Get();
+            StartRoutine(DestroyLater(std::move(lost), health != nullptr ? health->RespawnDuration() : 0.0f));
+        }
+    }
     if (PlayerAnimationController* animation = animationController.Get())
         animation->PlayDeath();
     // Back in the base without a zone event: the border was not crossed.

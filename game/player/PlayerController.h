@@ -5,17 +5,26 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/triggers/Trigger.h"
 #include "game/core/types/Zone.h"
+#include "game/core/units/IPlayerUnit.h"
+#include "game/player/ItemStack.h"
+#include "game/player/PlayerAnimationController.h"
+#include "game/services/Taptic.h"
 
-class PlayerAnimationController;
-class SceneController;
+#include <vector>
+
+class HunterController;
 class PlayerHealthController;
 class PlayerMovementController;
 class PlayerUI;
+class Product;
+class SceneController;
 class StealthController;
+class Zombie;
 
 // The root of the character: it starts its sub-controllers in order, tells which zone the
-// character is in from the zone borders it crosses, and wires bites, death and revival.
-class PlayerController : public Engine::Component
+// character is in from the zone borders it crosses, carries the caught zombies and the products
+// on its back, and wires bites, shots, death and revival.
+class PlayerController : public Engine::Component, public IPlayerUnit
 {
 public:
     Engine::Event<> OnHandsNotEmpty;
@@ -26,17 +35,43 @@ public:
     void Init(SceneController* sceneController = nullptr);
     void OnDestroy() override;
     // The damage effects play even when the bite is ignored (invulnerable or dead).
-    void TakeDamage(int dmg);
+    void TakeDamage(int dmg) override;
     void CheckHands();
     // Recoil of a shot fired along direction.
     void OnShot(glm::vec3 direction);
 
+    template <class T>
+    void OnPickUpItem(ItemStack<T>& stack)
+    {
+        Taptic::Light();
+        if (stack.Count() > 0)
+            if (PlayerAnimationController* animation = animationController.Get())
+                animation->TurnHoldItem(true);
+    }
+    template <class T>
+    void OnDropItem(ItemStack<T>& stack)
+    {
+        Taptic::Light();
+        if (stack.IsEmpty())
+            if (PlayerAnimationController* animation = animationController.Get())
+                animation->TurnHoldItem(false);
+    }
+
+    // IPlayerUnit
+    Engine::Component& UnitComponent() override { return *this; }
+    bool IsHiddenInGrass() const override;
+    Engine::Event<bool>* GrassEvent() override;
+    Engine::Event<Zone>& ZoneChangedEvent() override { return OnZoneChanged; }
+
     Zone CurrentZone() const { return currentZone; }
     bool IsEmptyHands() const { return isEmptyHands; }
     bool IsInitialized() const { return initialized; }
+    ItemStack<Zombie>& ZombieStack() { return zombieStack; }
+    ItemStack<Product>& ProductStack() { return productStack; }
     PlayerMovementController* MovementController() const;
     PlayerHealthController* HealthController() const;
     PlayerAnimationController* AnimationController() const;
+    ::HunterController* HunterController() const;
     ::StealthController* StealthController() const;
     ::PlayerUI* PlayerUI() const;
 
@@ -48,21 +83,25 @@ private:
     void OnCafeZone();
     void OnDeath();
     void OnSpawn();
-    void Unsubscribe();
+    static Engine::Routine DestroyLater(std::vector<Engine::Ref<Zombie>> zombies, float delay);
 
     Engine::Ref<PlayerMovementController> movementController;
     Engine::Ref<PlayerHealthController> healthController;
+    Engine::Ref<::HunterController> hunterController;
     Engine::Ref<PlayerAnimationController> animationController;
     Engine::Ref<::StealthController> stealthController;
     Engine::Ref<::PlayerUI> playerUI;
     Engine::Ref<Trigger> zoneSwitchTrigger;
+    // Recoil
     Engine::Ref<Engine::Rigidbody> mainRB;
     float recoilForce = 50.0f;
+    // Stacks
+    ItemStack<Zombie> zombieStack;
+    ItemStack<Product> productStack;
 
     bool isEmptyHands = false;
     bool initialized = false;
     Zone currentZone = Zone::Cafe;
-    Engine::SubscriptionId deathSubscription = 0;
-    Engine::SubscriptionId spawnSubscription = 0;
-    Engine::SubscriptionId zoneSubscription = 0;
+    std::vector<Zombie*> dropped;
+    std::vector<Engine::Subscription> subscriptions;
 };

@@ -21,32 +21,15 @@ void PlayerMovementController::Init(PlayerAnimationController* animation, std::f
 
 void PlayerMovementController::LoadData()
 {
-    Unsubscribe();
+    speedSubscription.Release();
+    strengthSubscription.Release();
     forwardSpeed = speedUpgrades != nullptr ? speedUpgrades->GetValue() : 0.0f;
     maxZombiesCarried = strengthUpgrades != nullptr ? strengthUpgrades->GetValue() : 0.0f;
     // A bought level takes effect at the next physics step.
-    levelsOwner = Engine::Ref<SaveLoadSystem>(SaveLoadSystem::InstanceOrNull());
-    if (speedUpgrades != nullptr && (speedLevel = speedUpgrades->GetLevel()) != nullptr)
-        speedSubscription = speedLevel->OnValueChanged.Subscribe([this](int) { forwardSpeed = speedUpgrades->GetValue(); });
-    if (strengthUpgrades != nullptr && (strengthLevel = strengthUpgrades->GetLevel()) != nullptr)
-        strengthSubscription = strengthLevel->OnValueChanged.Subscribe([this](int) { maxZombiesCarried = strengthUpgrades->GetValue(); });
-}
-
-void PlayerMovementController::Unsubscribe()
-{
-    if (levelsOwner.Get() != nullptr)
-    {
-        if (speedLevel != nullptr)
-            speedLevel->OnValueChanged.Unsubscribe(speedSubscription);
-        if (strengthLevel != nullptr)
-            strengthLevel->OnValueChanged.Unsubscribe(strengthSubscription);
-    }
-    speedLevel = strengthLevel = nullptr;
-}
-
-void PlayerMovementController::OnDestroy()
-{
-    Unsubscribe();
+    if (StoredValue<int>* level = speedUpgrades != nullptr ? speedUpgrades->GetLevel() : nullptr)
+        speedSubscription = Engine::Subscription(level->OnValueChanged, [this](int) { forwardSpeed = speedUpgrades->GetValue(); });
+    if (StoredValue<int>* level = strengthUpgrades != nullptr ? strengthUpgrades->GetLevel() : nullptr)
+        strengthSubscription = Engine::Subscription(level->OnValueChanged, [this](int) { maxZombiesCarried = strengthUpgrades->GetValue(); });
 }
 
 float PlayerMovementController::PowerPercentage() const
@@ -68,15 +51,16 @@ void PlayerMovementController::FixedUpdate()
     {
         Engine::Transform& transform = GetTransform();
         const float dt = GetWorld().GetTime().FixedDeltaTime();
-        body->SetVelocity(transform.Forward() * (m * forwardSpeed * PowerPercentage() * dt));
+        body->SetVelocity(transform.Forward() * (m * forwardSpeed * PowerPercentage() * dt) + pendingPush);
         const glm::quat look = glm::quatLookAtLH(glm::normalize(glm::vec3(h, 0.0f, v)), glm::vec3(0.0f, 1.0f, 0.0f));
         transform.SetRotation(glm::slerp(transform.Rotation(), look, turnEasing));
     }
     else
     {
-        body->SetVelocity(glm::vec3(0.0f));
+        body->SetVelocity(pendingPush);
         body->SetAngularVelocity(glm::vec3(0.0f));
     }
+    pendingPush = glm::vec3(0.0f);
 }
 
 void PlayerMovementController::LateUpdate()

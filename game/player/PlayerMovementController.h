@@ -20,8 +20,10 @@ public:
     void Init(PlayerAnimationController* animation, std::function<int()> carriedZombies = {});
     void LoadData();
     void FixedUpdate() override;
+    // A push (a shot's recoil) added to the velocity of the next physics step, which would
+    // otherwise overwrite it with the stick's.
+    void AddVelocityChange(glm::vec3 change) { pendingPush += change; }
     void LateUpdate() override;
-    void OnDestroy() override;
 
     int ZombiesCarried() const { return carriedZombies ? carriedZombies() : 0; }
     // 1 when empty-handed, down to minSpeedPercent when dragging the most the character can.
@@ -42,8 +44,6 @@ public:
     }
 
 private:
-    void Unsubscribe();
-
     Engine::Ref<Engine::Rigidbody> rb;
     float minInput = 0.1f;
     float turnEasing = 0.5f;
@@ -55,12 +55,9 @@ private:
     // The HUD's stick, found at Init; a scene may name another.
     Engine::Ref<Engine::Joystick> joystick;
     bool canMove = false;
+    glm::vec3 pendingPush{0.0f};
     std::function<int()> carriedZombies;
     Engine::Ref<PlayerAnimationController> animationController;
-    // The levels live in the save; the ref tells whether they still do when unsubscribing.
-    Engine::Ref<SaveLoadSystem> levelsOwner;
-    StoredValue<int>* speedLevel = nullptr;
-    StoredValue<int>* strengthLevel = nullptr;
-    Engine::SubscriptionId speedSubscription = 0;
-    Engine::SubscriptionId strengthSubscription = 0;
+    Engine::Subscription speedSubscription;
+    Engine::Subscription strengthSubscription;
 };

@@ -9,23 +9,14 @@ void StealthController::Init(PlayerAnimationController* animation)
     if (trigger == nullptr)
         return;
     // Volumes are counted: leaving one patch while still inside another keeps the character hidden.
-    enterSubscription = trigger->OnTriggerEnterE.Subscribe([this](Engine::Collider&) {
+    enterSubscription = Engine::Subscription(trigger->OnTriggerEnterE, [this](Engine::Collider&) {
         if (++grassInside == 1)
             SetHidden(true);
     });
-    exitSubscription = trigger->OnTriggerExitE.Subscribe([this](Engine::Collider&) {
+    exitSubscription = Engine::Subscription(trigger->OnTriggerExitE, [this](Engine::Collider&) {
         if (grassInside > 0 && --grassInside == 0)
             SetHidden(false);
     });
-}
-
-void StealthController::OnDestroy()
-{
-    if (Trigger* trigger = grassTrigger.Get())
-    {
-        trigger->OnTriggerEnterE.Unsubscribe(enterSubscription);
-        trigger->OnTriggerExitE.Unsubscribe(exitSubscription);
-    }
 }
 
 void StealthController::SetHidden(bool hidden)

@@ -13,7 +13,6 @@ public:
 
     // Crouching plays on the character's animation controller (none: hiding only).
     void Init(PlayerAnimationController* animation = nullptr);
-    void OnDestroy() override;
     bool IsHidden() const { return isHidden; }
 
     static void Reflect(Engine::TypeBuilder<StealthController>& type)
@@ -28,6 +27,6 @@ private:
     Engine::Ref<PlayerAnimationController> animationController;
     bool isHidden = false;
     int grassInside = 0;
-    Engine::SubscriptionId enterSubscription = 0;
-    Engine::SubscriptionId exitSubscription = 0;
+    Engine::Subscription enterSubscription;
+    Engine::Subscription exitSubscription;
 };

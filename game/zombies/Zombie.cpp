@@ -37,7 +37,8 @@ void Zombie::Reflect(Engine::TypeBuilder<Zombie>& type)
         .Field("col", &Zombie::col)
         .Field("mainRB", &Zombie::mainRB)
         .Field("hipRB", &Zombie::hipRB)
-        .Field("ropeAnchors", &Zombie::ropeAnchors);
+        .Field("ropeAnchors", &Zombie::ropeAnchors)
+        .Field("shellShrinkDuration", &Zombie::shellShrinkDuration);
 }
 
 void Zombie::SetBody(Engine::Rigidbody* hip, std::vector<Engine::Ref<Engine::Rigidbody>> anchors)
@@ -140,7 +141,9 @@ void Zombie::Kill()
     if (killed)
         return;
     killed = true;
-    SetLayer(defaultLayerHash);
+    // Out of the layer sight triggers and nets look for. The rag doll keeps its own layer: on
+    // "Default" its bones, pulled to the hunter by the rope, would shove the character.
+    GetGameObject().SetLayer(defaultLayerHash);
     if (ZombieBehaviour* brain = behaviour.Get())
         brain->Kill();
     if (::ZombieUI* ui = zombieUI.Get())
@@ -189,7 +192,7 @@ void Zombie::RemoveShell()
     if (stuck == nullptr)
         return;
     Engine::Tweens::Kill(stuck);
-    auto shrink = Engine::Tweens::Scale(stuck->GetTransform(), 0.0f, 0.5f);
+    auto shrink = Engine::Tweens::Scale(stuck->GetTransform(), 0.0f, shellShrinkDuration);
     shrink->SetEase(Engine::Ease::InCubic);
     Engine::Ref<Zombie> self(this);
     Engine::Ref<Engine::GameObject> held(stuck);

@@ -79,5 +79,7 @@ private:
     Taste zombieTaste = Taste::Green;
     int level = 0;
     Engine::Ref<Engine::GameObject> shell;
+    // How long a stuck harpoon shell takes to shrink away once the zombie is delivered.
+    float shellShrinkDuration = 0.5f;
     bool killed = false;
 };

@@ -1,6 +1,5 @@
 #include "game/zombies/ZombieAttack.h"
 
-#include "game/player/PlayerController.h"
 #include "game/zombies/Zombie.h"
 #include "game/zombies/ZombieAnimationController.h"
 #include "game/zombies/ZombieBehaviour.h"
@@ -23,18 +22,10 @@ void ZombieAttack::Init(Zombie* zombie, ZombieManager* zombieManager)
         zombieBehaviour = Engine::Ref<ZombieBehaviour>(zombie->Behaviour());
         animationController = Engine::Ref<ZombieAnimationController>(zombie->AnimationController());
     }
-    player = Engine::Ref<PlayerController>(zombieManager != nullptr ? zombieManager->PlayerController() : nullptr);
-    if (Trigger* old = subscribedTo.Get())
-        old->OnTriggerStayE.Unsubscribe(staySubscription);
-    subscribedTo = damageTrigger;
+    player = IPlayerUnit::Handle(zombieManager != nullptr ? zombieManager->Player() : nullptr);
+    staySubscription.Release();
     if (Trigger* trigger = damageTrigger.Get())
-        staySubscription = trigger->OnTriggerStayE.Subscribe([this](Engine::Collider& other) { OnPlayerStay(other); });
-}
-
-void ZombieAttack::OnDestroy()
-{
-    if (Trigger* trigger = subscribedTo.Get())
-        trigger->OnTriggerStayE.Unsubscribe(staySubscription);
+        staySubscription = Engine::Subscription(trigger->OnTriggerStayE, [this](Engine::Collider& other) { OnPlayerStay(other); });
 }
 
 void ZombieAttack::OnPlayerStay(Engine::Collider&)
@@ -57,11 +48,11 @@ void ZombieAttack::OnPlayerStay(Engine::Collider&)
     StartRoutine(Cooldown());
 }
 
-Engine::Routine ZombieAttack::Hit(Engine::Ref<PlayerController> target, int amount, float delay)
+Engine::Routine ZombieAttack::Hit(IPlayerUnit::Handle target, int amount, float delay)
 {
     co_await Engine::WaitSeconds{delay};
     // The swing has started: the bite lands even if the player stepped away or the zombie was caught.
-    if (PlayerController* live = target.Get())
+    if (IPlayerUnit* live = target.Get())
         live->TakeDamage(amount);
 }
 

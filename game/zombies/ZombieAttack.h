@@ -3,8 +3,8 @@
 #include "engine/physics/Collider.h"
 #include "game/core/foundation/ImprovedBehaviour.h"
 #include "game/core/triggers/Trigger.h"
+#include "game/core/units/IPlayerUnit.h"
 
-class PlayerController;
 class Zombie;
 class ZombieAnimationController;
 class ZombieBehaviour;
@@ -16,14 +16,13 @@ class ZombieAttack : public ImprovedBehaviour
 {
 public:
     void Init(Zombie* zombie, ZombieManager* zombieManager);
-    void OnDestroy() override;
     bool CanHit() const { return canHit; }
 
     static void Reflect(Engine::TypeBuilder<ZombieAttack>& type);
 
 private:
     void OnPlayerStay(Engine::Collider& other);
-    static Engine::Routine Hit(Engine::Ref<PlayerController> target, int amount, float delay);
+    static Engine::Routine Hit(IPlayerUnit::Handle target, int amount, float delay);
     Engine::Routine Cooldown();
 
     Engine::Ref<Trigger> damageTrigger;
@@ -32,9 +31,8 @@ private:
     float hitCooldown = 2.0f;
     bool canHit = true;
     Engine::Ref<Zombie> zombie;
-    Engine::Ref<PlayerController> player;
+    IPlayerUnit::Handle player;
     Engine::Ref<ZombieBehaviour> zombieBehaviour;
     Engine::Ref<ZombieAnimationController> animationController;
-    Engine::Ref<Trigger> subscribedTo;
-    Engine::SubscriptionId staySubscription = 0;
+    Engine::Subscription staySubscription;
 };

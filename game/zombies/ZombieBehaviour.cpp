@@ -4,8 +4,6 @@
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/tween/Tweens.h"
-#include "game/player/PlayerController.h"
-#include "game/player/StealthController.h"
 #include "game/zombies/Zombie.h"
 #include "game/zombies/ZombieAnimationController.h"
 #include "game/zombies/ZombieManager.h"
@@ -15,7 +13,7 @@
 void ZombieBehaviour::Init(Zombie* zombie, ZombieManager* zombieManager, ZoneBounds* bounds)
 {
     state = BehaviourState::Idle;
-    player = Engine::Ref<PlayerController>(zombieManager != nullptr ? zombieManager->PlayerController() : nullptr);
+    player = IPlayerUnit::Handle(zombieManager != nullptr ? zombieManager->Player() : nullptr);
     wanderingBounds = Engine::Ref<ZoneBounds>(bounds);
     if (zombie != nullptr)
     {
@@ -24,22 +22,16 @@ void ZombieBehaviour::Init(Zombie* zombie, ZombieManager* zombieManager, ZoneBou
     }
     if (movement.Get() == nullptr)
         movement = GetComponent<UnitMovement>();
-    UnsubscribeSight();
+    enterSubscription.Release();
+    exitSubscription.Release();
     if (Trigger* sight = sightTrigger.Get())
     {
-        sightSubscribed = sightTrigger;
-        enterSubscription = sight->OnTriggerEnterE.Subscribe([this](Engine::Collider& other) { OnPlayerEnter(other); });
-        exitSubscription = sight->OnTriggerExitE.Subscribe([this](Engine::Collider& other) { OnPlayerExit(other); });
+        enterSubscription = Engine::Subscription(sight->OnTriggerEnterE, [this](Engine::Collider& other) { OnPlayerEnter(other); });
+        exitSubscription = Engine::Subscription(sight->OnTriggerExitE, [this](Engine::Collider& other) { OnPlayerExit(other); });
     }
     if (UnitMovement* unit = movement.Get())
         unit->SetRandomPriority();
     StartWandering();
-}
-
-void ZombieBehaviour::OnDestroy()
-{
-    UnsubscribeSight();
-    UnsubscribeGrass();
 }
 
 void ZombieBehaviour::LateUpdate()
@@ -166,11 +158,11 @@ Engine::Routine ZombieBehaviour::Wander()
 Engine::Routine ZombieBehaviour::Hunt()
 {
     UnitMovement* unit = movement.Get();
-    PlayerController* target = player.Get();
+    Engine::Transform* target = player.Transform();
     if (unit != nullptr && target != nullptr)
     {
         // Halt and turn toward the player first.
-        glm::vec3 toPlayer = target->GetTransform().Position() - GetTransform().Position();
+        glm::vec3 toPlayer = target->Position() - GetTransform().Position();
         toPlayer.y = 0.0f;
         currentTempCoroutine = StartRoutine(unit->FaceDirection(toPlayer));
         co_await Engine::WaitRoutine{currentTempCoroutine};
@@ -179,40 +171,30 @@ Engine::Routine ZombieBehaviour::Hunt()
     while (state == BehaviourState::Hunting)
     {
         unit = movement.Get();
-        target = player.Get();
+        target = player.Transform();
         if (unit != nullptr && target != nullptr && unit->Agent() != nullptr)
-            unit->Agent()->SetDestination(target->GetTransform().Position());
+            unit->Agent()->SetDestination(ChasePoint(target->Position()));
         co_await Engine::WaitSeconds{pathUpdateFrequency};
     }
 }
 
+glm::vec3 ZombieBehaviour::ChasePoint(glm::vec3 playerPosition) const
+{
+    glm::vec3 fromPlayer = GetTransform().Position() - playerPosition;
+    fromPlayer.y = 0.0f;
+    const float distance = glm::length(fromPlayer);
+    if (chaseDistance <= 0.0f || distance < 1e-4f)
+        return playerPosition;
+    return playerPosition + fromPlayer * (std::min(chaseDistance, distance) / distance);
+}
+
 void ZombieBehaviour::SubscribeGrass()
 {
-    UnsubscribeGrass();
-    PlayerController* target = player.Get();
-    StealthController* stealth = target != nullptr ? target->StealthController() : nullptr;
-    if (stealth == nullptr)
-        return;
-    grassSource = Engine::Ref<Engine::Component>(stealth);
-    grassSubscription = stealth->OnGrass.Subscribe([this](bool enter) { OnPlayerInGrass(enter); });
-}
-
-void ZombieBehaviour::UnsubscribeGrass()
-{
-    if (auto* stealth = dynamic_cast<StealthController*>(grassSource.Get()))
-        stealth->OnGrass.Unsubscribe(grassSubscription);
-    grassSource = nullptr;
-    grassSubscription = 0;
-}
-
-void ZombieBehaviour::UnsubscribeSight()
-{
-    if (Trigger* sight = sightSubscribed.Get())
-    {
-        sight->OnTriggerEnterE.Unsubscribe(enterSubscription);
-        sight->OnTriggerExitE.Unsubscribe(exitSubscription);
-    }
-    sightSubscribed = nullptr;
+    grassSubscription.Release();
+    IPlayerUnit* target = player.Get();
+    Engine::Event<bool>* grass = target != nullptr ? target->GrassEvent() : nullptr;
+    if (grass != nullptr)
+        grassSubscription = Engine::Subscription(*grass, [this](bool enter) { OnPlayerInGrass(enter); });
 }
 
 void ZombieBehaviour::OnPlayerEnter(Engine::Collider&)
@@ -220,9 +202,8 @@ void ZombieBehaviour::OnPlayerEnter(Engine::Collider&)
     if (state == BehaviourState::Dead)
         return;
     SubscribeGrass();
-    PlayerController* target = player.Get();
-    StealthController* stealth = target != nullptr ? target->StealthController() : nullptr;
-    if (stealth == nullptr || !stealth->IsHidden())
+    IPlayerUnit* target = player.Get();
+    if (target == nullptr || !target->IsHiddenInGrass())
     {
         StopWandering();
         StartHunting();
@@ -233,7 +214,7 @@ void ZombieBehaviour::OnPlayerExit(Engine::Collider&)
 {
     if (state == BehaviourState::Dead)
         return;
-    UnsubscribeGrass();
+    grassSubscription.Release();
     StopHunting();
     StartWandering();
 }
@@ -257,7 +238,7 @@ void ZombieBehaviour::OnPlayerInGrass(bool enter)
 void ZombieBehaviour::Kill()
 {
     state = BehaviourState::Dead;
-    UnsubscribeGrass();
+    grassSubscription.Release();
     StopWandering();
     StopHunting();
     if (UnitMovement* unit = movement.Get())

@@ -4,11 +4,11 @@
 #include "engine/tween/EaseField.h"
 #include "game/core/foundation/ImprovedBehaviour.h"
 #include "game/core/triggers/Trigger.h"
+#include "game/core/units/IPlayerUnit.h"
 #include "game/core/units/UnitMovement.h"
 
 #include <glm/glm.hpp>
 
-class PlayerController;
 class Zombie;
 class ZombieAnimationController;
 class ZombieManager;
@@ -30,7 +30,6 @@ public:
     void Init(Zombie* zombie, ZombieManager* zombieManager, ZoneBounds* bounds);
     void Kill();
     void LateUpdate() override;
-    void OnDestroy() override;
 
     BehaviourState CurrentBehaviourState() const { return state; }
     void SwitchToHunting();
@@ -57,7 +56,8 @@ public:
             .Field("sightTrigger", &ZombieBehaviour::sightTrigger)
             .Field("questionMarkDuration", &ZombieBehaviour::questionMarkDuration)
             .Field("wanderRange", &ZombieBehaviour::wanderRange)
-            .Field("randomDelay", &ZombieBehaviour::randomDelay);
+            .Field("randomDelay", &ZombieBehaviour::randomDelay)
+            .Field("chaseDistance", &ZombieBehaviour::chaseDistance);
     }
 
 private:
@@ -66,8 +66,8 @@ private:
     void StartHunting();
     void StopHunting();
     void SubscribeGrass();
-    void UnsubscribeGrass();
-    void UnsubscribeSight();
+    // Where a chaser heads: short of the player by its reach, on the side it comes from.
+    glm::vec3 ChasePoint(glm::vec3 playerPosition) const;
     void StopHandle(Engine::RoutineHandle& handle);
     Engine::Routine Wander();
     Engine::Routine Hunt();
@@ -84,9 +84,11 @@ private:
     float questionMarkDuration = 1.0f;
     float wanderRange = 3.0f;
     glm::vec2 randomDelay{1.0f, 5.0f};
+    // A chaser stops this far from the player's centre: it bites from there and never shoves.
+    float chaseDistance = 0.0f;
 
     Engine::Ref<ZoneBounds> wanderingBounds;
-    Engine::Ref<PlayerController> player;
+    IPlayerUnit::Handle player;
     Engine::Ref<ZombieAnimationController> animationController;
     Engine::Ref<ZombieUI> zombieUI;
     BehaviourState state = BehaviourState::Idle;
@@ -94,9 +96,7 @@ private:
     Engine::RoutineHandle wanderingCoroutine;
     Engine::RoutineHandle currentTempCoroutine;
 
-    Engine::Ref<Trigger> sightSubscribed;
-    Engine::SubscriptionId enterSubscription = 0;
-    Engine::SubscriptionId exitSubscription = 0;
-    Engine::Ref<Engine::Component> grassSource;
-    Engine::SubscriptionId grassSubscription = 0;
+    Engine::Subscription enterSubscription;
+    Engine::Subscription exitSubscription;
+    Engine::Subscription grassSubscription;
 };

@@ -1,10 +1,12 @@
 #include "game/zombies/ZombieBody.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/render/CharacterKit.h"
+#include "engine/scene/ProjectSettings.h"
 #include "game/visuals/CharacterModel.h"
 #include "game/zombies/Zombie.h"
 #include "game/zombies/ZombieAnimationController.h"
@@ -47,6 +49,12 @@ void ZombieBody::Awake()
     built = true;
     const float s = std::max(model->Height(), 0.1f) / 1.8f;
     const float b = std::max(model->Bulk(), 0.1f);
+    int layer = 0;
+    auto* project = GetWorld().GetService<Engine::ProjectSettings>();
+    if (auto index = project != nullptr ? project->LayerIndex(ragdollLayer) : std::nullopt)
+        layer = *index;
+    else
+        Engine::Log::Warning("ZombieBody on '" + GetGameObject().Name() + "': the project has no layer named '" + ragdollLayer + "'; using Default", &GetGameObject());
     std::vector<Engine::Ref<Engine::Rigidbody>> anchors;
     std::vector<Engine::GameObject*> boneObjects;
     Engine::Rigidbody* hip = nullptr;
@@ -60,7 +68,7 @@ void ZombieBody::Awake()
             if (bone == nullptr)
                 continue;
             Engine::GameObject& object = bone->GetGameObject();
-            object.SetLayer(ragdollLayer);
+            object.SetLayer(layer);
             auto* box = object.AddComponent<Engine::BoxCollider>();
             box->SetSize(glm::vec3(part.Size.x * b, part.Size.y, part.Size.z * b) * s);
             box->SetCenter(part.Center * s);
@@ -69,8 +77,8 @@ void ZombieBody::Awake()
             auto* body = object.AddComponent<Engine::Rigidbody>();
             body->SetMass(mass * part.MassShare);
             body->SetIsKinematic(true);
-            body->SetDrag(0.1f);
-            body->SetAngularDrag(0.5f);
+            body->SetDrag(boneDrag);
+            body->SetAngularDrag(boneAngularDrag);
             body->SetEnabled(false);
             if (part.Parent != nullptr)
             {
@@ -79,7 +87,7 @@ void ZombieBody::Awake()
                 if (parentBody != nullptr)
                 {
                     auto* joint = object.AddComponent<Engine::CharacterJoint>();
-                    joint->SetLimits(20.0f, 50.0f, 50.0f);
+                    joint->SetLimits(jointLimits.x, jointLimits.y, jointLimits.z);
                     joint->SetConnectedBody(parentBody);
                 }
             }

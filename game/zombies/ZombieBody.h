@@ -5,6 +5,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"
 
+#include <glm/glm.hpp>
+
+#include <string>
 #include <vector>
 
 // Gives the kit model's main bones rag-doll bodies (box colliders, masses, joints to the parent
@@ -21,12 +24,21 @@ public:
 
     static void Reflect(Engine::TypeBuilder<ZombieBody>& type)
     {
-        type.Field("mass", &ZombieBody::mass).Field("ragdollLayer", &ZombieBody::ragdollLayer);
+        type.Field("mass", &ZombieBody::mass)
+            .Field("ragdollLayer", &ZombieBody::ragdollLayer)
+            .Field("boneDrag", &ZombieBody::boneDrag)
+            .Field("boneAngularDrag", &ZombieBody::boneAngularDrag)
+            .Field("jointLimits", &ZombieBody::jointLimits);
     }
 
 private:
     float mass = 10.0f;  // whole body; shared out over the bones
-    int ragdollLayer = 10;
+    // By its project name, like every other layer in the files.
+    std::string ragdollLayer = "Ragdoll";
+    float boneDrag = 0.1f;
+    float boneAngularDrag = 0.5f;
+    // Twist, first and second swing, in degrees.
+    glm::vec3 jointLimits{20.0f, 50.0f, 50.0f};
     std::vector<Engine::Ref<Engine::Rigidbody>> bodies;
     std::vector<Engine::Ref<Engine::Collider>> colliders;
     bool built = false;

@@ -6,7 +6,6 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/flow/SceneController.h"
-#include "game/player/PlayerController.h"
 #include "game/zombies/TasteDataProvider.h"
 #include "game/zombies/Zombie.h"
 #include "game/zombies/ZoneBounds.h"
@@ -29,7 +28,7 @@ void ZombieManager::Init(SceneController* sceneController)
 {
     if (sceneController != nullptr)
     {
-        playerController = Engine::Ref<::PlayerController>(sceneController->Player());
+        player = IPlayerUnit::Handle(sceneController->PlayerUnit());
         tasteDataProvider = Engine::Ref<::TasteDataProvider>(sceneController->TasteDataProvider());
     }
     for (int i = 0; i < greenZombiesAmount; ++i)
@@ -43,9 +42,6 @@ void ZombieManager::Init(SceneController* sceneController)
 
 void ZombieManager::OnDestroy()
 {
-    for (Entry& entry : activeZombies)
-        if (Zombie* zombie = entry.Value.Get())
-            zombie->OnDeath.Unsubscribe(entry.Death);
     activeZombies.clear();
 }
 
@@ -97,7 +93,7 @@ Zombie* ZombieManager::SpawnZombie(Taste taste)
     Entry entry;
     entry.Key = Engine::Ref<Engine::Collider>(zombie->Collider());
     entry.Value = Engine::Ref<Zombie>(zombie);
-    entry.Death = zombie->OnDeath.Subscribe([this](Zombie& dead) { OnZombieDeath(dead); });
+    entry.Death = Engine::Subscription(zombie->OnDeath, [this](Zombie& dead) { OnZombieDeath(dead); });
     // Like a freed table slot, a replacement takes the place of the zombie it replaces.
     if (freeSlot >= 0 && freeSlot <= static_cast<int>(activeZombies.size()))
         activeZombies.insert(activeZombies.begin() + freeSlot, std::move(entry));
@@ -113,7 +109,6 @@ void ZombieManager::OnZombieDeath(Zombie& zombie)
     {
         if (it->Value.Get() != &zombie)
             continue;
-        zombie.OnDeath.Unsubscribe(it->Death);
         freeSlot = static_cast<int>(it - activeZombies.begin());
         activeZombies.erase(it);
         break;

@@ -5,6 +5,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/foundation/ImprovedBehaviour.h"
 #include "game/core/types/Taste.h"
+#include "game/core/units/IPlayerUnit.h"
 
 #include <glm/glm.hpp>
 
@@ -12,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-class PlayerController;
 class SceneController;
 class TasteDataProvider;
 class Zombie;
@@ -33,7 +33,8 @@ public:
     Zombie* SpawnZombie(Taste taste);
     void OnZombieDeath(Zombie& zombie);
 
-    ::PlayerController* PlayerController() const { return playerController.Get(); }
+    // The character the zombies chase and bite (none in a level without one).
+    IPlayerUnit* Player() const { return player.Get(); }
     ::TasteDataProvider* Tastes() const;
     // Live zombies in registration order.
     std::vector<Zombie*> Zombies() const;
@@ -46,7 +47,7 @@ private:
     {
         Engine::Ref<Engine::Collider> Key;
         Engine::Ref<Zombie> Value;
-        Engine::SubscriptionId Death = 0;
+        Engine::Subscription Death;
     };
 
     // Templates are prefab files; the index is the taste's level.
@@ -62,6 +63,6 @@ private:
     // Registration order matters for ties, and a replacement takes its predecessor's place.
     std::vector<Entry> activeZombies;
     int freeSlot = -1;
-    Engine::Ref<::PlayerController> playerController;
+    IPlayerUnit::Handle player;
     Engine::Ref<::TasteDataProvider> tasteDataProvider;
 };

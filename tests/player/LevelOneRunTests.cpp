@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/runtime/Runtime.h"
 #include "game/Game.h"
+#include "game/hunting/HunterController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealthController.h"
 #include "game/player/StealthController.h"
@@ -13,6 +14,8 @@
 #include "tests/core/ShippedGame.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -66,11 +69,15 @@ TEST(LevelOneRun, TheCharacterRunsIntoTheHuntZoneHidesInGrassAndComesBack)
     EXPECT_TRUE(hidden) << "never hidden on the way to the grass; stopped at " << body.Position().x << ", " << body.Position().z;
 
     input.SetStick({0.0f, 0.0f});
+    int shots = 0;
+    Engine::Subscription countShots(player->HunterController()->OnShot, [&shots](glm::vec3) { ++shots; });
     run(0.4f);
     EXPECT_EQ(animator->CurrentStateName(0), "Crouch");  // the kit's bones play the crouch in cover
     const glm::vec3 stopped = body.Position();
+    const int shotsBefore = shots;
     run(0.5f);
-    EXPECT_LT(glm::length(body.Position() - stopped), 0.01f);  // released: stands still at once
+    // Released: stands still at once (a shot at a zombie in range kicks it back a little).
+    EXPECT_LT(glm::length(body.Position() - stopped), shots == shotsBefore ? 0.01f : 0.5f);
 
     // A bite shakes the camera and costs a point of health.
     ASSERT_NE(CameraShaker::InstanceOrNull(), nullptr);
@@ -78,6 +85,13 @@ TEST(LevelOneRun, TheCharacterRunsIntoTheHuntZoneHidesInGrassAndComesBack)
     EXPECT_TRUE(CameraShaker::InstanceOrNull()->Shaking());
     EXPECT_EQ(player->HealthController()->CurrentHealth(), player->HealthController()->MaxHealth() - 1);
 
+    // Back to the gate in the middle of the border, then straight home through it.
+    for (int i = 0; i < 300 && std::abs(body.Position().x) > 0.3f; ++i)
+    {
+        glm::vec3 to = glm::vec3(0.0f, 0.0f, 13.0f) - body.Position();
+        input.SetStick(glm::normalize(glm::vec2(to.x, to.z)));
+        runtime.Frame(1.0f / 60.0f);
+    }
     input.SetStick({0.0f, -1.0f});
     run(5.0f);
     EXPECT_EQ(player->CurrentZone(), Zone::Cafe);

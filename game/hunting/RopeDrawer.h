@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/animation/Rope.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
+
+// One rope of the hunt: a verlet rope pinned to two moving transforms and drawn as a strand.
+// Its ends are two attachment objects that ride on the anchors; they go when the rope goes.
+class RopeDrawer : public Engine::Component
+{
+public:
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    void Init(Engine::Transform* originAnchor, Engine::Transform* targetAnchor);
+    void Destroy();
+
+    Engine::Rope* RopeActor() const { return ropeActor.Get(); }
+    Engine::LineRenderer* Line() const { return line.Get(); }
+    Engine::GameObject* OriginAttachment() const { return originAttachment.Get(); }
+    Engine::GameObject* TargetAttachment() const { return targetAttachment.Get(); }
+    bool IsSimulating() const { return simulating; }
+
+    static void Reflect(Engine::TypeBuilder<RopeDrawer>& type)
+    {
+        type.Field("ropeActor", &RopeDrawer::ropeActor)
+            .Field("line", &RopeDrawer::line)
+            .Field("originAttachment", &RopeDrawer::originAttachment)
+            .Field("targetAttachment", &RopeDrawer::targetAttachment)
+            .Field("slack", &RopeDrawer::slack)
+            .Field("minLength", &RopeDrawer::minLength);
+    }
+
+private:
+    Engine::Ref<Engine::Rope> ropeActor;
+    Engine::Ref<Engine::LineRenderer> line;
+    Engine::Ref<Engine::GameObject> originAttachment;
+    Engine::Ref<Engine::GameObject> targetAttachment;
+    // Rope length over the distance between its ends: above 1 it sags, at 1 it is taut.
+    float slack = 1.08f;
+    float minLength = 0.2f;
+    bool simulating = false;
+};

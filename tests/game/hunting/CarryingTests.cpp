@@ -1,0 +1,109 @@
+#include "tests/game/hunting/HuntingFixture.h"
+
+#include "game/player/PlayerHealthController.h"
+
+namespace
+{
+    template <class... Args>
+    struct Counter
+    {
+        explicit Counter(Engine::Event<Args...>& event) : subscription(event, [this](Args...) { ++Count; }) {}
+        int Count = 0;
+        Engine::Subscription subscription;
+    };
+}
+
+class CarryingTest : public HuntingFixture
+{
+protected:
+    // Three greens harpooned in one volley and dragged.
+    std::vector<Zombie*> CatchThree()
+    {
+        Options chosen;
+        chosen.Green = 3;
+        StartLevel(chosen);
+        hunter->SetLevel(0);
+        SendAway(0);
+        Run(0.1f);
+        EnterHunt(5.0f, 3.0f);
+        std::vector<Zombie*> zombies = manager->Zombies();
+        zombies.resize(3);
+        for (size_t i = 0; i < zombies.size(); ++i)
+        {
+            Place(zombies[i], {static_cast<float>(i) - 1.0f, 0, 3});
+            Run(0.05f);
+        }
+        Run(1.5f);
+        return zombies;
+    }
+};
+
+TEST_F(CarryingTest, ThreeZombiesDraggedIntoTheBaseAreStackedBottomFirstOnTheBack)
+{
+    std::vector<Zombie*> caught = CatchThree();
+    ASSERT_EQ(Carried(), 3);
+    Counter<> changed(player->ZombieStack().OnStackChanged);
+    Counter<> notEmpty(player->OnHandsNotEmpty);
+    Counter<Zone> zones(player->OnZoneChanged);
+    ASSERT_TRUE(player->IsEmptyHands());
+
+    EnterCafe();
+    EXPECT_EQ(player->CurrentZone(), Zone::Cafe);
+    EXPECT_EQ(zones.Count, 1);
+    EXPECT_EQ(changed.Count, 3);
+    EXPECT_EQ(notEmpty.Count, 1);
+    EXPECT_FALSE(player->IsEmptyHands());
+    EXPECT_EQ(Carried(), 0);
+    EXPECT_TRUE(hunter->ActiveRopes().empty());
+    EXPECT_TRUE(hunter->CarriedItems().empty());
+    Run(1.5f);  // the jumps land
+    ItemStack<Zombie>& stack = player->ZombieStack();
+    ASSERT_EQ(stack.Count(), 3);
+    const Engine::Transform* anchor = &Object("ZombieStack")->GetTransform();
+    for (int i = 0; i < 3; ++i)
+    {
+        Zombie* zombie = stack.At(i);
+        EXPECT_EQ(zombie, caught[static_cast<size_t>(i)]);  // in catching order
+        EXPECT_EQ(zombie->GetTransform().Parent(), anchor);
+        const glm::vec3 at = zombie->GetTransform().LocalPosition();
+        EXPECT_NEAR(at.y, 0.5f * static_cast<float>(i), 1e-3f);
+        EXPECT_NEAR(at.x, 0.0f, 1e-3f);
+        EXPECT_NEAR(at.z, 0.0f, 1e-3f);
+        EXPECT_EQ(zombie->Shell(), nullptr);  // the stuck shell shrank away
+    }
+    // Walking back out and in again raises nothing new for the stack.
+    EnterCafe();
+    EXPECT_EQ(zones.Count, 1);
+    EXPECT_EQ(changed.Count, 3);
+}
+
+TEST_F(CarryingTest, DyingWhileDraggingLosesTheCatchAfterTheRespawnDelayWithoutAZoneChange)
+{
+    std::vector<Zombie*> caught = CatchThree();
+    ASSERT_EQ(Carried(), 3);
+    std::vector<Engine::Ref<Engine::GameObject>> bodies;
+    for (Zombie* zombie : caught)
+        bodies.emplace_back(&zombie->GetGameObject());
+    Counter<Zone> zones(player->OnZoneChanged);
+    PlayerHealthController* health = player->HealthController();
+    ASSERT_NE(health, nullptr);
+
+    health->TakeDamage(health->MaxHealth());
+    Frame();
+    EXPECT_FALSE(health->IsAlive());
+    EXPECT_EQ(player->CurrentZone(), Zone::Cafe);
+    EXPECT_EQ(zones.Count, 0);
+    EXPECT_EQ(Carried(), 0);
+    EXPECT_TRUE(player->ZombieStack().IsEmpty());  // nothing is stacked on a dead character
+    EXPECT_TRUE(hunter->ActiveRopes().empty());
+    EXPECT_FALSE(Object("Sight")->ActiveSelf());
+    for (const auto& body : bodies)
+        EXPECT_NE(body.Get(), nullptr);  // lying where they fell for now
+
+    Run(1.2f);  // the respawn delay is 1 s here
+    for (const auto& body : bodies)
+        EXPECT_EQ(body.Get(), nullptr);
+    EXPECT_EQ(zones.Count, 0);
+    Run(1.0f);
+    EXPECT_EQ(health->CurrentHealth(), health->MaxHealth());
+}

@@ -1,0 +1,116 @@
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/Game.h"
+#include "game/core/flow/SceneController.h"
+#include "game/core/save/SaveLoadSystem.h"
+#include "game/hunting/HunterController.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerHealthController.h"
+#include "game/services/AnalyticsHelper.h"
+#include "game/zombies/Zombie.h"
+#include "game/zombies/ZombieManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+    // A game saved with the first extractor bought: the hunter may catch greens.
+    const char* OneExtractorSave =
+        R"({"Game":{"IsBasicTutorialComplete":{"Value":true},"IsGrassTutorialComplete":{"Value":true},)"
+        R"("IsPurchaseTutorialComplete":{"Value":true},"IsUpgradeTutorialComplete":{"Value":true},"Level":{"Value":1},)"
+        R"("Coins":{"Value":100}},"Settings":{"SoundEnabled":{"Value":true},"VibrationEnabled":{"Value":true}},)"
+        R"("UpgradeData":{"CurrentExtractorPrice":{"Value":0},"CurrentHunterPrice":{"Value":0},)"
+        R"("CurrentAssistentPrice":{"Value":0},"UnlockedHunters":{"Value":0},"UnlockeSalers":{"Value":0},)"
+        R"("PlayerData":{"PlayerSpeedLvl":{"Value":0},"PlayerStrengthLvl":{"Value":0}},)"
+        R"("ExtractorsData":{"Extractors":[{"Capacity":{"Value":0},"Income":{"Value":0}}]},)"
+        R"("CollectorData":{"Capacity":{"Value":0}},"HarpoonData":{"RopesAmount":{"Value":2},"Range":{"Value":0}},)"
+        R"("NetData":{"Width":{"Value":0},"Range":{"Value":0},"Ammo":{"Value":0}}}})";
+
+    bool Under(const Engine::Transform& item, const Engine::Transform& root)
+    {
+        for (const Engine::Transform* at = item.Parent(); at != nullptr; at = at->Parent())
+            if (at == &root)
+                return true;
+        return false;
+    }
+}
+
+// The shipped first level with one extractor bought, played with the stick: into the greens'
+// zone, a harpoon catch dragged on its rope, and back through the border with the catch on the back.
+TEST(LevelOneHunt, TheCharacterCatchesGreensDragsThemHomeAndCarriesThemStacked)
+{
+    AnalyticsHelper::ResetForNewRun();
+    Engine::RuntimeOptions options;
+    options.AssetRoot = BRAINSQUEEZE_ASSET_DIR;
+    options.Seed = 21;
+    Engine::Runtime runtime(options);
+    runtime.Store().SetString(SaveLoadSystem::DataKey, OneExtractorSave);
+    std::string error;
+    ASSERT_TRUE(runtime.Start(&Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error)) << error;
+    auto run = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
+            runtime.Frame(1.0f / 60.0f);
+    };
+    run(2.5f);
+    SceneController* level = SceneController::InstanceOrNull();
+    ASSERT_NE(level, nullptr);
+    PlayerController* player = level->Player();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->GetGameObject().CompareTag("Player"));
+    HunterController* hunter = player->HunterController();
+    ASSERT_NE(hunter, nullptr);
+    EXPECT_EQ(hunter->Level(), 0);
+    ZombieManager* manager = level->ZombieManager();
+    const int spawned = manager->ZombieCounter();
+
+    // A shot at a body lying lower kicks the character back along the ground, not up.
+    const glm::vec3 before = player->GetTransform().Position();
+    player->OnShot(glm::normalize(glm::vec3(0.0f, -1.0f, 1.0f)));
+    run(0.2f);
+    EXPECT_LT(player->GetTransform().Position().z, before.z - 0.05f);
+    EXPECT_NEAR(player->GetTransform().Position().y, before.y, 1e-3f);
+
+    Engine::Input& input = runtime.GetInput();
+    input.SetStick({0.0f, 1.0f});
+    run(2.2f);
+    ASSERT_EQ(player->CurrentZone(), Zone::Hunt);
+    EXPECT_EQ(hunter->AmmoCounter(), hunter->MaxAmmo());
+    input.SetStick({0.0f, 0.0f});
+    // Greens gather and are harpooned; keep the character alive meanwhile.
+    for (int i = 0; i < 60 * 15 && hunter->CarriedZombiesAmount() < hunter->MaxAmmo(); ++i)
+    {
+        player->HealthController()->Heal(10);
+        runtime.Frame(1.0f / 60.0f);
+    }
+    const int caught = hunter->CarriedZombiesAmount();
+    ASSERT_GE(caught, 1);
+    EXPECT_NEAR(player->GetTransform().Position().y, 0.0f, 0.02f);  // the volley's recoil kept it on the ground
+    for (const auto& zombie : hunter->CarriedZombies())
+        EXPECT_EQ(zombie->ZombieTaste(), Taste::Green);
+    EXPECT_EQ(hunter->ActiveRopes().size(), static_cast<size_t>(caught));
+    EXPECT_EQ(manager->ZombieCounter(), spawned + caught);
+    bool replaced = false;
+    for (Zombie* zombie : manager->Zombies())
+        replaced = replaced || zombie->GetGameObject().Name() == "Zombie №13";
+    EXPECT_TRUE(replaced);
+
+    input.SetStick({0.0f, -1.0f});
+    for (int i = 0; i < 60 * 8 && player->CurrentZone() != Zone::Cafe; ++i)
+    {
+        player->HealthController()->Heal(10);
+        runtime.Frame(1.0f / 60.0f);
+    }
+    ASSERT_EQ(player->CurrentZone(), Zone::Cafe);
+    input.SetStick({0.0f, 0.0f});
+    run(1.0f);
+    EXPECT_EQ(hunter->CarriedZombiesAmount(), 0);
+    ASSERT_EQ(player->ZombieStack().Count(), caught);
+    for (const auto& zombie : player->ZombieStack().Items())
+        EXPECT_TRUE(Under(zombie->GetTransform(), player->GetTransform()));
+    EXPECT_FALSE(player->IsEmptyHands());
+}
