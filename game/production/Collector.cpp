@@ -1,0 +1,170 @@
+#include "game/production/Collector.h"
+
+#include "engine/core/World.h"
+#include "game/core/flow/SceneController.h"
+#include "game/core/foundation/CoroutineTemplate.h"
+#include "game/player/PlayerController.h"
+#include "game/production/CollectorAnimator.h"
+#include "game/production/Extractor.h"
+#include "game/production/ExtractorsController.h"
+#include "game/production/IHuntersDropOff.h"
+#include "game/zombies/Zombie.h"
+
+void Collector::Reflect(Engine::TypeBuilder<Collector>& type)
+{
+    type.Field("playerPassTrigger", &Collector::playerPassTrigger)
+        .Field("playerInteractTrigger", &Collector::playerInteractTrigger)
+        .Field("assistantInteractTrigger", &Collector::assistantInteractTrigger)
+        .Field("assistantComePoint", &Collector::assistantComePoint)
+        .Field("fallDownDuration", &Collector::fallDownDuration)
+        .Field("distributionInterval", &Collector::distributionInterval)
+        .Field("collectorAnimator", &Collector::collectorAnimator);
+}
+
+bool Collector::IsZombiesInside() const
+{
+    for (const auto& queue : zombiesInside)
+        if (!queue.empty())
+            return true;
+    return false;
+}
+
+bool Collector::IsFeeding(Taste taste) const { return GetWorld().Routines().IsRunning(distributionCoroutines[Index(taste)]); }
+
+glm::vec3 Collector::AssistantComePoint() const
+{
+    Engine::GameObject* point = assistantComePoint.Get();
+    return point != nullptr ? point->GetTransform().Position() : GetTransform().Position();
+}
+
+void Collector::Init(SceneController* sC)
+{
+    subscriptions.clear();
+    player = sC != nullptr ? sC->Player() : nullptr;
+    if (Trigger* pass = playerPassTrigger.Get())
+    {
+        subscriptions.emplace_back(pass->OnTriggerEnterE, [this](Engine::Collider& col) { OnPlayerEnter(col); });
+        subscriptions.emplace_back(pass->OnTriggerExitE, [this](Engine::Collider& col) { OnPlayerExit(col); });
+    }
+    if (Trigger* pad = playerInteractTrigger.Get())
+        subscriptions.emplace_back(pad->OnTriggerEnterE, [this](Engine::Collider& col) { OnPlayerInteract(col); });
+    if (Trigger* pad = assistantInteractTrigger.Get())
+        subscriptions.emplace_back(pad->OnTriggerEnterE, [this](Engine::Collider& col) { OnAssistantInteract(col); });
+    if (ExtractorsController* machines = sC != nullptr ? sC->ExtractorsController() : nullptr)
+        for (const auto& held : machines->Extractors())
+            if (Extractor* extractor = held.Get())
+            {
+                extractorsDictionary[Index(extractor->ExtractedTaste())] = Engine::Ref<Extractor>(extractor);
+                subscriptions.emplace_back(extractor->OnProduced, [this](Extractor& made) { OnExtractorProduced(made); });
+            }
+    for (auto& queue : zombiesInside)
+        queue.clear();
+    distributionCoroutines.fill({});
+    zombiesOutside.reserve(16);
+    dropBuffer.reserve(16);
+    isPlayEntered = false;
+    CheckDoor();
+}
+
+void Collector::OnDestroy() { subscriptions.clear(); }
+
+void Collector::OnPlayerEnter(Engine::Collider&)
+{
+    isPlayEntered = true;
+    CheckDoor();
+}
+
+void Collector::OnPlayerExit(Engine::Collider&)
+{
+    isPlayEntered = false;
+    CheckDoor();
+}
+
+void Collector::OnPlayerInteract(Engine::Collider&)
+{
+    dropBuffer.clear();
+    if (player != nullptr)
+        player->ZombieStack().RemoveAllItemInto(dropBuffer);
+    DropZombies(dropBuffer);
+}
+
+void Collector::OnAssistantInteract(Engine::Collider& col)
+{
+    dropBuffer.clear();
+    if (huntersManager == nullptr || !huntersManager->DropZombies(col, dropBuffer))
+        return;
+    DropZombies(dropBuffer);
+}
+
+void Collector::DropZombies(std::span<Zombie* const> zombies)
+{
+    for (Zombie* zombie : zombies)
+        if (zombie != nullptr)
+            zombiesOutside.emplace_back(zombie);
+    for (Zombie* zombie : zombies)
+        if (zombie != nullptr)
+            zombie->OnCollector();
+    CheckDoor();
+    OnZombieAdded.Invoke();
+}
+
+void Collector::CheckDoor()
+{
+    ::CollectorAnimator* door = collectorAnimator.Get();
+    if (isPlayEntered || (!IsZombiesOutside() && !IsZombiesInside()))
+    {
+        if (door != nullptr)
+            door->CloseDoor();
+        return;
+    }
+    if (door != nullptr)
+        door->OpenDoor();
+    // Each opening schedules its own fall-in; later ones find nothing outside.
+    Engine::Ref<Collector> self(this);
+    CoroutineTemplate::WaitAndDoCoroutine(this, fallDownDuration, [self] {
+        if (Collector* live = self.Get())
+            live->OnDoorOpened();
+    });
+}
+
+void Collector::OnDoorOpened()
+{
+    for (size_t i = 0; i < zombiesOutside.size(); ++i)
+    {
+        Zombie* zombie = zombiesOutside[i].Get();
+        if (zombie == nullptr)
+            continue;
+        Taste taste = zombie->ZombieTaste();
+        zombiesInside[Index(taste)].emplace_back(zombie);
+        TryDistributeZombie(taste);
+    }
+    zombiesOutside.clear();
+}
+
+void Collector::TryDistributeZombie(Taste taste)
+{
+    if (IsFeeding(taste))
+        return;
+    distributionCoroutines[Index(taste)] = StartRoutine(DistributionCoroutineZombie(taste));
+}
+
+Engine::Routine Collector::DistributionCoroutineZombie(Taste taste)
+{
+    auto& queue = zombiesInside[Index(taste)];
+    while (true)
+    {
+        while (!queue.empty() && queue.front().Get() == nullptr)
+            queue.pop_front();
+        Extractor* extractor = extractorsDictionary[Index(taste)].Get();
+        if (queue.empty() || extractor == nullptr || !extractor->CanAdd())
+            break;
+        Zombie* zombie = queue.front().Get();
+        queue.pop_front();
+        extractor->AddZombie(zombie);
+        co_await Engine::WaitSeconds{distributionInterval};
+    }
+    distributionCoroutines[Index(taste)] = {};
+    CheckDoor();
+}
+
+void Collector::OnExtractorProduced(Extractor& extractor) { TryDistributeZombie(extractor.ExtractedTaste()); }

@@ -1,0 +1,44 @@
+#include "game/production/Product.h"
+
+#include "game/core/flow/SceneController.h"
+#include "game/zombies/TasteDataProvider.h"
+
+#include <cfenv>
+#include <cmath>
+
+void Product::Reflect(Engine::TypeBuilder<Product>& type)
+{
+    type.Field("coloredMesh", &Product::coloredMesh).Field("price", &Product::price).Field("taste", &Product::taste);
+}
+
+int Product::PriceFor(int basePrice, float priceMultiplier)
+{
+    float raw = static_cast<float>(basePrice) * priceMultiplier;
+    // nearbyint follows the current rounding mode; ties must go to even whatever a caller set.
+    const int mode = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    float rounded = std::nearbyint(raw);
+    std::fesetround(mode);
+    return static_cast<int>(rounded);
+}
+
+void Product::Init(::Taste productTaste, float priceMultiplier)
+{
+    SceneController* scene = SceneController::InstanceOrNull();
+    Init(productTaste, priceMultiplier, scene != nullptr ? scene->TasteDataProvider() : nullptr);
+}
+
+void Product::Init(::Taste productTaste, float priceMultiplier, TasteDataProvider* tastes)
+{
+    taste = productTaste;
+    price = PriceFor(tastes != nullptr ? tastes->GetPrice(productTaste) : 0, priceMultiplier);
+    if (tastes == nullptr)
+        return;
+    std::shared_ptr<const MaterialData> material = tastes->GetMaterial(productTaste);
+    if (!material)
+        return;
+    std::shared_ptr<Engine::Material> shared = material->Shared();
+    for (const auto& renderer : coloredMesh)
+        if (Engine::MeshRenderer* live = renderer.Get())
+            live->SetSharedMaterial(shared);
+}

@@ -1,0 +1,140 @@
+#include "tests/game/production/ProductionFixture.h"
+
+#include "game/production/CollectorAnimator.h"
+
+namespace
+{
+    class Collectors : public ProductionFixture
+    {
+    protected:
+        void StartWithBought(int bought, ProductionLevel chosen = ProductionLevel())
+        {
+            StartLevel(chosen);
+            for (int i = 0; i < bought; ++i)
+                Save().UpgradeData.ExtractorsData.Extractors.push_back(std::make_unique<ExtractorData>());
+            SLS::Save();
+            Restart();
+        }
+        std::vector<Zombie*> Zombies(const std::string& taste, int count)
+        {
+            std::vector<Zombie*> made;
+            for (int i = 0; i < count; ++i)
+                made.push_back(NewZombie(taste));
+            return made;
+        }
+        void StandOnPad()
+        {
+            PlayerBody().SetPosition(Object("CollectorPlayerPad")->GetTransform().Position());
+            Frame();
+            Frame();
+        }
+        void Leave()
+        {
+            PlayerBody().SetPosition({0, 0, -20});
+            Frame();
+        }
+        bool DoorOpen() { return Collector()->Animator()->IsOpen(); }
+    };
+}
+
+TEST_F(Collectors, NothingFallsInWhileThePlayerStandsOnTheDoorThenBothTastesFeedOnePerSecond)
+{
+    ProductionLevel level;
+    level.Machines = {{"Blue", 100}, {"Green", 100}};
+    StartWithBought(2, level);
+    std::vector<Zombie*> carried = Zombies("Blue", 3);
+    for (Zombie* green : Zombies("Green", 2))
+        carried.push_back(green);
+    Carry(carried);
+    int added = 0;
+    Engine::Subscription heard(Collector()->OnZombieAdded, [&] { ++added; });
+    StandOnPad();
+    EXPECT_EQ(added, 1);
+    EXPECT_TRUE(Player()->ZombieStack().IsEmpty());
+    EXPECT_EQ(Collector()->ZombiesOutside(), 5);
+    EXPECT_FALSE(DoorOpen());
+    Run(3.0f);
+    EXPECT_EQ(Collector()->ZombiesOutside(), 5) << "the door stays shut under the player";
+    EXPECT_EQ(Machine(0)->CurrentZombiesInside() + Machine(1)->CurrentZombiesInside(), 0);
+
+    Leave();
+    EXPECT_TRUE(DoorOpen());
+    Run(0.9f);
+    EXPECT_EQ(Collector()->ZombiesOutside(), 5);
+    Run(0.2f);  // one second after leaving they fall in, and the first of each taste is fed at once
+    EXPECT_EQ(Collector()->ZombiesOutside(), 0);
+    EXPECT_TRUE(Collector()->IsFeeding(Taste::Blue));
+    EXPECT_TRUE(Collector()->IsFeeding(Taste::Green));
+    EXPECT_EQ(Machine(0)->CurrentZombiesInside(), 1);
+    EXPECT_EQ(Machine(1)->CurrentZombiesInside(), 1);
+    Run(1.0f);
+    EXPECT_EQ(Machine(0)->CurrentZombiesInside(), 2);
+    EXPECT_EQ(Machine(1)->CurrentZombiesInside(), 2);
+    Run(1.0f);
+    EXPECT_EQ(Machine(0)->CurrentZombiesInside(), 3);
+    EXPECT_EQ(Machine(1)->CurrentZombiesInside(), 2);
+    EXPECT_FALSE(Collector()->IsFeeding(Taste::Green)) << "green ran out";
+}
+
+TEST_F(Collectors, AFullMachineStopsTheFeedAndEachProductLetsExactlyOneMoreIn)
+{
+    ProductionLevel level;
+    level.Machines = {{"Green", 100, 2}};
+    StartWithBought(1, level);
+    Carry(Zombies("Green", 4));
+    StandOnPad();
+    Leave();
+    Run(1.1f + 2.0f + 0.3f);  // two fed a second apart, then the routine finds the machine full
+    EXPECT_EQ(Machine(0)->CurrentZombiesInside(), 2);
+    EXPECT_EQ(Collector()->ZombiesInside(Taste::Green), 2);
+    EXPECT_FALSE(Collector()->IsFeeding(Taste::Green));
+    EXPECT_TRUE(DoorOpen()) << "open while zombies wait inside";
+
+    std::vector<int> waitingAtProduct;
+    Engine::Subscription heard(Machine(0)->OnProduced, [&](Extractor&) { waitingAtProduct.push_back(Collector()->ZombiesInside(Taste::Green)); });
+    Run(7.0f);
+    ASSERT_GE(waitingAtProduct.size(), 2u);
+    EXPECT_EQ(Collector()->ZombiesInside(Taste::Green), 0);
+    EXPECT_LE(Machine(0)->CurrentZombiesInside(), 2);
+    EXPECT_EQ(Machine(0)->CurrentZombiesInside() + static_cast<int>(waitingAtProduct.size()), 4) << "no zombie lost or doubled";
+}
+
+TEST_F(Collectors, AnEmptyDropIsReportedAndOpensNothing)
+{
+    StartWithBought(1);
+    int added = 0;
+    Engine::Subscription heard(Collector()->OnZombieAdded, [&] { ++added; });
+    StandOnPad();
+    Leave();
+    Run(1.5f);
+    EXPECT_EQ(added, 1);
+    EXPECT_FALSE(DoorOpen());
+}
+
+TEST_F(Collectors, ZombiesOfALockedMachineWaitInsideUntilAnotherOfTheirTasteArrives)
+{
+    StartWithBought(1);  // Green bought, Blue locked
+    Carry(Zombies("Blue", 2));
+    StandOnPad();
+    Leave();
+    Run(1.5f);
+    EXPECT_EQ(Collector()->ZombiesInside(Taste::Blue), 2);
+    EXPECT_TRUE(DoorOpen());
+
+    Save().Game.Coins.SetValue(1000);
+    Save().UpgradeData.CurrentExtractorPrice.SetValue(1);
+    StepOntoPad();
+    Run(1.5f);
+    StepOff();
+    ASSERT_EQ(Controller()->Level(), 2);
+    Run(2.0f);
+    EXPECT_EQ(Collector()->ZombiesInside(Taste::Blue), 2) << "buying the machine moves nothing by itself";
+
+    Carry(Zombies("Blue", 1));
+    StandOnPad();
+    Leave();
+    Run(1.2f);
+    EXPECT_EQ(Machine(1)->CurrentZombiesInside(), 1);
+    Run(2.0f);
+    EXPECT_EQ(Machine(1)->CurrentZombiesInside(), 3);
+}
