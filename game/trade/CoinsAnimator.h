@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/core/Routine.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/tween/EaseField.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/foundation/SceneSingleton.h"
+
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <string>
+
+class PoolObject;
+
+// The scene's coin flights: pooled coin icons pop up at a screen point and fly into the HUD coin
+// counter; the caller's reward is handed out only when every coin of a call has arrived.
+// Pixel distances are given for a 1080-pixel-wide screen and scale with the real width.
+class CoinsAnimator : public SceneSingleton<CoinsAnimator>
+{
+public:
+    void Start() override;
+
+    // spawnPosition is in screen pixels from the top-left; onComplete may be empty.
+    void Animate(glm::vec2 spawnPosition, int count, std::function<void()> onComplete);
+
+    // Screen width / 1080.
+    float GetScreenCoef() const;
+    int CoinsInFlight() const { return coinsInFlight; }
+    Engine::RectTransform* Target() const { return target.Get(); }
+    glm::vec2 TargetScreenPosition() const;
+    // A coin's place in screen pixels, read from and written to its layout under the target.
+    glm::vec2 ScreenPositionOf(const Engine::RectTransform& coin) const;
+    void SetScreenPosition(Engine::RectTransform& coin, glm::vec2 screen) const;
+
+    static void Reflect(Engine::TypeBuilder<CoinsAnimator>& type);
+
+private:
+    Engine::Routine AnimateRoutine(int count, glm::vec2 spawnPosition, std::function<void()> onComplete);
+    Engine::Routine ProcessCoinRoutine(Engine::Ref<PoolObject> coin, glm::vec2 spawnPosition, int waitFrames);
+    Engine::Routine PopUpCoinRoutine(Engine::Ref<PoolObject> coin, glm::vec2 spawnPosition);
+    Engine::Routine MoveToDestinationRoutine(Engine::Ref<PoolObject> coin);
+    void EnsurePool();
+
+    Engine::Ref<Engine::RectTransform> target;
+    std::string coinPrefab;
+    int poolSize = 40;
+    float radius = 0.0f;
+    float delayTime = 0.0f;
+    float popUpTime = 0.0f;
+    float moveDelay = 0.0f;
+    Engine::Ease popupEase = Engine::Ease::Linear;
+    Engine::Ease moveEase = Engine::Ease::Linear;
+    float moveSpeed = 1000.0f;
+
+    int coinsInFlight = 0;
+};

@@ -1,0 +1,111 @@
+#include "game/trade/CustomerManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/scene/SceneManager.h"
+#include "game/core/flow/IExtractorsLevel.h"
+#include "game/core/flow/SceneController.h"
+#include "game/core/foundation/CoroutineTemplate.h"
+#include "game/trade/Customer.h"
+#include "game/trade/SellController.h"
+
+void CustomerManager::Reflect(Engine::TypeBuilder<CustomerManager>& type)
+{
+    type.Field("customerPrefab", &CustomerManager::customerPrefab)
+        .Field("spawnPoint", &CustomerManager::spawnPoint)
+        .Field("exitPoint", &CustomerManager::exitPoint)
+        .Field("customersPerTaste", &CustomerManager::customersPerTaste)
+        .Field("initialSpawnInterval", &CustomerManager::initialSpawnInterval);
+}
+
+void CustomerManager::Init(SceneController* sceneController)
+{
+    if (sceneController != nullptr)
+        Init(sceneController->SellController(), sceneController->ExtractorsLevel());
+}
+
+void CustomerManager::Init(SellController* seller, IExtractorsLevel* extractors)
+{
+    sellController = seller;
+    extractorsLevel = extractors;
+    if (extractorsLevel == nullptr)
+        return;
+    levelUpSubscription = Engine::Subscription(extractorsLevel->LevelUpEvent(), [this](int lvl) { OnLevelUp(lvl); });
+    for (int i = 0; i < extractorsLevel->Level(); ++i)
+        if (seller != nullptr)
+            ScheduleWave(seller->SellTasteAt(i));
+}
+
+void CustomerManager::OnDestroy() { levelUpSubscription = Engine::Subscription(); }
+
+void CustomerManager::OnLevelUp(int lvl)
+{
+    SellController* seller = sellController.Get();
+    if (seller != nullptr && lvl >= 1)
+        ScheduleWave(seller->SellTasteAt(lvl - 1));
+}
+
+void CustomerManager::ScheduleWave(Taste taste)
+{
+    for (int j = 0; j < customersPerTaste; ++j)
+        CoroutineTemplate::WaitAndDoCoroutine(this, initialSpawnInterval * static_cast<float>(j), [this, taste] { SpawnCustomer(taste); });
+}
+
+glm::vec3 CustomerManager::ExitPoint() const
+{
+    Engine::GameObject* exit = exitPoint.Get();
+    return exit != nullptr ? exit->GetTransform().Position() : GetTransform().Position();
+}
+
+glm::vec3 CustomerManager::SpawnPoint() const
+{
+    Engine::GameObject* spawn = spawnPoint.Get();
+    return spawn != nullptr ? spawn->GetTransform().Position() : GetTransform().Position();
+}
+
+Customer* CustomerManager::SpawnCustomer(Taste taste)
+{
+    auto* scenes = GetWorld().GetService<Engine::SceneManager>();
+    Engine::GameObject* spawn = spawnPoint.Get();
+    Engine::Transform& parent = spawn != nullptr ? spawn->GetTransform() : GetTransform();
+    std::string error;
+    Engine::GameObject* copy = scenes != nullptr && !customerPrefab.empty() ? scenes->Instantiate(customerPrefab, &parent, &error) : nullptr;
+    Customer* customer = copy != nullptr ? copy->GetComponent<Customer>() : nullptr;
+    if (customer == nullptr)
+    {
+        Engine::Log::Error("CustomerManager - template '" + customerPrefab + "' did not give a customer" + (error.empty() ? "" : ": " + error));
+        if (copy != nullptr)
+            GetWorld().Destroy(copy);
+        return nullptr;
+    }
+    copy->GetTransform().SetPositionAndRotation(parent.Position(), parent.Rotation());
+    if (auto* agent = copy->GetComponent<Engine::NavMeshAgent>())
+        agent->Warp(parent.Position());
+    copy->SetName(std::string("Customer ") + TasteName(taste) + " №" + std::to_string(customerCounter++));
+    customer->Init(this, sellController.Get(), taste);
+    std::erase_if(customers, [](const Entry& entry) { return entry.customer.Get() == nullptr; });
+    Entry entry;
+    entry.customer = customer;
+    entry.exit = Engine::Subscription(customer->OnExit, [this](Customer& exited) { OnCustomerExit(exited); });
+    customers.push_back(std::move(entry));
+    return customer;
+}
+
+void CustomerManager::OnCustomerExit(Customer& exitedCustomer)
+{
+    // Unsubscribing inside the event is safe: the event holds the running handler.
+    std::erase_if(customers, [&exitedCustomer](const Entry& entry) { return entry.customer.Get() == &exitedCustomer; });
+    SpawnCustomer(exitedCustomer.TasteRequest());
+    GetWorld().Destroy(&exitedCustomer.GetGameObject());
+}
+
+std::vector<Customer*> CustomerManager::Customers() const
+{
+    std::vector<Customer*> live;
+    live.reserve(customers.size());
+    for (const Entry& entry : customers)
+        if (Customer* customer = entry.customer.Get())
+            live.push_back(customer);
+    return live;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game/core/foundation/ImprovedBehaviour.h"
+#include "game/core/types/Taste.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+class Customer;
+class IExtractorsLevel;
+class SceneController;
+class SellController;
+
+// Keeps a fixed number of customers of every bought taste in the level: a staggered first wave
+// per taste, then one replacement for every customer that reaches the exit.
+class CustomerManager : public ImprovedBehaviour
+{
+public:
+    void Init(SceneController* sceneController);
+    void Init(SellController* seller, IExtractorsLevel* extractors);
+    void OnLevelUp(int lvl);
+    Customer* SpawnCustomer(Taste taste);
+    void OnCustomerExit(Customer& exitedCustomer);
+    void OnDestroy() override;
+
+    glm::vec3 ExitPoint() const;
+    glm::vec3 SpawnPoint() const;
+    // Live customers in the order they were made.
+    std::vector<Customer*> Customers() const;
+    int CustomersPerTaste() const { return customersPerTaste; }
+    float InitialSpawnInterval() const { return initialSpawnInterval; }
+
+    static void Reflect(Engine::TypeBuilder<CustomerManager>& type);
+
+private:
+    struct Entry
+    {
+        Engine::Ref<Customer> customer;
+        Engine::Subscription exit;
+    };
+
+    void ScheduleWave(Taste taste);
+
+    std::string customerPrefab;
+    Engine::Ref<Engine::GameObject> spawnPoint;
+    Engine::Ref<Engine::GameObject> exitPoint;
+    int customersPerTaste = 3;
+    float initialSpawnInterval = 1.0f;
+
+    Engine::Ref<SellController> sellController;
+    IExtractorsLevel* extractorsLevel = nullptr;
+    Engine::Subscription levelUpSubscription;
+    std::vector<Entry> customers;
+    int customerCounter = 0;
+};

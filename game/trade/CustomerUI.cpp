@@ -1,0 +1,20 @@
+#include "game/trade/CustomerUI.h"
+
+#include "engine/core/GameObject.h"
+#include "game/core/flow/SceneController.h"
+#include "game/zombies/TasteDataProvider.h"
+
+void CustomerUI::SetRequestIcon(Taste taste)
+{
+    Engine::Image* image = requestImage.Get();
+    SceneController* scene = SceneController::InstanceOrNull();
+    ::TasteDataProvider* tastes = scene != nullptr ? scene->TasteDataProvider() : nullptr;
+    if (image != nullptr && tastes != nullptr)
+        image->Sprite = tastes->GetSprite(taste);
+}
+
+bool CustomerUI::IsShown() const
+{
+    Engine::GameObject* canvas = unitCanvas.Get();
+    return canvas != nullptr && canvas->ActiveSelf() && canvas->GetTransform().LocalScale().x > 0.0f;
+}
