@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/save/SLS.h"
 #include "game/core/save/SaveLoadData.h"
+#include "game/motion/format/LargeNumbersFormater.h"
 
 #include <memory>
 #include <string>
@@ -33,14 +34,13 @@ public:
         if (upgradeData)
             Init(upgradeData);
         if (Engine::Button* button = upgradeButton.Get())
-            clickSubscription = button->OnClick.Subscribe([this] { OnButtonClick(); });
+            clickSubscription = Engine::Subscription(button->OnClick, [this] { OnButtonClick(); });
     }
 
     void OnDestroy() override
     {
         DeInit();
-        if (Engine::Button* button = upgradeButton.Get())
-            button->OnClick.Unsubscribe(clickSubscription);
+        clickSubscription.Release();
     }
 
     void Init(std::shared_ptr<const T> data)
@@ -48,16 +48,13 @@ public:
         DeInit();
         upgradeData = std::move(data);
         if (SaveLoadData* save = SLS::Data())
-            coinsSubscription = save->Game.Coins.OnValueChanged.Subscribe([this](int coins) { CheckPrice(coins); });
+            coinsSubscription = Engine::Subscription(save->Game.Coins.OnValueChanged, [this](int coins) { CheckPrice(coins); });
         CheckPrice();
     }
 
     void DeInit()
     {
-        if (coinsSubscription != 0)
-            if (SaveLoadData* save = SLS::Data())
-                save->Game.Coins.OnValueChanged.Unsubscribe(coinsSubscription);
-        coinsSubscription = 0;
+        coinsSubscription.Release();
     }
 
     void OnButtonClick()
@@ -93,8 +90,9 @@ public:
 
     virtual void SetPrice()
     {
+        // Large prices are shortened as the coin counter does: 12.5K.
         if (Engine::Text* text = priceText.Get())
-            text->SetText(FormatFirst(priceFormat, std::to_string(upgradeData->GetPrice())));
+            text->SetText(FormatFirst(priceFormat, Veltrix::LargeNumbersFormater::FormatNumber(upgradeData->GetPrice(), "0", "0.0")));
     }
     virtual void SetLevel() = 0;
 
@@ -122,6 +120,6 @@ protected:
     float bouncePower = 0.1f;
 
 private:
-    Engine::SubscriptionId coinsSubscription = 0;
-    Engine::SubscriptionId clickSubscription = 0;
+    Engine::Subscription coinsSubscription;
+    Engine::Subscription clickSubscription;
 };

@@ -5,13 +5,12 @@
 void UpgradeShop::Start()
 {
     if (DelayedTrigger* pad = interactionTrigger.Get())
-        enterSubscription = pad->OnTriggerEnterE.Subscribe([this](Engine::Collider& collider) { OnPlayerEnter(collider); });
+        enterSubscription = Engine::Subscription(pad->OnTriggerEnterE, [this](Engine::Collider& collider) { OnPlayerEnter(collider); });
 }
 
 void UpgradeShop::OnDestroy()
 {
-    if (DelayedTrigger* pad = interactionTrigger.Get())
-        pad->OnTriggerEnterE.Unsubscribe(enterSubscription);
+    enterSubscription.Release();
 }
 
 void UpgradeShop::OnPlayerEnter(Engine::Collider&)

@@ -23,5 +23,5 @@ public:
 private:
     Engine::Ref<DelayedTrigger> interactionTrigger;
     Engine::Ref<Morvane::UI::BaseUIBehaviour> interactedUI;
-    Engine::SubscriptionId enterSubscription = 0;
+    Engine::Subscription enterSubscription;
 };
