@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace
 {
@@ -27,8 +28,15 @@ std::string CommandLine::Usage()
            "  --assets DIR          read scenes and data from DIR (default: the installed assets)\n"
            "  --screenshot FILE     render the frames (--frames N, default 120) and save the last as a PNG\n"
            "  --notch               simulate a phone's notch and home bar (a smaller safe area)\n"
+           "  --autoplay            let the built-in player play level 1 from the save (headless: as fast as possible)\n"
+           "  --minutes N           stop after N minutes of game time\n"
+           "  --report FILE         write the economy report (JSON lines: events, a sample per game minute, a summary)\n"
+           "  --report-chart FILE   draw coins and coins earned over game time as an SVG chart\n"
+           "  --version             print the game's version and exit\n"
            "  --help                show this help\n";
 }
+
+std::string CommandLine::VersionText() { return std::string("Brainsqueeze ") + BRAINSQUEEZE_VERSION + "\n"; }
 
 bool CommandLine::Parse(const std::vector<std::string>& arguments, CommandLine& out, std::string& error)
 {
@@ -67,17 +75,42 @@ bool CommandLine::Parse(const std::vector<std::string>& arguments, CommandLine& 
         };
         std::string text;
         // "--headless=no" must not quietly mean --headless.
-        if ((flag == "--help" || flag == "-h" || flag == "--headless" || flag == "--notch") && hasInline)
+        if ((flag == "--help" || flag == "-h" || flag == "--version" || flag == "--headless" || flag == "--notch" || flag == "--autoplay") &&
+            hasInline)
         {
             error = flag + " takes no value";
             return false;
         }
         if (flag == "--help" || flag == "-h")
             out.Help = true;
+        else if (flag == "--version")
+            out.Version = true;
         else if (flag == "--headless")
             out.Headless = true;
         else if (flag == "--notch")
             out.Notch = true;
+        else if (flag == "--autoplay")
+            out.Autoplay = true;
+        else if (flag == "--minutes")
+        {
+            if (!value(text))
+                return false;
+            char* end = nullptr;
+            double minutes = std::strtod(text.c_str(), &end);
+            if (end == text.c_str() || *end != '\0' || !(minutes > 0.0) || minutes > 1.0e6)
+                return error = "--minutes expects a positive number of game minutes (got \"" + text + "\")", false;
+            out.Minutes = minutes;
+        }
+        else if (flag == "--report")
+        {
+            if (!value(out.Report))
+                return false;
+        }
+        else if (flag == "--report-chart")
+        {
+            if (!value(out.ReportChart))
+                return false;
+        }
         else if (flag == "--frames")
         {
             int64_t frames = 0;
@@ -127,6 +160,8 @@ bool CommandLine::Parse(const std::vector<std::string>& arguments, CommandLine& 
             return false;
         }
     }
+    if (!out.Autoplay && (!out.Report.empty() || !out.ReportChart.empty()))
+        return error = "--report and --report-chart describe an autoplay run: add --autoplay", false;
     if (out.Headless && !out.Screenshot.empty())
         return error = "--screenshot draws the game, so it cannot be combined with --headless", false;
     return true;

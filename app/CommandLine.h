@@ -17,8 +17,16 @@ struct CommandLine
     std::string AssetDir;
     std::string Screenshot;
     bool Help = false;
+    bool Version = false;
     bool Notch = false;
+    // The built-in player, the run's length in game minutes and the economy report.
+    bool Autoplay = false;
+    std::optional<double> Minutes;
+    std::string Report;
+    std::string ReportChart;
 
     static bool Parse(const std::vector<std::string>& arguments, CommandLine& out, std::string& error);
     static std::string Usage();
+    // "Brainsqueeze 0.1.0": the project's version as CMake knows it.
+    static std::string VersionText();
 };

@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "app/AppIcon.h"
+#include "app/FocusPause.h"
 #include "app/FramePresenter.h"
 
 #include "engine/core/Log.h"
@@ -11,6 +13,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Game.h"
+#include "game/devtools/autoplay/AutoplaySession.h"
 #include "game/core/save/SaveLoadData.h"
 #include "game/core/save/SaveLoadSerializer.h"
 #include "game/core/save/SaveLoadSystem.h"
@@ -49,6 +52,9 @@ namespace
         dump["scenes"] = runtime.DumpScenes();
         dump["save"] = SaveTree(runtime);
         dump["frames"] = runtime.GetWorld().GetTime().FrameCount();
+        // Game time stands still while the game is paused; real time does not.
+        dump["time"] = runtime.GetWorld().GetTime().TimeSinceStart();
+        dump["realTime"] = runtime.GetWorld().GetTime().UnscaledTimeSinceStart();
         std::ofstream out(path);
         if (!out)
             return error = "cannot write the state dump to " + path, false;
@@ -74,6 +80,10 @@ std::string GameApp::FindAssets() const
     auto besideExecutable = executable.parent_path() / "assets";
     if (std::filesystem::exists(besideExecutable / "project.json", ignored))
         return besideExecutable.string();
+    // A player's install: PREFIX/bin/brainsqueeze reads PREFIX/share/brainsqueeze.
+    auto installed = executable.parent_path().parent_path() / BRAINSQUEEZE_DATA_SUBDIR;
+    if (std::filesystem::exists(installed / "project.json", ignored))
+        return installed.string();
     return BRAINSQUEEZE_ASSET_DIR;
 }
 
@@ -103,11 +113,16 @@ int GameApp::Run()
     {
         window = std::make_unique<Engine::Window>();
         std::string windowError;
-        if (!window->Open("Brainsqueeze", 540, 960, &windowError))
+        if (window->Open("Brainsqueeze", 540, 960, &windowError))
+        {
+            constexpr int iconSize = 64;
+            window->SetIcon(AppIcon::Paint(iconSize), iconSize);
+        }
+        else
         {
             window.reset();
             headless = true;
-            if (!frames)
+            if (!frames && !options.Minutes)
                 frames = fallbackHeadlessFrames;
             std::printf("No display: %s. Running the game headless for %lld frames instead.\n", windowError.c_str(),
                         static_cast<long long>(*frames));
@@ -149,6 +164,25 @@ int GameApp::Run()
     }
     if (!options.InputScript.empty())
         runtime.GetInput().AddSource(&script);
+    // The built-in player and the economy report; --minutes alone just ends the run.
+    std::unique_ptr<AutoplaySession> autoplay;
+    if (options.Autoplay || options.Minutes)
+    {
+        AutoplaySession::Options autoplayOptions;
+        autoplayOptions.Play = options.Autoplay;
+        autoplayOptions.Minutes = options.Minutes;
+        autoplayOptions.ReportPath = options.Report;
+        autoplayOptions.ChartPath = options.ReportChart;
+        autoplayOptions.SettingsPath = (std::filesystem::path(runtimeOptions.AssetRoot) / "data/autoplay/AutoPlayer.json").string();
+        autoplay = std::make_unique<AutoplaySession>(runtime.GetWorld(), runtime.GetInput(), autoplayOptions);
+        if (!autoplay->Start(&error))
+        {
+            std::fprintf(stderr, "brainsqueeze: %s\n", error.c_str());
+            autoplay.reset();
+            runtime.Shutdown();
+            return 2;
+        }
+    }
     if (options.Notch)
         runtime.GetInput().SetSafeAreaInsets({0.06f, 0.035f, 0.0f, 0.0f});  // a notch on top, a home bar below
     if (window)
@@ -163,11 +197,36 @@ int GameApp::Run()
     Engine::World& world = runtime.GetWorld();
     const float fixedFrame = 1.0f / 60.0f;
     int64_t frame = 0;
-    while (!stopRequested && !world.QuitRequested() && (!frames || frame < *frames))
+    FocusPause focusPause(runtime);
+    while (!stopRequested && !world.QuitRequested() && (!frames || frame < *frames) && !(autoplay && autoplay->Done()))
     {
         if (window)
         {
-            if (!window->PumpEvents(runtime.GetInput()))
+            bool open = window->PumpEvents(runtime.GetInput());
+            for (Engine::WindowEvent event : window->Events())
+            {
+                bool back = window->Focused() && !window->Minimized();
+                switch (event)
+                {
+                case Engine::WindowEvent::FocusLost: focusPause.Pause("the window lost focus"); break;
+                case Engine::WindowEvent::Minimized: focusPause.Pause("the window was minimised"); break;
+                case Engine::WindowEvent::FocusGained:
+                case Engine::WindowEvent::Restored:
+                case Engine::WindowEvent::DidEnterForeground:
+                    if (back)
+                        focusPause.Resume("the window is back");
+                    break;
+                case Engine::WindowEvent::WillEnterBackground:
+                    if (focusPause.Paused())
+                        FocusPause::SaveProgress(runtime, "the app went to the background");
+                    else
+                        focusPause.Pause("the app went to the background");
+                    break;
+                case Engine::WindowEvent::Terminating: FocusPause::SaveProgress(runtime, "the system is ending the game"); break;
+                case Engine::WindowEvent::CloseRequested: FocusPause::SaveProgress(runtime, "the window was closed"); break;
+                }
+            }
+            if (!open)
                 break;
             if (window->Minimized())
             {
@@ -177,16 +236,21 @@ int GameApp::Run()
                 continue;
             }
             runtime.Frame(window->FrameSeconds());
+            if (autoplay)
+                autoplay->AfterFrame();
             if (presenter.Started())
                 presenter.Draw(world, window->Width(), window->Height());
             else
                 window->Clear(0.53f, 0.78f, 0.95f);
             window->Present();
-            window->Pace(world.GetTime().TargetFrameRate());
+            // A paused game in the background needs few frames.
+            window->Pace(focusPause.Paused() ? 20 : world.GetTime().TargetFrameRate());
         }
         else
         {
             runtime.Frame(fixedFrame);
+            if (autoplay)
+                autoplay->AfterFrame();
             // Offscreen only the last frame is drawn: the picture is all that is kept.
             if (presenter.Started() && frames && frame == *frames - 1)
                 presenter.Draw(world, runtime.GetInput().ScreenWidth(), runtime.GetInput().ScreenHeight());
@@ -196,6 +260,15 @@ int GameApp::Run()
     runtime.GetInput().RemoveSource(&script);
 
     int exitCode = world.QuitRequested() ? world.QuitCode() : 0;
+    if (autoplay)
+    {
+        if (!autoplay->Finish(&error))
+        {
+            std::fprintf(stderr, "brainsqueeze: %s\n", error.c_str());
+            exitCode = exitCode != 0 ? exitCode : 1;
+        }
+        autoplay.reset();
+    }
     if (!screenshot.empty())
     {
         std::string shotError;

@@ -18,5 +18,10 @@ int main(int argc, char** argv)
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
     }
+    if (options.Version)
+    {
+        std::fputs(CommandLine::VersionText().c_str(), stdout);
+        return 0;
+    }
     return GameApp(options, argc > 0 ? argv[0] : "brainsqueeze").Run();
 }
