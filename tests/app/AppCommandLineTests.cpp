@@ -1,6 +1,7 @@
 #include "tests/app/AppTest.h"
 
 #include <chrono>
+#include <regex>
 
 namespace
 {
@@ -19,9 +20,23 @@ TEST_F(AppCommandLineTest, HelpListsEveryFlagAndStartsNoGame)
 {
     AppResult result = RunHeadless({"--help"});
     ASSERT_EQ(result.ExitCode, 0) << result.Describe();
-    for (const char* flag : {"--headless", "--frames", "--data-dir", "--seed", "--input-script", "--dump-state", "--assets", "--help"})
+    for (const char* flag : {"--headless", "--frames", "--data-dir", "--seed", "--input-script", "--dump-state", "--assets", "--version", "--help"})
         EXPECT_NE(result.Out.find(flag), std::string::npos) << "help does not list " << flag << "\n" << result.Out;
     EXPECT_FALSE(std::filesystem::exists(DataDir())) << "--help must not start the game";
+}
+
+TEST_F(AppCommandLineTest, VersionPrintsTheProjectVersionAndStartsNoGame)
+{
+    // The version is the one the build files give the project.
+    std::string cmakeLists = ReadText(std::filesystem::path(BRAINSQUEEZE_ASSET_DIR).parent_path() / "CMakeLists.txt");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(cmakeLists, found, std::regex(R"(project\(Brainsqueeze VERSION ([0-9.]+))")));
+    AppResult result = RunHeadless({"--version"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Describe();
+    EXPECT_EQ(result.Out, "Brainsqueeze " + found[1].str() + "\n");
+    EXPECT_FALSE(std::filesystem::exists(DataDir())) << "--version must not start the game";
+    AppResult withValue = RunHeadless({"--version=2"});
+    EXPECT_EQ(withValue.ExitCode, 2) << withValue.Describe();
 }
 
 TEST_F(AppCommandLineTest, BadCommandLinesExitWithTwoAndNameTheFlag)

@@ -43,6 +43,8 @@ public:
     // False with a message when the process could not be started.
     bool Start(std::string* error);
     void Signal(int signal);
+    // The running child's process id (-1 before Start and after Wait).
+    pid_t Pid() const { return pid; }
     // Collects output until the process ends; past the timeout it is killed with SIGKILL.
     AppResult Wait(std::chrono::milliseconds timeout = DefaultTimeout);
 

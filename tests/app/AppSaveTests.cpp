@@ -109,7 +109,8 @@ TEST_F(AppSaveTest, UnreadableDataIsKeptUnderABackupKeyAndPlayStartsOver)
         std::filesystem::path dir = Root() / ("case" + std::to_string(i));
         SetStoreString(dir, "Data", unreadable[i]);
 
-        AppResult result = RunHeadless({"--frames", "30"}, dir);
+        // Long enough for the level to load and set its first prices.
+        AppResult result = RunHeadless({"--frames", "300"}, dir);
         ASSERT_EQ(result.ExitCode, 0) << result.Describe();
         std::string backup = ReportedBackupKey(result.Err);
         ASSERT_FALSE(backup.empty()) << "no warning names the backup key\n" << result.Describe();
@@ -150,7 +151,7 @@ TEST_F(AppSaveTest, AStoreFileThatIsNotADatabaseIsKeptAsideByteForByte)
         std::filesystem::path dir = Root() / ("case" + std::to_string(i));
         WriteText(dir / "save.db", files[i].second);
 
-        AppResult result = RunHeadless({"--frames", "30"}, dir);
+        AppResult result = RunHeadless({"--frames", "300"}, dir);
         ASSERT_EQ(result.ExitCode, 0) << result.Describe();
         std::vector<std::filesystem::path> kept = KeptAside(dir);
         ASSERT_EQ(kept.size(), 1u) << result.Describe();

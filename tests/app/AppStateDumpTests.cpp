@@ -14,7 +14,7 @@ namespace
     void ExpectObjectShape(const Json& object, const std::string& where)
     {
         ASSERT_TRUE(object.is_object()) << where;
-        for (const char* key : {"name", "tag", "layer", "active", "position", "children"})
+        for (const char* key : {"name", "tag", "layer", "active", "position", "components", "children"})
             ASSERT_TRUE(object.contains(key)) << where << " has no \"" << key << "\"";
         std::string path = where + "/" + object["name"].get<std::string>();
         EXPECT_TRUE(object["tag"].is_string()) << path;
@@ -24,9 +24,25 @@ namespace
         EXPECT_TRUE(position.is_array() && position.size() == 3 && position[0].is_number() && position[1].is_number() &&
                     position[2].is_number())
             << path << " position " << position.dump();
+        ASSERT_TRUE(object["components"].is_array()) << path;
+        for (const Json& component : object["components"])
+        {
+            ASSERT_TRUE(component.is_string()) << path;
+            // Components made by code have no registered name; their class must still show.
+            EXPECT_NE(component, "Component") << path;
+            EXPECT_FALSE(component.get<std::string>().empty()) << path;
+        }
         ASSERT_TRUE(object["children"].is_array()) << path;
         for (const Json& child : object["children"])
             ExpectObjectShape(child, path);
+    }
+
+    bool Lists(const Json& object, const std::string& component)
+    {
+        for (const Json& name : object["components"])
+            if (name == component)
+                return true;
+        return false;
     }
 
     const Json* FindByName(const Json& list, const std::string& name)
@@ -108,4 +124,26 @@ TEST_F(AppStateDumpTest, AnUnwritableDumpPathFailsTheRunAndNamesIt)
     AppResult result = RunHeadless({"--frames", "10", "--dump-state", dump.string()});
     EXPECT_EQ(result.ExitCode, 1) << result.Describe();
     EXPECT_NE(result.Err.find(dump.string()), std::string::npos) << result.Describe();
+}
+
+TEST_F(AppStateDumpTest, EveryObjectListsWhatItIs)
+{
+    std::filesystem::path dump = Root() / "dump.json";
+    AppResult result = RunHeadless({"--frames", "120", "--dump-state", dump.string()});
+    ASSERT_EQ(result.ExitCode, 0) << result.Describe();
+    Json state = ReadJson(dump);
+    ASSERT_EQ(state["scenes"].size(), 2u);
+    for (const Json& scene : state["scenes"])
+        for (const Json& object : scene["objects"])
+            ExpectObjectShape(object, scene["name"].get<std::string>());
+    const Json& level = state["scenes"][1]["objects"];
+    const Json* hud = FindByName(level, "HUD");
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(Lists(*hud, "Canvas") && Lists(*hud, "RectTransform") && Lists(*hud, "LevelUI")) << (*hud)["components"].dump();
+    const Json* player = FindByName(level, "Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(Lists(*player, "PlayerController")) << (*player)["components"].dump();
+    const Json* menu = FindByName(state["scenes"][0]["objects"], "MenuCanvas");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(Lists(*menu, "MenuUI")) << (*menu)["components"].dump();
 }

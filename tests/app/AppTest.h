@@ -16,13 +16,14 @@
 class AppTest : public ::testing::Test
 {
 public:
-    // What a first run stores under "Data": a new game, compact JSON in declaration order.
+    // What a first run stores under "Data": a new game (the level has set the first machine's
+    // price), compact JSON in declaration order.
     static constexpr const char* DefaultSave =
         R"({"Game":{"IsBasicTutorialComplete":{"Value":false},"IsGrassTutorialComplete":{"Value":false},)"
         R"("IsPurchaseTutorialComplete":{"Value":false},"IsUpgradeTutorialComplete":{"Value":false},"Level":{"Value":1},)"
         R"("Coins":{"Value":100}},"Settings":{"SoundEnabled":{"Value":true},"VibrationEnabled":{"Value":true}},)"
-        R"("UpgradeData":{"CurrentExtractorPrice":{"Value":0},"CurrentHunterPrice":{"Value":0},)"
-        R"("CurrentAssistentPrice":{"Value":0},"UnlockedHunters":{"Value":0},"UnlockeSalers":{"Value":0},)"
+        R"("UpgradeData":{"CurrentExtractorPrice":{"Value":100},"CurrentHunterPrice":{"Value":1000},)"
+        R"("CurrentAssistentPrice":{"Value":500},"UnlockedHunters":{"Value":0},"UnlockeSalers":{"Value":0},)"
         R"("PlayerData":{"PlayerSpeedLvl":{"Value":0},"PlayerStrengthLvl":{"Value":0}},"ExtractorsData":{"Extractors":[]},)"
         R"("CollectorData":{"Capacity":{"Value":0}},"HarpoonData":{"RopesAmount":{"Value":0},"Range":{"Value":0}},)"
         R"("NetData":{"Width":{"Value":0},"Range":{"Value":0},"Ammo":{"Value":0}}}})";

@@ -133,7 +133,9 @@ TEST_F(CoroutineTemplateTest, DelayWaitsFirstAndMayCallOnceBeforeIt)
         StepSeconds(0.5f - Frame);
         ASSERT_EQ(calls.size(), invokeOnce ? 1u : 0u);
         if (invokeOnce)
+        {
             EXPECT_EQ(calls[0], std::make_pair(0.0, 10.0f));
+        }
         Step(1);
         ASSERT_EQ(calls.size(), invokeOnce ? 2u : 1u);
         EXPECT_EQ(calls.back(), std::make_pair(0.5, 10.0f)) << "the forward pass starts when the delay is over";
