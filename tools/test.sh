@@ -5,9 +5,9 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/install-deps.sh"
 build="$root/build/sanitize"
-# Warnings fail the build where BRAINSQUEEZE_WERROR=ON (the default once the whole tree builds clean).
+# Warnings fail the build (BRAINSQUEEZE_WERROR=OFF in the environment lets them through).
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAINSQUEEZE_SANITIZE=ON \
-      -DBRAINSQUEEZE_WERROR="${BRAINSQUEEZE_WERROR:-OFF}" >/dev/null
+      -DBRAINSQUEEZE_WERROR="${BRAINSQUEEZE_WERROR:-ON}" >/dev/null
 cmake --build "$build"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"

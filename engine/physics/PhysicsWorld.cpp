@@ -12,7 +12,6 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
 
 namespace Engine
@@ -212,12 +211,9 @@ namespace Engine
         };
 
         // Every live listener on self's object; an inactive or destroyed object hears nothing.
-        int dbgStep = 0;
         void Notify(TriggerEvent kind, Collider& self, Collider& other)
         {
             GameObject& owner = self.GetGameObject();
-            if (kind != TriggerEvent::Stay && (other.GetGameObject().Name() == "HuntBorder" || other.GetGameObject().Name() == "CafeBorder"))
-                fprintf(stderr, "DBG step %d %s %s(%d) <- %s act=%d\n", dbgStep, kind == TriggerEvent::Enter ? "enter" : "exit", owner.Name().c_str(), self.GetInstanceID(), other.GetGameObject().Name().c_str(), (int)owner.ActiveInHierarchy());
             if (owner.IsDestroyed() || !owner.ActiveInHierarchy())
                 return;
             // Index loop: a callback may add components.
@@ -707,7 +703,6 @@ namespace Engine
     {
         if (!(dt > 0.0f))
             return;
-        ++dbgStep;
         ApplySettings(dt);
         FlushDestroyed();
         PushTransforms();
@@ -716,38 +711,6 @@ namespace Engine
         PullPoses();
         FindTriggerPairs();
         ReportTriggers();
-        static float dbgLastY = 0.0f;
-        for (Rigidbody* body : impl->bodies)
-            if (body->GetGameObject().Name() == "Player")
-            {
-                btRigidBody& r = *body->bullet->Body;
-                const float y = r.getWorldTransform().getOrigin().y();
-                if (std::abs(y - dbgLastY) > 0.02f && std::abs(y) > 0.001f)
-                {
-                    fprintf(stderr, "DBGY step %d y %.3f -> %.3f:", dbgStep, dbgLastY, y);
-                    for (int i = 0; i < impl->dispatcher.getNumManifolds(); ++i)
-                    {
-                        auto* mf = impl->dispatcher.getManifoldByIndexInternal(i);
-                        const btCollisionObject* o = mf->getBody0() == &r ? mf->getBody1() : mf->getBody1() == &r ? mf->getBody0() : nullptr;
-                        if (o == nullptr || mf->getNumContacts() == 0 || IsTriggerObject(o)) continue;
-                        Collider* c = ColliderOf(o, mf->getContactPoint(0).m_index1);
-                        fprintf(stderr, " [%s n.y %.2f d %.3f]", c ? c->GetGameObject().Name().c_str() : "?", mf->getContactPoint(0).m_normalWorldOnB.y(), mf->getContactPoint(0).getDistance());
-                    }
-                    fprintf(stderr, "\n");
-                }
-                dbgLastY = y;
-            }
-        if (dbgStep % 250 == 0)
-            for (Rigidbody* body : impl->bodies)
-                if (body->GetGameObject().Name() == "Player")
-                {
-                    btRigidBody& r = *body->bullet->Body;
-                    auto* h = r.getBroadphaseHandle();
-                    btVector3 mn, mx; r.getCollisionShape()->getAabb(r.getWorldTransform(), mn, mx);
-                    int m = 0;
-                    for (int i = 0; i < impl->dispatcher.getNumManifolds(); ++i) { auto* mf = impl->dispatcher.getManifoldByIndexInternal(i); if (mf->getBody0() == &r || mf->getBody1() == &r) ++m; }
-                    fprintf(stderr, "DBGB step %d layer %d inworld %d grp %d mask %d act %d flags %d shape %d parts %zu aabb z %.2f..%.2f y %.2f..%.2f manifolds %d pos %.2f %.2f %.2f kin %d\n", dbgStep, body->lastLayer, (int)r.isInWorld(), h ? h->m_collisionFilterGroup : -99, h ? h->m_collisionFilterMask : -99, r.getActivationState(), r.getCollisionFlags(), r.getCollisionShape()->getShapeType(), body->parts.size(), mn.z(), mx.z(), mn.y(), mx.y(), m, r.getWorldTransform().getOrigin().x(), r.getWorldTransform().getOrigin().y(), r.getWorldTransform().getOrigin().z(), (int)body->isKinematic);
-                }
     }
 
     void PhysicsWorld::ApplySettings(float dt)

@@ -94,6 +94,10 @@ namespace Engine
             body.setGravity(btVector3(0, 0, 0));
         }
         body.setAngularFactor(btVector3(freezeRotationX ? 0.0f : 1.0f, freezeRotationY ? 0.0f : 1.0f, freezeRotationZ ? 0.0f : 1.0f));
+        // Bullet's solver and forces honour the linear factor; a velocity set directly is masked
+        // in SetVelocity.
+        body.setLinearFactor(btVector3(freezePositionX ? 0.0f : 1.0f, freezePositionY ? 0.0f : 1.0f, freezePositionZ ? 0.0f : 1.0f));
+        body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
     }
 
     void Rigidbody::SetMass(float value)
@@ -143,6 +147,14 @@ namespace Engine
         ApplyProperties();
     }
 
+    void Rigidbody::SetFreezePosition(bool x, bool y, bool z)
+    {
+        freezePositionX = x;
+        freezePositionY = y;
+        freezePositionZ = z;
+        ApplyProperties();
+    }
+
     glm::vec3 Rigidbody::Velocity() const { return bullet->Body ? ToGlm(bullet->Body->getLinearVelocity()) : pendingVelocity; }
     glm::vec3 Rigidbody::AngularVelocity() const { return bullet->Body ? ToGlm(bullet->Body->getAngularVelocity()) : pendingAngularVelocity; }
 
@@ -150,10 +162,10 @@ namespace Engine
     {
         if (!Finite(value))
             return;
-        pendingVelocity = value;
+        pendingVelocity = glm::mix(value, glm::vec3(0.0f), FreezePosition());
         if (bullet->Body)
         {
-            bullet->Body->setLinearVelocity(ToBt(value));
+            bullet->Body->setLinearVelocity(ToBt(pendingVelocity));
             bullet->Body->activate(true);
         }
     }

@@ -48,6 +48,10 @@ namespace Engine
         void SetAngularDrag(float value);
         void SetFreezeRotation(bool x, bool y, bool z);
         glm::bvec3 FreezeRotation() const { return glm::bvec3(freezeRotationX, freezeRotationY, freezeRotationZ); }
+        // A frozen world axis is left alone by contacts, forces and SetVelocity; only moving the
+        // Transform moves the body along it.
+        void SetFreezePosition(bool x, bool y, bool z);
+        glm::bvec3 FreezePosition() const { return glm::bvec3(freezePositionX, freezePositionY, freezePositionZ); }
 
         glm::vec3 Velocity() const;
         void SetVelocity(const glm::vec3& value);
@@ -78,7 +82,10 @@ namespace Engine
                 .Field("angularDrag", &Rigidbody::angularDrag)
                 .Field("freezeRotationX", &Rigidbody::freezeRotationX)
                 .Field("freezeRotationY", &Rigidbody::freezeRotationY)
-                .Field("freezeRotationZ", &Rigidbody::freezeRotationZ);
+                .Field("freezeRotationZ", &Rigidbody::freezeRotationZ)
+                .Field("freezePositionX", &Rigidbody::freezePositionX)
+                .Field("freezePositionY", &Rigidbody::freezePositionY)
+                .Field("freezePositionZ", &Rigidbody::freezePositionZ);
         }
 
     private:
@@ -96,6 +103,9 @@ namespace Engine
         bool freezeRotationX = false;
         bool freezeRotationY = false;
         bool freezeRotationZ = false;
+        bool freezePositionX = false;
+        bool freezePositionY = false;
+        bool freezePositionZ = false;
 
         std::unique_ptr<PhysicsDetail::BodyBullet> bullet;
         std::vector<Collider*> parts;

@@ -13,9 +13,6 @@
 #include "game/zombies/Zombie.h"
 
 #include <cmath>
-#include <cstdio>
-#define DBG(msg) std::fprintf(stderr, "DBG %.2f EX %s %s st=%d picking=%d\n", GetWorld().GetTime().TimeSinceStart(), TasteName(extractedTaste), msg, (int)productStack.Count(), (int)IsPickingUp())
-
 
 void Extractor::Reflect(Engine::TypeBuilder<Extractor>& type)
 {
@@ -169,12 +166,10 @@ Engine::Routine Extractor::PickUpCoroutine(ItemStack<Product>* targetStack)
         productStack.Compact();
         if (productStack.IsEmpty())
         {
-            DBG("pick-empty");
             pickUpCoroutine = {};
             OnExtractorEmpty.Invoke(*this);
             co_return;
         }
-        DBG("pick");
         Product* product = productStack.RemoveItem();
         if (targetStack != nullptr && product != nullptr)
             targetStack->AddItem(product);
@@ -193,7 +188,6 @@ Engine::Routine Extractor::OnAssistantEnter(ItemStack<Product>* sellerStack)
 
 void Extractor::OnPlayerEnter(Engine::Collider&)
 {
-    DBG("enter");
     if (player == nullptr || productStack.IsEmpty() || IsPickingUp())
         return;
     pickUpCoroutine = StartRoutine(PickUpCoroutine(&player->ProductStack()));
@@ -201,7 +195,6 @@ void Extractor::OnPlayerEnter(Engine::Collider&)
 
 void Extractor::OnPlayerExit(Engine::Collider&)
 {
-    DBG("exit");
     if (IsPickingUp())
         StopRoutine(pickUpCoroutine);
     pickUpCoroutine = {};

@@ -4,9 +4,6 @@
 #include "game/trade/Customer.h"
 
 #include <algorithm>
-#include <cstdio>
-#define DBG(msg) std::fprintf(stderr, "DBG %.2f SP %s %s q=%zu st=%d wait=%d sell=%d\n", GetWorld().GetTime().TimeSinceStart(), TasteName(sellTaste), msg, waitingQueue.size(), (int)productStack.Count(), (int)waitingForSupply, selling)
-
 
 void SellPoint::Reflect(Engine::TypeBuilder<SellPoint>& type)
 {
@@ -21,7 +18,6 @@ void SellPoint::AddProduct(Product* product)
     if (product == nullptr)
         return;
     productStack.AddItem(product);
-    DBG("add");
     OnSupplied.Invoke();
 }
 
@@ -49,7 +45,6 @@ Customer* SellPoint::Head() const
 
 void SellPoint::OnCustomerCome(Customer* customer)
 {
-    DBG(customer == Head() ? "come-head" : "come-other");
     if (customer != nullptr && customer == Head())
         TrySellProduct();
 }
@@ -62,7 +57,6 @@ void SellPoint::TrySellProduct()
         StartRoutine(SellProduct());
         return;
     }
-    DBG("empty");
     OnEmpty.Invoke(*this);
     waitingForSupply = true;
     // Assigning replaces an earlier wait, so one supply never serves twice.
@@ -73,7 +67,6 @@ void SellPoint::TrySellProduct()
 
 void SellPoint::DelayedSell()
 {
-    DBG("delayed");
     delayedSellSubscription = Engine::Subscription();
     waitingForSupply = false;
     if (Customer* head = Head())
@@ -92,7 +85,6 @@ Engine::Routine SellPoint::SellProduct()
             TrySellProduct();
         co_return;
     }
-    DBG("sell");
     ++selling;
     Product* product = productStack.RemoveItem();
     Engine::Ref<Customer> buyer = waitingQueue.front();

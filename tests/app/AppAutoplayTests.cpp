@@ -126,12 +126,16 @@ namespace
         EXPECT_GE(static_cast<int>(save["UpgradeData"]["ExtractorsData"]["Extractors"].size()), extractors);
         for (const nlohmann::json& event : report.Kind("upgrade"))
             if (event["t"].get<double>() <= until)
+            {
                 EXPECT_GE(StoredLevel(save, event["what"]), event["level"].get<int>()) << event.dump();
+            }
         for (const nlohmann::json& event : report.Kind("hire"))
             if (event["t"].get<double>() <= until)
+            {
                 EXPECT_GE(save["UpgradeData"][event["what"] == "hunter" ? "UnlockedHunters" : "UnlockeSalers"]["Value"].get<int>(),
                           event["level"].get<int>())
                     << event.dump();
+            }
     }
 
     bool WaitForText(const std::filesystem::path& file, const std::string& text, std::chrono::seconds limit)

@@ -2,6 +2,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Runtime.h"
 #include "game/Game.h"
 #include "game/hunting/HunterController.h"
@@ -14,6 +16,8 @@
 #include "tests/core/ShippedGame.h"
 
 #include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
 
@@ -97,4 +101,39 @@ TEST(LevelOneRun, TheCharacterRunsIntoTheHuntZoneHidesInGrassAndComesBack)
     EXPECT_EQ(player->CurrentZone(), Zone::Cafe);
     EXPECT_FALSE(player->StealthController()->IsHidden());
     EXPECT_EQ(player->HealthController()->CurrentHealth(), player->HealthController()->MaxHealth());  // healed in the base
+}
+
+// Nothing holds the character to the ground (no gravity, the ground ignored), so whatever it
+// rubs against must not shift it up or down: sunk below the zone borders it would stay in the
+// base's zone for good.
+TEST(LevelOneRun, PressingIntoASlopeLeavesTheCharacterAtGroundLevelAndTheBordersStillWork)
+{
+    ShippedGame game;
+    std::string error;
+    ASSERT_TRUE(game.Start(5, &error)) << error;
+    Engine::Runtime& runtime = game.Runtime();
+    game.Run(2.5f);
+    PlayerController* player = FindPlayer(runtime.GetWorld());
+    ASSERT_NE(player, nullptr) << "level 1 has no player";
+    Engine::Transform& body = player->GetTransform();
+    const glm::vec3 start = body.Position();
+
+    // A fixed wedge just ahead whose face leans down toward the character.
+    Engine::GameObject* wedge = runtime.GetWorld().CreateGameObject("Wedge");
+    wedge->GetTransform().SetPosition(start + glm::vec3(0.0f, 1.0f, 1.5f));
+    wedge->GetTransform().SetRotation(glm::angleAxis(glm::radians(-30.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+    wedge->AddComponent<Engine::BoxCollider>()->SetSize({3.0f, 3.0f, 1.0f});
+    wedge->AddComponent<Engine::Rigidbody>()->SetIsKinematic(true);
+
+    Engine::Input& input = runtime.GetInput();
+    input.SetStick({0.0f, 1.0f});
+    game.Run(1.5f);
+    EXPECT_LT(body.Position().z, start.z + 1.5f) << "never reached the wedge";
+    EXPECT_NEAR(body.Position().y, start.y, 1e-3f);
+
+    runtime.GetWorld().Destroy(wedge);
+    game.Run(3.0f);
+    EXPECT_GT(body.Position().z, start.z + 10.0f);
+    EXPECT_NEAR(body.Position().y, start.y, 1e-3f);
+    EXPECT_EQ(player->CurrentZone(), Zone::Hunt);
 }

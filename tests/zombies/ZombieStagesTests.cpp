@@ -31,7 +31,9 @@ TEST_F(ZombieStagesTest, StackingRemovesAHarpoonShellAndANettedZombieHasNone)
         EXPECT_TRUE(zombie->AnimationController()->IsRagDoll());
         EXPECT_EQ(zombie->Shell(), harpooned ? shell : nullptr);
         if (!harpooned)
+        {
             EXPECT_TRUE(zombie->HipRB()->IsKinematic()) << "the net carries the body";
+        }
         Engine::Ref<Engine::GameObject> held(shell);
         zombie->Stack();
         EXPECT_FALSE(zombie->AnimationController()->IsRagDoll());
@@ -64,7 +66,6 @@ TEST(LevelOneZombieBodies, AHarpoonedZombieFallsAsARagDollAndIsStackedWhereItLie
     ShippedGame game;
     std::string error;
     ASSERT_TRUE(game.Start(4, &error)) << error;
-    Engine::Runtime& runtime = game.Runtime();
     auto run = [&](float seconds) { game.Run(seconds); };
     run(2.0f);
     ZombieManager* manager = SceneController::InstanceOrNull()->ZombieManager();

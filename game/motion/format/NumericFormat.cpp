@@ -72,7 +72,7 @@ namespace Veltrix
             std::string integer, fraction;
             Digits(number, decimals, integer, fraction);
             if (integer.empty())
-                integer = "0";
+                integer.push_back('0');
             std::string out = grouped ? Group(integer) : integer;
             if (decimals > 0)
                 out += "." + fraction;

@@ -4,6 +4,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
+
 using namespace Engine;
 
 TEST_F(PhysicsTest, BoxFallsAndRestsOnAStaticBoxWithItsPoseInTheTransform)
@@ -105,6 +107,52 @@ TEST_F(PhysicsTest, FrozenRotationAxesDoNotTurn)
     EXPECT_FLOAT_EQ(body->AngularVelocity().x, 0.0f);
     EXPECT_GT(body->AngularVelocity().y, 0.1f);
     EXPECT_FLOAT_EQ(body->AngularVelocity().z, 0.0f);
+}
+
+// A walker without gravity steered along X into a ramp: the slope's contact would lift it, and
+// nothing brings it back down unless its height is frozen.
+TEST_F(PhysicsTest, FrozenPositionAxisHoldsAgainstContactsForcesAndVelocity)
+{
+    for (bool frozen : {false, true})
+    {
+        SCOPED_TRACE(frozen ? "frozen" : "free");
+        world.DestroyAll();
+        // Its face toward the walker leans down toward it.
+        GameObject* ramp = Make("Ramp", {3, 1, 0});
+        ramp->GetTransform().SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1)));
+        ramp->AddComponent<BoxCollider>()->SetSize({1, 3, 4});
+        GameObject* walker = Make("Walker", {0, 1, 0});
+        walker->AddComponent<CapsuleCollider>()->SetRadius(0.45f);
+        auto* body = walker->AddComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetFreezeRotation(true, true, true);
+        body->SetFreezePosition(false, frozen, false);
+        for (int i = 0; i < 75; ++i)
+        {
+            body->SetVelocity({4, 0, 0});
+            Steps(1);
+        }
+        const float height = walker->GetTransform().Position().y;
+        if (!frozen)
+        {
+            EXPECT_GT(std::abs(height - 1.0f), 0.1f) << "the ramp does not move a free walker: the case shows nothing";
+            continue;
+        }
+        EXPECT_NEAR(height, 1.0f, 1e-4f);
+        EXPECT_LT(walker->GetTransform().Position().x, 2.5f) << "stopped at the ramp";
+
+        body->AddForce({0, 10, 0}, ForceMode::VelocityChange);
+        body->SetVelocity({0, 3, 1});
+        Steps(10);
+        EXPECT_NEAR(walker->GetTransform().Position().y, 1.0f, 1e-4f);
+        EXPECT_GT(walker->GetTransform().Position().z, 0.1f) << "the free axes still move";
+        EXPECT_FLOAT_EQ(body->Velocity().y, 0.0f);
+
+        // Moving the Transform still puts it anywhere (a respawn).
+        walker->GetTransform().SetPosition({-5, 4, 0});
+        Steps(10);
+        EXPECT_NEAR(walker->GetTransform().Position().y, 4.0f, 1e-4f);
+    }
 }
 
 TEST_F(PhysicsTest, KinematicBodyMovedByItsTransformPushesADynamicOne)

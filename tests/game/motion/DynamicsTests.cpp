@@ -171,7 +171,9 @@ TEST(DynamicHandlerTest, AnExplicitZeroVelocityIsTheEstimateAndOthersAreUsed)
         float c = given.Update(target, 50.0f, Frame);
         EXPECT_EQ(a, b) << "frame " << i;
         if (i > 0)
+        {
             EXPECT_NE(a, c) << "frame " << i;
+        }
     }
 }
 

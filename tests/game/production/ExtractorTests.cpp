@@ -213,7 +213,9 @@ TEST_F(Extractors, ThePressCyclesWhileZombiesAreInsideAndStopsAfterTheLastProduc
         if (secondAt > 0.0f && !press->IsWorking())
             stoppedAt = now;
         if (secondAt == 0.0f)
+        {
             EXPECT_TRUE(press->IsWorking() || machine->CurrentZombiesInside() == 0 || now < 1.0f);
+        }
     }
     ASSERT_GT(secondAt, 0.0f);
     ASSERT_GE(stoppedAt, secondAt);

@@ -167,7 +167,9 @@ TEST_P(Payment, PaysEveryFrameAndHiresWhenThePriceIsPaidOff)
     EXPECT_EQ(PadShown(c.worker), !c.hired);
     EXPECT_EQ(HireEvents(c.worker == Worker::Seller ? "Seller" : "Drone"), c.hired ? 1 : 0);
     if (!c.hired)
+    {
         EXPECT_EQ(Manager(c.worker)->Label(), std::to_string(c.remaining) + " <sprite=0>");
+    }
     // The other worker's pad and price are untouched.
     const Worker other = c.worker == Worker::Seller ? Worker::Hunter : Worker::Seller;
     EXPECT_EQ(Hired(other), 0);

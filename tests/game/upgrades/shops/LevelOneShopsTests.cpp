@@ -160,7 +160,9 @@ TEST_F(LevelOneShops, TheWeaponPadParksTheCharacterWithTheWeaponInShopViewUntilT
     Tap("NetTabButton");
     EXPECT_EQ(Object("PlayerWeaponModel")->GetComponent<Engine::MeshRenderer>()->GetMesh()->Name, "NetTier0");
     if (HunterController* hunter = player->HunterController())
+    {
         EXPECT_EQ(hunter->CurrentWeapon(), Weapon::Net);
+    }
 
     TapAt({10.0f, 10.0f});  // the dimmed view above the panel
     EXPECT_TRUE(StickShown());
