@@ -40,7 +40,8 @@ std::string CommandLine::VersionText() { return std::string("Brainsqueeze ") + B
 
 bool CommandLine::Parse(const std::vector<std::string>& arguments, CommandLine& out, std::string& error)
 {
-    auto needValue = [&](size_t& i, const std::string& flag, std::string& value) {
+    auto needValue = [&](size_t& i, const std::string& flag, std::string& value)
+    {
         if (i + 1 >= arguments.size() || arguments[i + 1].rfind("--", 0) == 0)
         {
             error = flag + " needs a value";
@@ -60,7 +61,8 @@ bool CommandLine::Parse(const std::vector<std::string>& arguments, CommandLine& 
             flag = flag.substr(0, equals);
             hasInline = true;
         }
-        auto value = [&](std::string& target) {
+        auto value = [&](std::string& target)
+        {
             if (hasInline)
             {
                 if (inlineValue.empty())
@@ -75,7 +77,8 @@ bool CommandLine::Parse(const std::vector<std::string>& arguments, CommandLine& 
         };
         std::string text;
         // "--headless=no" must not quietly mean --headless.
-        if ((flag == "--help" || flag == "-h" || flag == "--version" || flag == "--headless" || flag == "--notch" || flag == "--autoplay") &&
+        if ((flag == "--help" || flag == "-h" || flag == "--version" || flag == "--headless" || flag == "--notch" ||
+             flag == "--autoplay") &&
             hasInline)
         {
             error = flag + " takes no value";

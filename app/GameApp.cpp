@@ -4,19 +4,19 @@
 #include "app/FocusPause.h"
 #include "app/FramePresenter.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/audio/AudioMixer.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Window.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Game.h"
-#include "game/devtools/autoplay/AutoplaySession.h"
 #include "game/core/save/SaveLoadData.h"
 #include "game/core/save/SaveLoadSerializer.h"
 #include "game/core/save/SaveLoadSystem.h"
+#include "game/devtools/autoplay/AutoplaySession.h"
 
 #include <nlohmann/json.hpp>
 
@@ -63,7 +63,9 @@ namespace
     }
 }
 
-GameApp::GameApp(CommandLine commandLine, std::string executable) : options(std::move(commandLine)), executablePath(std::move(executable)) {}
+GameApp::GameApp(CommandLine commandLine, std::string executable) : options(std::move(commandLine)), executablePath(std::move(executable))
+{
+}
 
 std::string GameApp::FindAssets() const
 {
@@ -156,8 +158,8 @@ int GameApp::Run()
         frames = 120;
 
     Engine::Runtime runtime(runtimeOptions);
-    if (!runtime.Start(&Game::RegisterComponents,
-                       [&](Engine::World& world) { Game::InstallServices(world, runtimeOptions.DataFolder); }, &error))
+    if (!runtime.Start(
+            &Game::RegisterComponents, [&](Engine::World& world) { Game::InstallServices(world, runtimeOptions.DataFolder); }, &error))
     {
         std::fprintf(stderr, "brainsqueeze: %s\n", error.c_str());
         return 1;
@@ -208,8 +210,12 @@ int GameApp::Run()
                 bool back = window->Focused() && !window->Minimized();
                 switch (event)
                 {
-                case Engine::WindowEvent::FocusLost: focusPause.Pause("the window lost focus"); break;
-                case Engine::WindowEvent::Minimized: focusPause.Pause("the window was minimised"); break;
+                case Engine::WindowEvent::FocusLost:
+                    focusPause.Pause("the window lost focus");
+                    break;
+                case Engine::WindowEvent::Minimized:
+                    focusPause.Pause("the window was minimised");
+                    break;
                 case Engine::WindowEvent::FocusGained:
                 case Engine::WindowEvent::Restored:
                 case Engine::WindowEvent::DidEnterForeground:
@@ -222,8 +228,12 @@ int GameApp::Run()
                     else
                         focusPause.Pause("the app went to the background");
                     break;
-                case Engine::WindowEvent::Terminating: FocusPause::SaveProgress(runtime, "the system is ending the game"); break;
-                case Engine::WindowEvent::CloseRequested: FocusPause::SaveProgress(runtime, "the window was closed"); break;
+                case Engine::WindowEvent::Terminating:
+                    FocusPause::SaveProgress(runtime, "the system is ending the game");
+                    break;
+                case Engine::WindowEvent::CloseRequested:
+                    FocusPause::SaveProgress(runtime, "the window was closed");
+                    break;
                 }
             }
             if (!open)
@@ -305,7 +315,7 @@ int GameApp::Run()
     runtime.Shutdown();
     if (auto* mixer = runtime.GetWorld().GetService<Engine::AudioMixer>())
         mixer->CloseDevice();  // before the window shuts SDL down
-    presenter.Stop();  // GL objects go before their context
-    window.reset();  // before the runtime whose haptics it drives
+    presenter.Stop();          // GL objects go before their context
+    window.reset();            // before the runtime whose haptics it drives
     return exitCode;
 }

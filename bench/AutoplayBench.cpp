@@ -64,7 +64,8 @@ namespace
             options.DataFolder = folder.string();
             options.Seed = 5;
             auto runtime = std::make_unique<Engine::Runtime>(options);
-            if (!runtime->Start(&Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
+            if (!runtime->Start(
+                    &Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
             {
                 state.SkipWithError(error.c_str());
                 return;
@@ -77,7 +78,8 @@ namespace
                 state.SkipWithError(error.c_str());
                 return;
             }
-            auto frame = [&] {
+            auto frame = [&]
+            {
                 runtime->Frame(FrameTime);
                 session.AfterFrame();
             };

@@ -56,7 +56,8 @@ namespace
     {
         SaveLoadData data;
         nlohmann::json doc = nlohmann::json::parse(SaveLoadSerializer::Serialize(data));
-        for (const char* flag : {"IsBasicTutorialComplete", "IsGrassTutorialComplete", "IsPurchaseTutorialComplete", "IsUpgradeTutorialComplete"})
+        for (const char* flag :
+             {"IsBasicTutorialComplete", "IsGrassTutorialComplete", "IsPurchaseTutorialComplete", "IsUpgradeTutorialComplete"})
             doc["Game"][flag] = {{"Value", true}};
         doc["Game"]["Coins"] = {{"Value", 100000}};
         doc["UpgradeData"]["UnlockedHunters"] = {{"Value", 1}};
@@ -80,7 +81,8 @@ namespace
         auto runtime = std::make_unique<Engine::Runtime>(options);
         runtime->Store().SetString("Data", BusiestSave());
         std::string error;
-        if (!runtime->Start(&Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
+        if (!runtime->Start(
+                &Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
         {
             state.SkipWithError(error.c_str());
             return;
@@ -111,13 +113,15 @@ namespace
         player->GetTransform().SetPosition({0.0f, 0.0f, 16.0f});
         Engine::Input& input = runtime->GetInput();
         int frame = 0;
-        auto step = [&] {
+        auto step = [&]
+        {
             const float angle = static_cast<float>(frame) * 0.01f;
             input.SetStick({std::cos(angle), std::sin(angle)});
             // The machines keep the seller walking; the notes keep flying as coins.
             if (frame % 120 == 0)
                 for (const auto& held : machines->Extractors())
-                    if (Extractor* machine = held.Get(); machine != nullptr && machine->IsInitialized() && machine->ProductStack().Count() < 4)
+                    if (Extractor* machine = held.Get();
+                        machine != nullptr && machine->IsInitialized() && machine->ProductStack().Count() < 4)
                         machine->ProduceJuice(machine->ExtractedTaste());
             if (frame % 90 == 0)
                 if (MoneyStack* money = counter->MoneyStack(); money != nullptr && !money->IsEmpty())
@@ -175,7 +179,8 @@ namespace
         BareBulletScene bare{FrameTime};
         bare.AddStatic(new btBoxShape(btVector3(30, 0.5f, 30)), btVector3(0, -0.5f, 0), false);
         for (int i = 0; i < levelBodies; ++i)
-            bare.AddBody(BareBulletScene::Shape::Capsule, btVector3(static_cast<float>(i % 8) * 1.5f - 6.0f, 1.0f, static_cast<float>(i / 8) * 1.5f - 6.0f));
+            bare.AddBody(BareBulletScene::Shape::Capsule,
+                         btVector3(static_cast<float>(i % 8) * 1.5f - 6.0f, 1.0f, static_cast<float>(i / 8) * 1.5f - 6.0f));
         for (int i = 0; i < 600; ++i)
         {
             bare.StepOnce();

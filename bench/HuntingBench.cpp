@@ -79,7 +79,8 @@ namespace
             options.AssetRoot = BRAINSQUEEZE_ASSET_DIR;
             options.Seed = 13;
             runtime = std::make_unique<Engine::Runtime>(options);
-            if (!runtime->Start(&Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
+            if (!runtime->Start(
+                    &Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
                 return false;
             for (int i = 0; i < 120; ++i)
                 runtime->Frame(FrameTime);
@@ -127,8 +128,8 @@ namespace
         for (auto _ : state)
             level.Frame();
         Bench::TraceAllocations(0);
-        state.counters["allocs/frame"] =
-            static_cast<double>(Bench::Allocations() - before) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+        state.counters["allocs/frame"] = static_cast<double>(Bench::Allocations() - before) /
+                                         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
         state.counters["carried"] = level.hunter->CarriedZombiesAmount();
         state.counters["ropes"] = static_cast<double>(level.hunter->ActiveRopes().size());
         state.counters["bodies"] = static_cast<double>(level.hunter->CarriedItems().size());
@@ -147,8 +148,8 @@ namespace
         const long before = Bench::Allocations();
         for (auto _ : state)
             level.hunter->FixedUpdate();
-        state.counters["allocs/step"] =
-            static_cast<double>(Bench::Allocations() - before) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+        state.counters["allocs/step"] = static_cast<double>(Bench::Allocations() - before) /
+                                        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
         state.counters["bodies"] = static_cast<double>(level.hunter->CarriedItems().size());
     }
 
@@ -167,8 +168,8 @@ namespace
         const long before = Bench::Allocations();
         for (auto _ : state)
             level.Frame();
-        state.counters["allocs/frame"] =
-            static_cast<double>(Bench::Allocations() - before) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+        state.counters["allocs/frame"] = static_cast<double>(Bench::Allocations() - before) /
+                                         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
         state.counters["stacked"] = level.player->ZombieStack().Count();
     }
 }

@@ -31,14 +31,16 @@ namespace
         options.Seed = 5;
         auto runtime = std::make_unique<Engine::Runtime>(options);
         std::string error;
-        if (!runtime->Start(&Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
+        if (!runtime->Start(
+                &Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
         {
             state.SkipWithError(error.c_str());
             return;
         }
         Engine::Input* input = runtime->GetWorld().GetService<Engine::Input>();
         int frame = 0;
-        auto step = [&] {
+        auto step = [&]
+        {
             if (walking && input != nullptr)
             {
                 const float angle = static_cast<float>(frame) * 0.01f;
@@ -56,8 +58,8 @@ namespace
         for (auto _ : state)
             step();
         Bench::TraceAllocations(0);
-        state.counters["allocs/frame"] =
-            static_cast<double>(Bench::Allocations() - before) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+        state.counters["allocs/frame"] = static_cast<double>(Bench::Allocations() - before) /
+                                         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
         state.counters["objects"] = static_cast<double>(runtime->GetWorld().ObjectCount());
     }
 

@@ -39,7 +39,8 @@ namespace
         options.AssetRoot = BRAINSQUEEZE_ASSET_DIR;
         options.Seed = 5;
         level.runtime = std::make_unique<Engine::Runtime>(options);
-        if (!level.runtime->Start(&Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
+        if (!level.runtime->Start(
+                &Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
             return false;
         for (int i = 0; i < 120; ++i)
             level.runtime->Frame(FrameTime);
@@ -58,7 +59,8 @@ namespace
         level.hub->Player()->GetTransform().SetPosition({0.0f, 0.0f, -6.5f});
         for (int i = 0; i < 120; ++i)
             level.runtime->Frame(FrameTime);
-        return machines->Level() == static_cast<int>(machines->Extractors().size()) ? true : (error = "not every machine was bought", false);
+        return machines->Level() == static_cast<int>(machines->Extractors().size()) ? true
+                                                                                    : (error = "not every machine was bought", false);
     }
 
     // Caught zombies of every taste, made before timing in both variants so the hunt zone holds
@@ -116,11 +118,13 @@ namespace
                     drop[0] = caught.Take(machine->ExtractedTaste());
                     collector.DropZombies(drop);
                 }
-                refills.emplace_back(machine->OnProduced, [&caught, &collector, &drop](Extractor& made) {
-                    drop[0] = caught.Take(made.ExtractedTaste());
-                    if (drop[0] != nullptr)
-                        collector.DropZombies(drop);
-                });
+                refills.emplace_back(machine->OnProduced,
+                                     [&caught, &collector, &drop](Extractor& made)
+                                     {
+                                         drop[0] = caught.Take(made.ExtractedTaste());
+                                         if (drop[0] != nullptr)
+                                             collector.DropZombies(drop);
+                                     });
             }
         }
         for (int i = 0; i < 600; ++i)

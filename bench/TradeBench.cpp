@@ -36,7 +36,8 @@ namespace
     {
         SaveLoadData data;
         nlohmann::json doc = nlohmann::json::parse(SaveLoadSerializer::Serialize(data));
-        for (const char* flag : {"IsBasicTutorialComplete", "IsGrassTutorialComplete", "IsPurchaseTutorialComplete", "IsUpgradeTutorialComplete"})
+        for (const char* flag :
+             {"IsBasicTutorialComplete", "IsGrassTutorialComplete", "IsPurchaseTutorialComplete", "IsUpgradeTutorialComplete"})
             doc["Game"][flag] = {{"Value", true}};
         doc["UpgradeData"]["ExtractorsData"]["Extractors"] = nlohmann::json::array();
         for (int i = 0; i < bought; ++i)
@@ -55,7 +56,8 @@ namespace
         auto runtime = std::make_unique<Engine::Runtime>(options);
         runtime->Store().SetString("Data", SaveWithExtractors(busy ? 4 : 0));
         std::string error;
-        if (!runtime->Start(&Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
+        if (!runtime->Start(
+                &Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
         {
             state.SkipWithError(error.c_str());
             return;
@@ -88,7 +90,8 @@ namespace
         const glm::vec3 inZone = zone != nullptr ? zone->GetTransform().Position() : glm::vec3(0.0f);
         const glm::vec3 aside = inZone + glm::vec3(2.5f, 0.0f, 2.0f);
         int frame = 0;
-        auto step = [&] {
+        auto step = [&]
+        {
             if (busy && zone != nullptr && frame % 360 == 0)
                 player->GetTransform().SetPosition(inZone);
             else if (busy && zone != nullptr && frame % 360 == 10)

@@ -20,9 +20,15 @@ namespace
             Engine::GameObject* object = world.CreateGameObject("Tweened");
             switch (i % 4)
             {
-            case 0: Engine::Tweens::Move(object->GetTransform(), {1, 2, 3}, 1000.0f)->SetLoops(-1, Engine::LoopType::Yoyo); break;
-            case 1: Engine::Tweens::Scale(object->GetTransform(), 2.0f, 1000.0f)->SetEase(Engine::Ease::OutBounce); break;
-            case 2: Engine::Tweens::Value(0, 1, 1000.0f, [&values, i](float v) { values[static_cast<size_t>(i)] = v; }); break;
+            case 0:
+                Engine::Tweens::Move(object->GetTransform(), {1, 2, 3}, 1000.0f)->SetLoops(-1, Engine::LoopType::Yoyo);
+                break;
+            case 1:
+                Engine::Tweens::Scale(object->GetTransform(), 2.0f, 1000.0f)->SetEase(Engine::Ease::OutBounce);
+                break;
+            case 2:
+                Engine::Tweens::Value(0, 1, 1000.0f, [&values, i](float v) { values[static_cast<size_t>(i)] = v; });
+                break;
             default:
             {
                 auto sequence = Engine::Tweens::CreateSequence();

@@ -1,6 +1,8 @@
+#include "bench/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/IconPainter.h"
@@ -10,8 +12,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UiBatcher.h"
-#include "engine/render/Camera.h"
-#include "bench/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,8 +86,8 @@ namespace
 
     void ReportAllocations(benchmark::State& state, long before)
     {
-        state.counters["allocs/frame"] =
-            static_cast<double>(Bench::Allocations() - before) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+        state.counters["allocs/frame"] = static_cast<double>(Bench::Allocations() - before) /
+                                         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     }
 
     void Batch(benchmark::State& state, Hud& hud)
@@ -120,7 +120,8 @@ namespace
         Hud hud(300, 40);
         Engine::UiBatcher batcher;
         int tick = 0;
-        auto change = [&] {
+        auto change = [&]
+        {
             ++tick;
             for (Engine::Text* text : hud.floatingTexts)
             {

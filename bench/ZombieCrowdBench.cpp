@@ -30,7 +30,8 @@ namespace
         options.Seed = 11;
         auto runtime = std::make_unique<Engine::Runtime>(options);
         std::string error;
-        if (!runtime->Start(&Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
+        if (!runtime->Start(
+                &Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
         {
             state.SkipWithError(error.c_str());
             return;

@@ -17,20 +17,24 @@ void LevelShockWaves::Start()
         return;
     if (level->Player() != nullptr && level->Player()->HunterController() != nullptr)
     {
-        caught = Engine::Subscription(level->Player()->HunterController()->OnKill, [this](Zombie& zombie) {
-            if (source && catchPreset)
-                source->InvokeShock(catchPreset, zombie.GetTransform().Position());
-        });
+        caught = Engine::Subscription(level->Player()->HunterController()->OnKill,
+                                      [this](Zombie& zombie)
+                                      {
+                                          if (source && catchPreset)
+                                              source->InvokeShock(catchPreset, zombie.GetTransform().Position());
+                                      });
     }
     if (ExtractorsController* machines = level->ExtractorsController())
     {
         Engine::Ref<ExtractorsController> controller = machines;
-        levelUp = Engine::Subscription(machines->OnLevelUp, [this, controller](int newLevel) {
-            // The machines already bought come into play at load: only a purchase shakes.
-            if (GetWorld().GetTime().FrameCount() == startFrame || !source || !purchasePreset || !controller)
-                return;
-            if (Extractor* bought = controller->GetExtractor(newLevel - 1))
-                source->InvokeShock(purchasePreset, bought->GetTransform().Position());
-        });
+        levelUp = Engine::Subscription(machines->OnLevelUp,
+                                       [this, controller](int newLevel)
+                                       {
+                                           // The machines already bought come into play at load: only a purchase shakes.
+                                           if (GetWorld().GetTime().FrameCount() == startFrame || !source || !purchasePreset || !controller)
+                                               return;
+                                           if (Extractor* bought = controller->GetExtractor(newLevel - 1))
+                                               source->InvokeShock(purchasePreset, bought->GetTransform().Position());
+                                       });
     }
 }

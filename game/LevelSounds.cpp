@@ -25,19 +25,23 @@ void LevelSounds::Start()
     if (level != nullptr && level->ExtractorsController() != nullptr)
     {
         // The machines already bought come into play at load: only later ones are news.
-        levelUp = Engine::Subscription(level->ExtractorsController()->OnLevelUp, [this](int) {
-            if (GetWorld().GetTime().FrameCount() != startFrame)
-                SoundPlayer::PlayCue("unlock");
-        });
+        levelUp = Engine::Subscription(level->ExtractorsController()->OnLevelUp,
+                                       [this](int)
+                                       {
+                                           if (GetWorld().GetTime().FrameCount() != startFrame)
+                                               SoundPlayer::PlayCue("unlock");
+                                       });
     }
     SaveLoadSystem* saves = SaveLoadSystem::InstanceOrNull();
     if (saves != nullptr && saves->Data() != nullptr)
     {
         StoredValue<int>& stored = saves->Data()->Game.Coins;
         lastCoins = stored.Value();
-        coins = Engine::Subscription(stored.OnValueChanged, [this](int now) {
-            SoundPlayer::PlayCue(now > lastCoins ? "coin" : "purchase");
-            lastCoins = now;
-        });
+        coins = Engine::Subscription(stored.OnValueChanged,
+                                     [this](int now)
+                                     {
+                                         SoundPlayer::PlayCue(now > lastCoins ? "coin" : "purchase");
+                                         lastCoins = now;
+                                     });
     }
 }

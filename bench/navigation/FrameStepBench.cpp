@@ -58,7 +58,8 @@ namespace
 
     const NavMeshData& LevelMesh()
     {
-        static const NavMeshData data = [] {
+        static const NavMeshData data = []
+        {
             NavInputGeometry geometry;
             geometry.AddPlane(glm::vec3(0.0f), FloorSize, FloorSize);
             NavMeshData built;

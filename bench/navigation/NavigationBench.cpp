@@ -25,7 +25,8 @@ namespace
         NavInputGeometry geometry;
         geometry.AddPlane(glm::vec3(0.0f), size, size);
         uint32_t seed = 12345;
-        auto next = [&] {
+        auto next = [&]
+        {
             seed = seed * 1664525u + 1013904223u;
             return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
         };
@@ -122,7 +123,8 @@ namespace
     // the counters give microseconds per crowd update and the layer's overhead over bare Detour.
     void BM_CrowdUpdate_100Agents_LayerVsDetour(benchmark::State& state)
     {
-        const NavMeshData data = [] {
+        const NavMeshData data = []
+        {
             NavMeshData built;
             NavMeshBuilder::Build(Level(60.0f, 5), NavBuildSettings{}, built);
             return built;
@@ -139,13 +141,15 @@ namespace
             for (int round = 0; round < 2; ++round)
             {
                 // Alternate which runs first so cache warmth does not favour one.
-                auto runLayer = [&] {
+                auto runLayer = [&]
+                {
                     const auto begin = Clock::now();
                     for (int t = 0; t < TicksPerRound; ++t)
                         layer.Navigation->Tick(Tick);
                     layerSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
                 };
-                auto runBare = [&] {
+                auto runBare = [&]
+                {
                     const auto begin = Clock::now();
                     for (int t = 0; t < TicksPerRound; ++t)
                         bare.Crowd->update(Tick, nullptr);

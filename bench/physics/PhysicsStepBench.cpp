@@ -38,7 +38,8 @@ namespace
     void CountedFree(void* memory) { std::free(memory); }
 
     // Bullet allocates through its own hook; route it through the counter from the start.
-    const bool bulletHooked = [] {
+    const bool bulletHooked = []
+    {
         btAlignedAllocSetCustom(CountedAlloc, CountedFree);
         return true;
     }();
@@ -341,7 +342,8 @@ namespace
             queries += 3;
         }
         benchmark::DoNotOptimize(found);
-        state.counters["allocs_per_query"] = static_cast<double>(Bench::Allocations() - before) / static_cast<double>(std::max(1L, queries));
+        state.counters["allocs_per_query"] =
+            static_cast<double>(Bench::Allocations() - before) / static_cast<double>(std::max(1L, queries));
         state.counters["found_per_iter"] = static_cast<double>(found) / static_cast<double>(state.iterations() + 10);
     }
 }

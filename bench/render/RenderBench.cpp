@@ -226,7 +226,8 @@ namespace
             GLuint depth = device->ShadowProgram();
             GLuint instances = device->InstanceBuffer();
             glBindBuffer(GL_ARRAY_BUFFER, instances);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.Instances.size() * sizeof(InstanceData)), frame.Instances.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.Instances.size() * sizeof(InstanceData)), frame.Instances.data(),
+                         GL_STATIC_DRAW);
             GLuint fbo, color, depthRb, shadowFbo, shadowTex;
             glGenFramebuffers(1, &fbo);
             glGenTextures(1, &color);
@@ -250,7 +251,8 @@ namespace
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
             GLenum none = GL_NONE;
             glDrawBuffers(1, &none);
-            auto draw = [&](const Range<DrawBatch>& range) {
+            auto draw = [&](const Range<DrawBatch>& range)
+            {
                 for (uint32_t i = 0; i < range.Count; ++i)
                 {
                     const DrawBatch& b = frame.Batches[range.First + i];

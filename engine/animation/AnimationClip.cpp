@@ -60,7 +60,8 @@ namespace Engine
         }
 
         template <class Key, class ReadValue>
-        bool ReadKeys(const nlohmann::json& list, const std::string& where, float length, std::vector<Key>& out, std::string& error, ReadValue readValue)
+        bool ReadKeys(const nlohmann::json& list, const std::string& where, float length, std::vector<Key>& out, std::string& error,
+                      ReadValue readValue)
         {
             if (!list.is_array() || list.empty())
                 return error = where + ": expected a non-empty list of keys", false;
@@ -79,7 +80,8 @@ namespace Engine
                     return error = at + ": keys must be in time order", false;
                 previous = parsed.Time;
                 if (!key.contains("value") || !readValue(key["value"], parsed.Value))
-                    return error = at + ": bad \"value\" " + (key.contains("value") ? key["value"].dump() : std::string("(missing)")), false;
+                    return error = at + ": bad \"value\" " + (key.contains("value") ? key["value"].dump() : std::string("(missing)")),
+                           false;
                 out.push_back(parsed);
             }
             return true;

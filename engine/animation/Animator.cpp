@@ -64,7 +64,8 @@ namespace Engine
             auto resolved = project->Resolve(controllerPath);
             if (!resolved)
             {
-                Log::Error("Animator on '" + GetGameObject().Name() + "': controller '" + controllerPath + "' is not a path inside the asset folder",
+                Log::Error("Animator on '" + GetGameObject().Name() + "': controller '" + controllerPath +
+                               "' is not a path inside the asset folder",
                            &GetGameObject());
                 return;
             }
@@ -112,7 +113,8 @@ namespace Engine
         boneIndex.clear();
         bindings.clear();
         GameObject& root = GetGameObject();
-        auto addTracks = [&](const AnimationClip& clip) {
+        auto addTracks = [&](const AnimationClip& clip)
+        {
             for (const BoneTrack& track : clip.Tracks)
             {
                 auto known = boneIndex.find(track.Bone);
@@ -132,7 +134,8 @@ namespace Engine
                     index = static_cast<int>(bones.size());
                     auto rest = restPoses.find(object);
                     bones.push_back(Bone{object, rest != restPoses.end() ? rest->second
-                                                                     : BonePose{transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()}});
+                                                                         : BonePose{transform.LocalPosition(), transform.LocalRotation(),
+                                                                                    transform.LocalScale()}});
                     boneIndex[track.Bone] = index;
                 }
                 if (index < 0)
@@ -159,7 +162,9 @@ namespace Engine
                 GameObject* maskRoot = FindByName(root, name);
                 if (maskRoot == nullptr)
                 {
-                    Log::Warning("Animator on '" + root.Name() + "': layer '" + data.Name + "' masks bone '" + name + "', which is not under it", &root);
+                    Log::Warning("Animator on '" + root.Name() + "': layer '" + data.Name + "' masks bone '" + name +
+                                     "', which is not under it",
+                                 &root);
                     continue;
                 }
                 for (size_t b = 0; b < bones.size(); ++b)
@@ -314,7 +319,10 @@ namespace Engine
         return NormalizedTime(layer, state.State, state.Time);
     }
 
-    bool Animator::IsInTransition(int layer) const { return layer >= 0 && layer < LayerCount() && layers[static_cast<size_t>(layer)].Previous >= 0; }
+    bool Animator::IsInTransition(int layer) const
+    {
+        return layer >= 0 && layer < LayerCount() && layers[static_cast<size_t>(layer)].Previous >= 0;
+    }
 
     bool Animator::Play(const std::string& state, int layer)
     {
@@ -406,7 +414,8 @@ namespace Engine
                         continue;
                     if (any && transition.To == layer.State && !transition.CanTransitionToSelf)
                         continue;
-                    if (transition.HasExitTime && !any && NormalizedTime(static_cast<int>(index), layer.State, layer.Time) < transition.ExitTime)
+                    if (transition.HasExitTime && !any &&
+                        NormalizedTime(static_cast<int>(index), layer.State, layer.Time) < transition.ExitTime)
                         continue;
                     if (!ConditionsHold(transition.Conditions))
                         continue;

@@ -24,9 +24,10 @@ namespace Engine
 
         bool ParseType(const std::string& text, AnimatorParameterType& type)
         {
-            static const std::pair<const char*, AnimatorParameterType> names[] = {
-                {"float", AnimatorParameterType::Float}, {"int", AnimatorParameterType::Int},
-                {"bool", AnimatorParameterType::Bool}, {"trigger", AnimatorParameterType::Trigger}};
+            static const std::pair<const char*, AnimatorParameterType> names[] = {{"float", AnimatorParameterType::Float},
+                                                                                  {"int", AnimatorParameterType::Int},
+                                                                                  {"bool", AnimatorParameterType::Bool},
+                                                                                  {"trigger", AnimatorParameterType::Trigger}};
             for (const auto& [name, value] : names)
                 if (text == name)
                     return type = value, true;
@@ -95,7 +96,8 @@ namespace Engine
         }
     }
 
-    bool AnimatorController::FromJson(const nlohmann::json& json, const std::string& baseDirectory, AnimatorController& out, std::string& error)
+    bool AnimatorController::FromJson(const nlohmann::json& json, const std::string& baseDirectory, AnimatorController& out,
+                                      std::string& error)
     {
         if (!json.is_object())
             return error = "controller: expected an object", false;
@@ -112,7 +114,8 @@ namespace Engine
                 bool ok;
                 if (value.is_string())
                 {
-                    const std::string path = baseDirectory.empty() ? value.get<std::string>() : baseDirectory + "/" + value.get<std::string>();
+                    const std::string path =
+                        baseDirectory.empty() ? value.get<std::string>() : baseDirectory + "/" + value.get<std::string>();
                     ok = AnimationClip::LoadFromFile(path, *clip, clipError);
                 }
                 else
@@ -158,7 +161,8 @@ namespace Engine
             }
         }
         controller.RebuildIndex();
-        auto findParameter = [&](const std::string& name) {
+        auto findParameter = [&](const std::string& name)
+        {
             for (size_t i = 0; i < controller.Parameters.size(); ++i)
                 if (controller.Parameters[i].Name == name)
                     return static_cast<int>(i);
@@ -237,7 +241,8 @@ namespace Engine
                         transition.HasExitTime = true;
                     }
                     if (transitionJson.contains("canTransitionToSelf"))
-                        transition.CanTransitionToSelf = transitionJson["canTransitionToSelf"].is_boolean() && transitionJson["canTransitionToSelf"].get<bool>();
+                        transition.CanTransitionToSelf =
+                            transitionJson["canTransitionToSelf"].is_boolean() && transitionJson["canTransitionToSelf"].get<bool>();
                     if (transitionJson.contains("conditions"))
                     {
                         if (!transitionJson["conditions"].is_array())
@@ -251,7 +256,9 @@ namespace Engine
                                 return error = where + ": condition names unknown parameter '" + parameter + "'", false;
                             const std::string mode = String(conditionJson, "mode");
                             if (!ParseMode(mode, condition.Mode))
-                                return error = where + ": condition mode '" + mode + "' is not one of true, false, greater, less, equals, notEquals, trigger", false;
+                                return error = where + ": condition mode '" + mode +
+                                               "' is not one of true, false, greater, less, equals, notEquals, trigger",
+                                       false;
                             if (!ModeFits(condition.Mode, controller.Parameters[static_cast<size_t>(condition.Parameter)].Type))
                                 return error = where + ": mode '" + mode + "' does not fit parameter '" + parameter + "'", false;
                             if (!Number(conditionJson, "threshold", 0.0f, condition.Threshold))

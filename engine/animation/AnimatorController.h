@@ -54,9 +54,9 @@ namespace Engine
         static constexpr int AnyState = -1;
         int From = AnyState;
         int To = 0;
-        float Duration = 0.0f;   // cross-fade seconds
+        float Duration = 0.0f;  // cross-fade seconds
         bool HasExitTime = false;
-        float ExitTime = 1.0f;   // normalized time of the source state
+        float ExitTime = 1.0f;             // normalized time of the source state
         bool CanTransitionToSelf = false;  // any-state transitions only
         std::vector<AnimatorCondition> Conditions;
     };

@@ -50,8 +50,7 @@ namespace Engine
         if (static_cast<int>(voices.size()) >= maxVoices)
             voices.erase(voices.begin(), voices.begin() + (static_cast<int>(voices.size()) - maxVoices + 1));
         int32_t id = nextId++;
-        voices.push_back(Voice{id, std::move(sound), 0.0, Clean(pitch, 1.0f / 16.0f, 16.0f, 1.0f),
-                               Clean(gain, 0.0f, 1.0f, 0.0f), loop});
+        voices.push_back(Voice{id, std::move(sound), 0.0, Clean(pitch, 1.0f / 16.0f, 16.0f, 1.0f), Clean(gain, 0.0f, 1.0f, 0.0f), loop});
         return id;
     }
 
@@ -79,15 +78,9 @@ namespace Engine
         return static_cast<int>(voices.size());
     }
 
-    void AudioMixer::AddSound(const std::string& name, Sound sound)
-    {
-        sounds[name] = std::make_shared<const Sound>(std::move(sound));
-    }
+    void AudioMixer::AddSound(const std::string& name, Sound sound) { sounds[name] = std::make_shared<const Sound>(std::move(sound)); }
 
-    bool AudioMixer::HasSound(std::string_view name) const
-    {
-        return sounds.contains(name) || SoundSynth::Make(name).has_value();
-    }
+    bool AudioMixer::HasSound(std::string_view name) const { return sounds.contains(name) || SoundSynth::Make(name).has_value(); }
 
     float AudioMixer::Volume() const
     {

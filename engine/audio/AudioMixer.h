@@ -79,7 +79,7 @@ namespace Engine
 
         void MixLocked(float* out, int frames);
 
-        mutable std::mutex mutex;  // guards voices, volume, paused and maxVoices
+        mutable std::mutex mutex;   // guards voices, volume, paused and maxVoices
         std::vector<Voice> voices;  // oldest first
         float volume = 1.0f;
         bool paused = false;

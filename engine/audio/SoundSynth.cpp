@@ -115,8 +115,7 @@ namespace Engine
             float t = static_cast<float>(i) / Sound::SampleRate;
             float wobble = 1.0f + 0.15f * std::sin(TwoPi * 4.0f * t);
             samples[i] = 0.22f * wobble *
-                         (std::sin(TwoPi * 110.0f * t) + 0.45f * std::sin(TwoPi * 220.0f * t) +
-                          0.2f * std::sin(TwoPi * 330.0f * t));
+                         (std::sin(TwoPi * 110.0f * t) + 0.45f * std::sin(TwoPi * 220.0f * t) + 0.2f * std::sin(TwoPi * 330.0f * t));
         }
         return Sound(std::move(samples));
     }

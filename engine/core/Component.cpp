@@ -23,10 +23,7 @@ namespace Engine
         gameObject->GetWorld().RefreshComponent(*this);
     }
 
-    RoutineHandle Component::StartRoutine(Routine routine)
-    {
-        return gameObject->GetWorld().Routines().Start(this, std::move(routine));
-    }
+    RoutineHandle Component::StartRoutine(Routine routine) { return gameObject->GetWorld().Routines().Start(this, std::move(routine)); }
 
     void Component::StopRoutine(RoutineHandle handle) { gameObject->GetWorld().Routines().Stop(handle); }
     void Component::StopAllRoutines() { gameObject->GetWorld().Routines().StopAll(this); }

@@ -111,7 +111,8 @@ namespace Engine
             SubscriptionId id = event.Subscribe(std::move(handler));
             Event<Args...>* target = &event;
             std::weak_ptr<char> alive = event.Lifetime();
-            release = [target, alive, id] {
+            release = [target, alive, id]
+            {
                 if (!alive.expired())
                     target->Unsubscribe(id);
             };

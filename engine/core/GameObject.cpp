@@ -4,17 +4,11 @@
 
 namespace Engine
 {
-    GameObject::GameObject(World& owner, std::string objectName) : world(owner), transform(*this)
-    {
-        SetName(std::move(objectName));
-    }
+    GameObject::GameObject(World& owner, std::string objectName) : world(owner), transform(*this) { SetName(std::move(objectName)); }
 
     GameObject::~GameObject() = default;
 
-    void GameObject::SetLayer(int value)
-    {
-        layer = value < 0 ? 0 : (value > 31 ? 31 : value);
-    }
+    void GameObject::SetLayer(int value) { layer = value < 0 ? 0 : (value > 31 ? 31 : value); }
 
     Scene* GameObject::GetScene() const
     {

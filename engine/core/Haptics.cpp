@@ -10,16 +10,26 @@ namespace Engine
     {
         switch (preset)
         {
-        case HapticPreset::Selection: return "selection";
-        case HapticPreset::Success: return "success";
-        case HapticPreset::Warning: return "warning";
-        case HapticPreset::Failure: return "failure";
-        case HapticPreset::LightImpact: return "light impact";
-        case HapticPreset::MediumImpact: return "medium impact";
-        case HapticPreset::HeavyImpact: return "heavy impact";
-        case HapticPreset::SoftImpact: return "soft impact";
-        case HapticPreset::RigidImpact: return "rigid impact";
-        case HapticPreset::DefaultVibration: return "default vibration";
+        case HapticPreset::Selection:
+            return "selection";
+        case HapticPreset::Success:
+            return "success";
+        case HapticPreset::Warning:
+            return "warning";
+        case HapticPreset::Failure:
+            return "failure";
+        case HapticPreset::LightImpact:
+            return "light impact";
+        case HapticPreset::MediumImpact:
+            return "medium impact";
+        case HapticPreset::HeavyImpact:
+            return "heavy impact";
+        case HapticPreset::SoftImpact:
+            return "soft impact";
+        case HapticPreset::RigidImpact:
+            return "rigid impact";
+        case HapticPreset::DefaultVibration:
+            return "default vibration";
         }
         return "unknown";
     }

@@ -33,10 +33,14 @@ namespace Engine
         {
             switch (level)
             {
-            case LogLevel::Debug: return "debug";
-            case LogLevel::Info: return "info";
-            case LogLevel::Warning: return "warning";
-            case LogLevel::Error: return "error";
+            case LogLevel::Debug:
+                return "debug";
+            case LogLevel::Info:
+                return "info";
+            case LogLevel::Warning:
+                return "warning";
+            case LogLevel::Error:
+                return "error";
             }
             return "?";
         }

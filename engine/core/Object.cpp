@@ -8,13 +8,7 @@ namespace Engine
         int32_t nextInstanceId = 1;
     }
 
-    Object::Object() : token(std::make_shared<LifeToken>()), instanceId(nextInstanceId++)
-    {
-        token->Target = this;
-    }
+    Object::Object() : token(std::make_shared<LifeToken>()), instanceId(nextInstanceId++) { token->Target = this; }
 
-    Object::~Object()
-    {
-        token->Target = nullptr;
-    }
+    Object::~Object() { token->Target = nullptr; }
 }

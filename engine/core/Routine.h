@@ -40,7 +40,7 @@ namespace Engine
             double ResumeAt = 0.0;
             std::function<bool()> Condition;
             RoutineHandle WaitFor;
-            bool OwnsWaitFor = false;  // the awaited routine is a nested child: it ends with this one
+            bool OwnsWaitFor = false;   // the awaited routine is a nested child: it ends with this one
             int64_t SuspendFrame = -1;  // a wait is over on a later frame at the earliest
 
             Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }

@@ -240,11 +240,16 @@ namespace Engine
         switch (promise.Wait)
         {
         case RoutineWait::None:
-        case RoutineWait::Frame: return true;
-        case RoutineWait::ScaledSeconds: return time.TimeSinceStart() + 1e-9 >= promise.ResumeAt;
-        case RoutineWait::RealSeconds: return time.UnscaledTimeSinceStart() + 1e-9 >= promise.ResumeAt;
-        case RoutineWait::Until: return !promise.Condition || promise.Condition();
-        case RoutineWait::Routine: return !IsRunning(promise.WaitFor);
+        case RoutineWait::Frame:
+            return true;
+        case RoutineWait::ScaledSeconds:
+            return time.TimeSinceStart() + 1e-9 >= promise.ResumeAt;
+        case RoutineWait::RealSeconds:
+            return time.UnscaledTimeSinceStart() + 1e-9 >= promise.ResumeAt;
+        case RoutineWait::Until:
+            return !promise.Condition || promise.Condition();
+        case RoutineWait::Routine:
+            return !IsRunning(promise.WaitFor);
         }
         return true;
     }

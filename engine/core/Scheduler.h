@@ -49,7 +49,7 @@ namespace Engine
             bool Active = false;
             bool Resuming = false;
             bool StopRequested = false;
-            RoutineHandle Waiter;  // a routine awaiting this one's end
+            RoutineHandle Waiter;        // a routine awaiting this one's end
             int32_t OwnerPrevious = -1;  // the owner's routines, linked through their slots
             int32_t OwnerNext = -1;
         };

@@ -47,8 +47,8 @@ namespace Engine
     {
         if (dirty)
         {
-            glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                              glm::scale(glm::mat4(1.0f), localScale);
+            glm::mat4 local =
+                glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
             worldMatrix = parent != nullptr ? parent->LocalToWorldMatrix() * local : local;
             dirty = false;
         }
@@ -75,8 +75,7 @@ namespace Engine
 
     void Transform::SetPosition(const glm::vec3& value)
     {
-        SetLocalPosition(parent != nullptr ? glm::vec3(glm::inverse(parent->LocalToWorldMatrix()) * glm::vec4(value, 1.0f))
-                                           : value);
+        SetLocalPosition(parent != nullptr ? glm::vec3(glm::inverse(parent->LocalToWorldMatrix()) * glm::vec4(value, 1.0f)) : value);
     }
 
     void Transform::SetRotation(const glm::quat& value)
@@ -93,10 +92,7 @@ namespace Engine
         SetRotation(rotation);
     }
 
-    glm::vec3 Transform::TransformPoint(const glm::vec3& point) const
-    {
-        return glm::vec3(LocalToWorldMatrix() * glm::vec4(point, 1.0f));
-    }
+    glm::vec3 Transform::TransformPoint(const glm::vec3& point) const { return glm::vec3(LocalToWorldMatrix() * glm::vec4(point, 1.0f)); }
 
     glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const
     {
@@ -172,9 +168,8 @@ namespace Engine
             localRotation = glm::normalize(glm::inverse(parentRotation) * worldRotation);
             for (int axis = 0; axis < 3; ++axis)
                 localScale[axis] = parentScale[axis] != 0.0f ? worldScale[axis] / parentScale[axis] : worldScale[axis];
-            localPosition = parent != nullptr
-                                ? glm::vec3(glm::inverse(parent->LocalToWorldMatrix()) * glm::vec4(worldPosition, 1.0f))
-                                : worldPosition;
+            localPosition =
+                parent != nullptr ? glm::vec3(glm::inverse(parent->LocalToWorldMatrix()) * glm::vec4(worldPosition, 1.0f)) : worldPosition;
         }
         dirty = false;
         MarkDirty();

@@ -30,7 +30,7 @@ namespace Engine
         void SetLocalPosition(const glm::vec3& value);
         void SetLocalRotation(const glm::quat& value);
         void SetLocalScale(const glm::vec3& value);
-        glm::vec3 LocalEulerAngles() const;             // degrees
+        glm::vec3 LocalEulerAngles() const;  // degrees
         void SetLocalEulerAngles(const glm::vec3& degrees);
 
         glm::vec3 Position() const;
@@ -38,7 +38,7 @@ namespace Engine
         glm::vec3 LossyScale() const;
         void SetPosition(const glm::vec3& value);
         void SetRotation(const glm::quat& value);
-        glm::vec3 EulerAngles() const;                  // degrees
+        glm::vec3 EulerAngles() const;  // degrees
         void SetEulerAngles(const glm::vec3& degrees);
         void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
 

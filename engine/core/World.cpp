@@ -250,7 +250,8 @@ namespace Engine
     void World::ForgetBehaviour(Component& component)
     {
         // Cleared rather than erased: a loop over the list may be running.
-        auto clear = [&component](std::vector<Component*>& list) {
+        auto clear = [&component](std::vector<Component*>& list)
+        {
             auto at = std::find(list.begin(), list.end(), &component);
             if (at != list.end())
                 *at = nullptr;

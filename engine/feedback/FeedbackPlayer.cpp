@@ -112,7 +112,8 @@ namespace Engine
                 Color rest = renderer->Tint;
                 renderer->Tint = effect.FlashColor;
                 auto back = Tweens::To([live] { return live ? live->Tint : Color(); },
-                                       [live](Color c) {
+                                       [live](Color c)
+                                       {
                                            if (MeshRenderer* r = live.Get())
                                                r->Tint = c;
                                        },

@@ -33,8 +33,8 @@ namespace Engine
         glm::vec3 Amount{0.2f};  // punch scale / shake strength
         int Vibrato = 6;
         Color FlashColor{1, 1, 1, 1};
-        int Count = 10;          // particles to emit
-        std::string SoundName;   // e.g. "pop"
+        int Count = 10;         // particles to emit
+        std::string SoundName;  // e.g. "pop"
         float Volume = 1.0f;
     };
 

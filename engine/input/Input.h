@@ -66,7 +66,10 @@ namespace Engine
         glm::vec4 SafeAreaInsets() const { return safeInsets; }
         // Insets as fractions of the screen: top, bottom, left, right (a phone's notch and home bar).
         void SetSafeAreaInsets(glm::vec4 fractions) { safeInsets = glm::clamp(fractions, glm::vec4(0.0f), glm::vec4(0.45f)); }
-        glm::vec2 SafeAreaMin() const { return {safeInsets.z * static_cast<float>(screenWidth), safeInsets.x * static_cast<float>(screenHeight)}; }
+        glm::vec2 SafeAreaMin() const
+        {
+            return {safeInsets.z * static_cast<float>(screenWidth), safeInsets.x * static_cast<float>(screenHeight)};
+        }
         glm::vec2 SafeAreaMax() const
         {
             return {static_cast<float>(screenWidth) * (1.0f - safeInsets.w), static_cast<float>(screenHeight) * (1.0f - safeInsets.y)};

@@ -30,7 +30,8 @@ namespace Engine
     {
         steps.clear();
         next = 0;
-        auto fail = [&](size_t index, const std::string& message) {
+        auto fail = [&](size_t index, const std::string& message)
+        {
             if (error)
                 *error = "input script " + name + ": step " + std::to_string(index) + ": " + message;
             steps.clear();
@@ -121,8 +122,12 @@ namespace Engine
             const Step& step = steps[next++];
             switch (step.Type)
             {
-            case Kind::Stick: input.SetStick(step.Value); break;
-            case Kind::Pointer: input.PushPointer(step.Phase, step.Value, step.PointerId); break;
+            case Kind::Stick:
+                input.SetStick(step.Value);
+                break;
+            case Kind::Pointer:
+                input.PushPointer(step.Phase, step.Value, step.PointerId);
+                break;
             case Kind::Key:
                 if (step.KeyAction != 2)
                     input.PushKey(step.Key, true);

@@ -43,8 +43,8 @@ namespace Engine
         const std::function<void(size_t)>* job = nullptr;
         size_t jobCount = 0;
         size_t chunkSize = 1;
-        size_t nextIndex = 0;   // guarded by mutex
-        int busyWorkers = 0;    // workers inside the current loop
+        size_t nextIndex = 0;  // guarded by mutex
+        int busyWorkers = 0;   // workers inside the current loop
         uint64_t generation = 0;
         std::exception_ptr failure;
         bool stopping = false;

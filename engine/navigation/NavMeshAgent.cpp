@@ -119,7 +119,8 @@ namespace Engine
         dtPolyRef ref = 0;
         float nearest[3];
         if (!std::isfinite(destination.x) || !std::isfinite(destination.y) || !std::isfinite(destination.z) ||
-            dtStatusFailed(query->findNearestPoly(&destination.x, &navigation->QueryExtents.x, navigation->DetourCrowd()->getFilter(0), &ref, nearest)) ||
+            dtStatusFailed(query->findNearestPoly(&destination.x, &navigation->QueryExtents.x, navigation->DetourCrowd()->getFilter(0),
+                                                  &ref, nearest)) ||
             ref == 0)
         {
             hasDestination = false;
@@ -158,7 +159,8 @@ namespace Engine
         dtPolyRef ref = 0;
         float nearest[3];
         if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z) ||
-            dtStatusFailed(navigation->DetourQuery()->findNearestPoly(&target.x, crowd->getQueryHalfExtents(), crowd->getFilter(0), &ref, nearest)) ||
+            dtStatusFailed(
+                navigation->DetourQuery()->findNearestPoly(&target.x, crowd->getQueryHalfExtents(), crowd->getFilter(0), &ref, nearest)) ||
             ref == 0)
             return false;
         navigation->RemoveFromCrowd(*this);

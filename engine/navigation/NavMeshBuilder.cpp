@@ -15,8 +15,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <string_view>
 #include <memory>
+#include <string_view>
 
 namespace Engine
 {
@@ -113,10 +113,19 @@ namespace Engine
     uint64_t NavMeshBuilder::HashInputs(const NavInputGeometry& geometry, const NavBuildSettings& settings)
     {
         uint64_t value = geometry.Hash();
-        const float fields[] = {settings.AgentRadius, settings.AgentHeight, settings.AgentMaxClimb, settings.AgentMaxSlope,
-                                settings.CellSize, settings.CellHeight, settings.MinRegionSize, settings.MergeRegionSize,
-                                settings.EdgeMaxLength, settings.EdgeMaxError, settings.DetailSampleDistance,
-                                settings.DetailSampleMaxError, static_cast<float>(settings.VertsPerPoly),
+        const float fields[] = {settings.AgentRadius,
+                                settings.AgentHeight,
+                                settings.AgentMaxClimb,
+                                settings.AgentMaxSlope,
+                                settings.CellSize,
+                                settings.CellHeight,
+                                settings.MinRegionSize,
+                                settings.MergeRegionSize,
+                                settings.EdgeMaxLength,
+                                settings.EdgeMaxError,
+                                settings.DetailSampleDistance,
+                                settings.DetailSampleMaxError,
+                                static_cast<float>(settings.VertsPerPoly),
                                 static_cast<float>(settings.Partition)};
         for (float field : fields)
         {
@@ -144,8 +153,8 @@ namespace Engine
         return std::string(path) + ".navmesh";
     }
 
-    bool NavMeshBuilder::Build(const INavGeometrySource& source, const NavBuildSettings& settings, NavMeshData& out,
-                               std::string* error, NavBuildReport* report)
+    bool NavMeshBuilder::Build(const INavGeometrySource& source, const NavBuildSettings& settings, NavMeshData& out, std::string* error,
+                               NavBuildReport* report)
     {
         const auto started = std::chrono::steady_clock::now();
         NavInputGeometry geometry;
@@ -203,8 +212,10 @@ namespace Engine
             return Fail(error, "out of memory for the heightfield");
 
         std::vector<unsigned char> areas(static_cast<size_t>(triangleCount), RC_NULL_AREA);
-        rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, verts, vertexCount, geometry.Indices.data(), triangleCount, areas.data());
-        if (!rcRasterizeTriangles(&context, verts, vertexCount, geometry.Indices.data(), areas.data(), triangleCount, *solid, config.walkableClimb))
+        rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, verts, vertexCount, geometry.Indices.data(), triangleCount,
+                                areas.data());
+        if (!rcRasterizeTriangles(&context, verts, vertexCount, geometry.Indices.data(), areas.data(), triangleCount, *solid,
+                                  config.walkableClimb))
             return Fail(error, "could not rasterize the ground");
         // After the ground, so the ground cannot win the merge on a box top.
         for (const NavBox& box : geometry.Boxes)

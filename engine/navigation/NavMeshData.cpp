@@ -84,8 +84,8 @@ namespace Engine
         if (std::memcmp(header.Magic, Magic, sizeof Magic) != 0)
             return Fail(error, "navmesh '" + path + "': not a navmesh file");
         if (header.Version != Version)
-            return Fail(error, "navmesh '" + path + "': file version " + std::to_string(header.Version) + ", expected " +
-                                   std::to_string(Version));
+            return Fail(error,
+                        "navmesh '" + path + "': file version " + std::to_string(header.Version) + ", expected " + std::to_string(Version));
         NavMeshData data;
         data.Bytes.resize(header.Size);
         if (header.Size == 0 || !file.read(reinterpret_cast<char*>(data.Bytes.data()), header.Size))

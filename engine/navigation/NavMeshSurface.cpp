@@ -131,7 +131,8 @@ namespace Engine
                     glm::vec3 corners[4];
                     const float signs[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
                     for (int i = 0; i < 4; ++i)
-                        corners[i] = glm::vec3(toWorld * glm::vec4(c + glm::vec3(signs[i][0] * half.x, half.y, signs[i][1] * half.z), 1.0f));
+                        corners[i] =
+                            glm::vec3(toWorld * glm::vec4(c + glm::vec3(signs[i][0] * half.x, half.y, signs[i][1] * half.z), 1.0f));
                     AddQuad(out, corners);
                 }
                 if (obstacle)

@@ -63,7 +63,8 @@ namespace Engine
 
     bool NavigationWorld::SetNavMesh(const NavMeshData& data, std::string* error)
     {
-        auto fail = [&](const std::string& message) {
+        auto fail = [&](const std::string& message)
+        {
             if (error != nullptr)
                 *error = "navmesh: " + message;
             Log::Error("navmesh: " + message);
@@ -144,7 +145,8 @@ namespace Engine
         const int index = crowd->addAgent(nearest, &params);
         if (index < 0)
         {
-            Log::Warning("NavMeshAgent on '" + agent.GetGameObject().Name() + "': the crowd is full (" + std::to_string(maxAgents) + " agents)",
+            Log::Warning("NavMeshAgent on '" + agent.GetGameObject().Name() + "': the crowd is full (" + std::to_string(maxAgents) +
+                             " agents)",
                          &agent.GetGameObject());
             return;
         }
@@ -281,7 +283,8 @@ namespace Engine
 
         float corners[MaxPathPolygons * 3];
         int cornerCount = 0;
-        if (dtStatusFailed(query->findStraightPath(start, target, polys, polyCount, corners, nullptr, nullptr, &cornerCount, MaxPathPolygons)))
+        if (dtStatusFailed(
+                query->findStraightPath(start, target, polys, polyCount, corners, nullptr, nullptr, &cornerCount, MaxPathPolygons)))
             return false;
         for (int i = 0; i < cornerCount; ++i)
             path.Corners.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);

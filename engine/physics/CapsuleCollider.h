@@ -18,7 +18,9 @@ namespace Engine
         static void Reflect(TypeBuilder<CapsuleCollider>& type)
         {
             ReflectCollider(type);
-            type.Field("radius", &CapsuleCollider::radius).Field("height", &CapsuleCollider::height).Field("direction", &CapsuleCollider::direction);
+            type.Field("radius", &CapsuleCollider::radius)
+                .Field("height", &CapsuleCollider::height)
+                .Field("direction", &CapsuleCollider::direction);
         }
 
     protected:

@@ -71,4 +71,3 @@ namespace Engine
         int lastLayer = -1;
     };
 }
-

@@ -42,7 +42,9 @@ namespace Engine
         template <class T>
         static void ReflectJoint(TypeBuilder<T>& type)
         {
-            type.Field("connectedBody", &Joint::connectedBody).Field("anchor", &Joint::anchor).Field("enableCollision", &Joint::enableCollision);
+            type.Field("connectedBody", &Joint::connectedBody)
+                .Field("anchor", &Joint::anchor)
+                .Field("enableCollision", &Joint::enableCollision);
         }
 
         // How the constraint's frame sits in this object's space (its axes from the joint's axes).

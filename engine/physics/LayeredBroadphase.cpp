@@ -107,7 +107,10 @@ namespace Engine::PhysicsDetail
     LayeredBroadphase::LayeredBroadphase() = default;
     LayeredBroadphase::~LayeredBroadphase() = default;
 
-    btDbvt& LayeredBroadphase::TreeOf(const Proxy& proxy) { return trees[static_cast<size_t>(proxy.kind)][static_cast<size_t>(proxy.slot)]; }
+    btDbvt& LayeredBroadphase::TreeOf(const Proxy& proxy)
+    {
+        return trees[static_cast<size_t>(proxy.kind)][static_cast<size_t>(proxy.slot)];
+    }
 
     void LayeredBroadphase::Insert(Proxy& proxy, const btDbvtVolume& volume)
     {

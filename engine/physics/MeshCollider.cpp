@@ -19,10 +19,12 @@ namespace Engine
 
     void MeshCollider::SetMesh(std::vector<glm::vec3> newPositions, std::vector<int32_t> newIndices)
     {
-        Rebuild([&] {
-            positions = std::move(newPositions);
-            indices = std::move(newIndices);
-        });
+        Rebuild(
+            [&]
+            {
+                positions = std::move(newPositions);
+                indices = std::move(newIndices);
+            });
     }
 
     void MeshCollider::CreateShape(const glm::vec3& scale, PhysicsDetail::ColliderBullet& into, std::string* error) const
@@ -63,9 +65,9 @@ namespace Engine
             }
             scaledPositions.insert(scaledPositions.end(), {p.x, p.y, p.z});
         }
-        into.Mesh = std::make_unique<btTriangleIndexVertexArray>(
-            static_cast<int>(indices.size() / 3), const_cast<int*>(indices.data()), static_cast<int>(3 * sizeof(int32_t)),
-            static_cast<int>(positions.size()), scaledPositions.data(), static_cast<int>(3 * sizeof(float)));
+        into.Mesh = std::make_unique<btTriangleIndexVertexArray>(static_cast<int>(indices.size() / 3), const_cast<int*>(indices.data()),
+                                                                 static_cast<int>(3 * sizeof(int32_t)), static_cast<int>(positions.size()),
+                                                                 scaledPositions.data(), static_cast<int>(3 * sizeof(float)));
         into.Shape = std::make_unique<btBvhTriangleMeshShape>(into.Mesh.get(), true);
     }
 }

@@ -65,8 +65,8 @@ namespace Engine
         return true;
     }
 
-    bool PhysicsSettings::SetLayerCollision(const std::string& a, const std::string& b, bool collide,
-                                            const ProjectSettings& names, std::string* error)
+    bool PhysicsSettings::SetLayerCollision(const std::string& a, const std::string& b, bool collide, const ProjectSettings& names,
+                                            std::string* error)
     {
         for (const std::string* name : {&a, &b})
         {
@@ -94,7 +94,8 @@ namespace Engine
     bool PhysicsSettings::LoadFromJson(const nlohmann::json& document, const std::string& file, const ProjectSettings* names,
                                        std::string* error)
     {
-        auto fail = [&](const std::string& message) {
+        auto fail = [&](const std::string& message)
+        {
             if (error != nullptr)
                 *error = file + ": " + message;
             return false;

@@ -24,8 +24,7 @@ namespace Engine
         // Symmetric. Returns false (and changes nothing) for a layer outside 0..31.
         bool SetLayerCollision(int a, int b, bool collide);
         // Layers by their project names; false with *error naming the unknown layer.
-        bool SetLayerCollision(const std::string& a, const std::string& b, bool collide, const ProjectSettings& names,
-                               std::string* error);
+        bool SetLayerCollision(const std::string& a, const std::string& b, bool collide, const ProjectSettings& names, std::string* error);
         // Bit mask of the layers this layer collides with.
         int32_t CollisionMask(int layer) const;
 
@@ -34,8 +33,7 @@ namespace Engine
 
         // {"gravity": [x, y, z], "ignore": [["Player", "Zombie"], [6, 6]]}; layers by name or number.
         // On error nothing changes and *error names the file and the bad entry.
-        bool LoadFromJson(const nlohmann::json& document, const std::string& file, const ProjectSettings* names,
-                          std::string* error);
+        bool LoadFromJson(const nlohmann::json& document, const std::string& file, const ProjectSettings* names, std::string* error);
 
         // Bumped on every change, so the physics world knows to refilter.
         uint32_t Version() const { return version; }

@@ -105,8 +105,7 @@ namespace Engine
 
         struct ClosestRay : btCollisionWorld::ClosestRayResultCallback
         {
-            ClosestRay(const btVector3& from, const btVector3& to, QueryFilter filter)
-                : ClosestRayResultCallback(from, to), Filter(filter)
+            ClosestRay(const btVector3& from, const btVector3& to, QueryFilter filter) : ClosestRayResultCallback(from, to), Filter(filter)
             {
             }
             bool needsCollision(btBroadphaseProxy* proxy) const override { return Filter.Passes(proxy); }
@@ -139,8 +138,8 @@ namespace Engine
                 RaycastHit hit;
                 hit.Distance = result.m_hitFraction * length;
                 hit.Point = ToGlm(From.lerp(To, result.m_hitFraction));
-                btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                                      : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+                btVector3 normal =
+                    normalInWorldSpace ? result.m_hitNormalLocal : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
                 hit.Normal = ToGlm(normal.normalized());
                 hit.HitCollider = collider;
                 hit.HitRigidbody = BodyOf(object);
@@ -193,8 +192,8 @@ namespace Engine
                 if (point.getDistance() > 0.0f)
                     return 0;
                 bool firstIsQuery = wrap0->getCollisionObject() == Query;
-                Collider* collider = firstIsQuery ? ColliderOf(wrap1->getCollisionObject(), index1)
-                                                  : ColliderOf(wrap0->getCollisionObject(), index0);
+                Collider* collider =
+                    firstIsQuery ? ColliderOf(wrap1->getCollisionObject(), index1) : ColliderOf(wrap0->getCollisionObject(), index0);
                 if (collider == nullptr)
                     return 0;
                 for (size_t i = 0; i < Count; ++i)
@@ -599,7 +598,8 @@ namespace Engine
         {
             body.bullet->Compound = std::make_unique<btCompoundShape>(true, static_cast<int>(body.parts.size()));
             for (Collider* part : body.parts)
-                body.bullet->Compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(part->scaledCenter)), part->bullet->Shape.get());
+                body.bullet->Compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(part->scaledCenter)),
+                                                     part->bullet->Shape.get());
             shape = body.bullet->Compound.get();
         }
         rigid.setCollisionShape(shape);
@@ -817,7 +817,8 @@ namespace Engine
             return;
         state.jointsToTry = false;
         // False while a body is missing.
-        auto bodiesOf = [](Joint& joint, Rigidbody*& ownBody, Rigidbody*& otherBody) {
+        auto bodiesOf = [](Joint& joint, Rigidbody*& ownBody, Rigidbody*& otherBody)
+        {
             ownBody = joint.GetComponent<Rigidbody>();
             if (ownBody == nullptr || !ownBody->IsRegistered())
                 return false;
@@ -987,8 +988,8 @@ namespace Engine
         }
     }
 
-    bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-                               int32_t layerMask, QueryTriggers triggers)
+    bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance, int32_t layerMask,
+                               QueryTriggers triggers)
     {
         btVector3 from;
         btVector3 to;
@@ -1010,8 +1011,8 @@ namespace Engine
         return true;
     }
 
-    int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::span<RaycastHit> results,
-                                 float maxDistance, int32_t layerMask, QueryTriggers triggers)
+    int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::span<RaycastHit> results, float maxDistance,
+                                 int32_t layerMask, QueryTriggers triggers)
     {
         btVector3 from;
         btVector3 to;

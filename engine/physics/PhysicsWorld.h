@@ -46,12 +46,11 @@ namespace Engine
                      int32_t layerMask = DefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore);
         // Every collider the ray crosses, nearest first, one hit per collider; when more than the
         // buffer holds, the nearest ones. Returns the number written.
-        int RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::span<RaycastHit> results,
-                       float maxDistance = 1.0e5f, int32_t layerMask = DefaultRaycastLayers,
-                       QueryTriggers triggers = QueryTriggers::Ignore);
+        int RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::span<RaycastHit> results, float maxDistance = 1.0e5f,
+                       int32_t layerMask = DefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore);
         // Colliders that really overlap the sphere, at most results.size(). Returns the number written.
-        int OverlapSphere(const glm::vec3& center, float radius, std::span<Collider*> results,
-                          int32_t layerMask = AllLayers, QueryTriggers triggers = QueryTriggers::Ignore);
+        int OverlapSphere(const glm::vec3& center, float radius, std::span<Collider*> results, int32_t layerMask = AllLayers,
+                          QueryTriggers triggers = QueryTriggers::Ignore);
 
         int ColliderCount() const;
         int BodyCount() const;

@@ -104,7 +104,8 @@ namespace Engine
     {
         if (!std::isfinite(value) || value <= 0.0f)
         {
-            Log::Warning("Rigidbody on '" + GetGameObject().Name() + "': mass must be positive, kept " + std::to_string(mass), &GetGameObject());
+            Log::Warning("Rigidbody on '" + GetGameObject().Name() + "': mass must be positive, kept " + std::to_string(mass),
+                         &GetGameObject());
             return;
         }
         mass = value;
@@ -156,7 +157,10 @@ namespace Engine
     }
 
     glm::vec3 Rigidbody::Velocity() const { return bullet->Body ? ToGlm(bullet->Body->getLinearVelocity()) : pendingVelocity; }
-    glm::vec3 Rigidbody::AngularVelocity() const { return bullet->Body ? ToGlm(bullet->Body->getAngularVelocity()) : pendingAngularVelocity; }
+    glm::vec3 Rigidbody::AngularVelocity() const
+    {
+        return bullet->Body ? ToGlm(bullet->Body->getAngularVelocity()) : pendingAngularVelocity;
+    }
 
     void Rigidbody::SetVelocity(const glm::vec3& value)
     {

@@ -67,15 +67,24 @@ namespace Engine
         {
             switch (key)
             {
-            case SDLK_UP: return "Up";
-            case SDLK_DOWN: return "Down";
-            case SDLK_LEFT: return "Left";
-            case SDLK_RIGHT: return "Right";
-            case SDLK_SPACE: return "Space";
-            case SDLK_ESCAPE: return "Escape";
-            case SDLK_RETURN: return "Return";
-            case SDLK_BACKSPACE: return "Backspace";
-            default: break;
+            case SDLK_UP:
+                return "Up";
+            case SDLK_DOWN:
+                return "Down";
+            case SDLK_LEFT:
+                return "Left";
+            case SDLK_RIGHT:
+                return "Right";
+            case SDLK_SPACE:
+                return "Space";
+            case SDLK_ESCAPE:
+                return "Escape";
+            case SDLK_RETURN:
+                return "Return";
+            case SDLK_BACKSPACE:
+                return "Backspace";
+            default:
+                break;
             }
             const char* name = SDL_GetKeyName(key);
             std::string text = name != nullptr ? name : "";
@@ -88,16 +97,26 @@ namespace Engine
         {
             switch (preset)
             {
-            case HapticPreset::Selection: return 0x2000;
-            case HapticPreset::LightImpact: return 0x3000;
-            case HapticPreset::SoftImpact: return 0x3800;
-            case HapticPreset::MediumImpact: return 0x6000;
-            case HapticPreset::Warning: return 0x7000;
-            case HapticPreset::Success: return 0x5000;
-            case HapticPreset::RigidImpact: return 0x9000;
-            case HapticPreset::HeavyImpact: return 0xB000;
-            case HapticPreset::Failure: return 0xC000;
-            case HapticPreset::DefaultVibration: return 0xFFFF;
+            case HapticPreset::Selection:
+                return 0x2000;
+            case HapticPreset::LightImpact:
+                return 0x3000;
+            case HapticPreset::SoftImpact:
+                return 0x3800;
+            case HapticPreset::MediumImpact:
+                return 0x6000;
+            case HapticPreset::Warning:
+                return 0x7000;
+            case HapticPreset::Success:
+                return 0x5000;
+            case HapticPreset::RigidImpact:
+                return 0x9000;
+            case HapticPreset::HeavyImpact:
+                return 0xB000;
+            case HapticPreset::Failure:
+                return 0xC000;
+            case HapticPreset::DefaultVibration:
+                return 0xFFFF;
             }
             return 0x4000;
         }
@@ -241,9 +260,15 @@ namespace Engine
                 open = false;
                 state->events.push_back(WindowEvent::CloseRequested);
                 break;
-            case SDL_APP_WILLENTERBACKGROUND: state->events.push_back(WindowEvent::WillEnterBackground); break;
-            case SDL_APP_DIDENTERFOREGROUND: state->events.push_back(WindowEvent::DidEnterForeground); break;
-            case SDL_APP_TERMINATING: state->events.push_back(WindowEvent::Terminating); break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                state->events.push_back(WindowEvent::WillEnterBackground);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                state->events.push_back(WindowEvent::DidEnterForeground);
+                break;
+            case SDL_APP_TERMINATING:
+                state->events.push_back(WindowEvent::Terminating);
+                break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN)
                 {
@@ -316,8 +341,12 @@ namespace Engine
                     input.PushKey(KeyName(event.key.keysym.sym), true);
                 }
                 break;
-            case SDL_KEYUP: input.PushKey(KeyName(event.key.keysym.sym), false); break;
-            case SDL_TEXTINPUT: input.PushText(event.text.text); break;
+            case SDL_KEYUP:
+                input.PushKey(KeyName(event.key.keysym.sym), false);
+                break;
+            case SDL_TEXTINPUT:
+                input.PushText(event.text.text);
+                break;
             case SDL_CONTROLLERDEVICEADDED:
                 if (state->controller == nullptr)
                     state->controller = SDL_GameControllerOpen(event.cdevice.which);
@@ -334,7 +363,8 @@ namespace Engine
             case SDL_CONTROLLERAXISMOTION:
                 if (state->controller != nullptr)
                 {
-                    auto axis = [&](SDL_GameControllerAxis a) {
+                    auto axis = [&](SDL_GameControllerAxis a)
+                    {
                         float value = SDL_GameControllerGetAxis(state->controller, a) / 32767.0f;
                         return std::clamp(value, -1.0f, 1.0f);
                     };
@@ -342,7 +372,8 @@ namespace Engine
                     input.SetStick({axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)});
                 }
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         // After the events: a resize among them reaches the frame and the UI canvas together.
@@ -390,8 +421,8 @@ namespace Engine
     {
         if (state->window == nullptr || size <= 0 || rgba.size() < static_cast<size_t>(size) * static_cast<size_t>(size) * 4)
             return;
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), size, size, 32, size * 4,
-                                                                  SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), size, size, 32, size * 4, SDL_PIXELFORMAT_RGBA32);
         if (surface == nullptr)
             return;
         SDL_SetWindowIcon(state->window, surface);
@@ -402,16 +433,17 @@ namespace Engine
     {
         State* s = state.get();
         s->connected = &haptics;
-        haptics.SetBackend(Haptics::Backend{
-            [s](HapticPreset preset) {
-                if (s->controller == nullptr)
-                    return false;
-                Uint16 strength = Strength(preset);
-                return SDL_GameControllerRumble(s->controller, strength, strength, 60) == 0;
-            },
-            [s] {
-                if (s->controller != nullptr)
-                    SDL_GameControllerRumble(s->controller, 0, 0, 0);
-            }});
+        haptics.SetBackend(Haptics::Backend{[s](HapticPreset preset)
+                                            {
+                                                if (s->controller == nullptr)
+                                                    return false;
+                                                Uint16 strength = Strength(preset);
+                                                return SDL_GameControllerRumble(s->controller, strength, strength, 60) == 0;
+                                            },
+                                            [s]
+                                            {
+                                                if (s->controller != nullptr)
+                                                    SDL_GameControllerRumble(s->controller, 0, 0, 0);
+                                            }});
     }
 }

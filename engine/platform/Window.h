@@ -19,8 +19,8 @@ namespace Engine
         Restored,
         WillEnterBackground,  // the app is about to be suspended: save now
         DidEnterForeground,
-        Terminating,          // the system ends the app: save now
-        CloseRequested,       // the player closed the window
+        Terminating,     // the system ends the app: save now
+        CloseRequested,  // the player closed the window
     };
 
     // The desktop window: an SDL window with an OpenGL 3.3 core context. Turns mouse, touch,

@@ -16,14 +16,14 @@ namespace Engine
             return context.Error = "expected an object of post-processing settings, found " + Detail::Describe(value), false;
         for (const auto& [key, item] : value.items())
         {
-            float* number = key == "exposure" ? &out.Exposure
-                            : key == "contrast" ? &out.Contrast
-                            : key == "saturation" ? &out.Saturation
-                            : key == "vignette" ? &out.VignetteIntensity
-                            : key == "vignetteRadius" ? &out.VignetteRadius
+            float* number = key == "exposure"           ? &out.Exposure
+                            : key == "contrast"         ? &out.Contrast
+                            : key == "saturation"       ? &out.Saturation
+                            : key == "vignette"         ? &out.VignetteIntensity
+                            : key == "vignetteRadius"   ? &out.VignetteRadius
                             : key == "vignetteSoftness" ? &out.VignetteSoftness
                                                         : nullptr;
-            bool ok = number != nullptr ? FieldCodec<float>::Read(item, *number, context)
+            bool ok = number != nullptr      ? FieldCodec<float>::Read(item, *number, context)
                       : key == "colorFilter" ? FieldCodec<Color>::Read(item, out.ColorFilter, context)
                                              : (context.Error = "unknown setting '" + key + "'", false);
             if (!ok)

@@ -57,9 +57,9 @@ namespace Engine
 
     const std::vector<std::string>& CharacterKit::BoneNames()
     {
-        static const std::vector<std::string> names = {"Hips", "Spine", "Head", "LeftArm", "LeftForearm", "LeftHand", "RightArm",
-                                                       "RightForearm", "RightHand", "LeftLeg", "LeftShin", "LeftFoot", "RightLeg",
-                                                       "RightShin", "RightFoot"};
+        static const std::vector<std::string> names = {"Hips",     "Spine",    "Head",         "LeftArm",   "LeftForearm",
+                                                       "LeftHand", "RightArm", "RightForearm", "RightHand", "LeftLeg",
+                                                       "LeftShin", "LeftFoot", "RightLeg",     "RightShin", "RightFoot"};
         return names;
     }
 

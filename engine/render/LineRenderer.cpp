@@ -21,7 +21,8 @@ namespace Engine
     {
         if (!material)
         {
-            static const std::shared_ptr<Material> shared = [] {
+            static const std::shared_ptr<Material> shared = []
+            {
                 auto m = Material::Create(MaterialKind::Unlit);
                 m->SetTransparent(true);
                 m->DoubleSided = true;

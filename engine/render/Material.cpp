@@ -32,7 +32,8 @@ namespace Engine
     }
 
     Material::Material(std::shared_ptr<Shader> shader, bool transparent)
-        : shader(shader ? std::move(shader) : Shader::Lit()), kind(transparent ? MaterialKind::Transparent : MaterialKind::Lit), transparent(transparent)
+        : shader(shader ? std::move(shader) : Shader::Lit()), kind(transparent ? MaterialKind::Transparent : MaterialKind::Lit),
+          transparent(transparent)
     {
         SetColor("_Color", Color());
         SetColor("_EmissionColor", Color(0, 0, 0, 0));
@@ -98,8 +99,5 @@ namespace Engine
         found->assign(values, values + count);
     }
 
-    bool Material::HasProperty(std::string_view name) const
-    {
-        return Find(colors, name) || Find(floats, name) || Find(arrays, name);
-    }
+    bool Material::HasProperty(std::string_view name) const { return Find(colors, name) || Find(floats, name) || Find(arrays, name); }
 }

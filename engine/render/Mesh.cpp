@@ -34,14 +34,17 @@ namespace Engine
         if (Indices.size() % 3 != 0)
             return "mesh '" + Name + "': index count " + std::to_string(Indices.size()) + " is not a multiple of 3";
         if (Normals.size() != Positions.size())
-            return "mesh '" + Name + "': " + std::to_string(Normals.size()) + " normals for " + std::to_string(Positions.size()) + " vertices";
+            return "mesh '" + Name + "': " + std::to_string(Normals.size()) + " normals for " + std::to_string(Positions.size()) +
+                   " vertices";
         if (!Colors.empty() && Colors.size() != Positions.size())
-            return "mesh '" + Name + "': " + std::to_string(Colors.size()) + " colours for " + std::to_string(Positions.size()) + " vertices";
+            return "mesh '" + Name + "': " + std::to_string(Colors.size()) + " colours for " + std::to_string(Positions.size()) +
+                   " vertices";
         if (!Uvs.empty() && Uvs.size() != Positions.size())
             return "mesh '" + Name + "': " + std::to_string(Uvs.size()) + " uvs for " + std::to_string(Positions.size()) + " vertices";
         for (uint32_t index : Indices)
             if (index >= Positions.size())
-                return "mesh '" + Name + "': index " + std::to_string(index) + " is past the " + std::to_string(Positions.size()) + " vertices";
+                return "mesh '" + Name + "': index " + std::to_string(index) + " is past the " + std::to_string(Positions.size()) +
+                       " vertices";
         return {};
     }
 }

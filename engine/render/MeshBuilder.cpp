@@ -51,7 +51,8 @@ namespace Engine
                 const glm::vec4& c = mesh.Colors[i];
                 const glm::vec2& uv = mesh.Uvs[i];
                 auto q = [](float v) { return static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * 4096.0f))); };
-                CornerKey key{Bits(p.x), Bits(p.y), Bits(p.z), q(n.x), q(n.y), q(n.z), Bits(c.r), Bits(c.g), Bits(c.b), Bits(c.a), Bits(uv.x), Bits(uv.y)};
+                CornerKey key{Bits(p.x), Bits(p.y), Bits(p.z), q(n.x),    q(n.y),     q(n.z),
+                              Bits(c.r), Bits(c.g), Bits(c.b), Bits(c.a), Bits(uv.x), Bits(uv.y)};
                 auto [at, added] = seen.emplace(key, static_cast<uint32_t>(kept));
                 if (added)
                 {
@@ -75,8 +76,8 @@ namespace Engine
     MeshBuilder::MeshBuilder() : mesh(std::make_unique<Mesh>()) {}
     MeshBuilder::~MeshBuilder() = default;
 
-    void MeshBuilder::AddTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec2& uvA,
-                                  const glm::vec2& uvB, const glm::vec2& uvC)
+    void MeshBuilder::AddTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec2& uvA, const glm::vec2& uvB,
+                                  const glm::vec2& uvC)
     {
         glm::vec3 n = glm::cross(b - a, c - a);
         float length = glm::length(n);

@@ -82,7 +82,8 @@ namespace Engine
         }
         // The profile is convex, so its middle on the axis is inside every face.
         const glm::vec3 inside(0.0f, (minY + maxY) * 0.5f, 0.0f);
-        auto point = [&](size_t i, int j) {
+        auto point = [&](size_t i, int j)
+        {
             float angle = 2.0f * Pi * static_cast<float>(j % segments) / static_cast<float>(segments);
             return glm::vec3(profile[i].x * std::cos(angle), profile[i].y, profile[i].x * std::sin(angle));
         };
@@ -92,7 +93,8 @@ namespace Engine
             float v1 = static_cast<float>(i + 1) / static_cast<float>(profile.size() - 1);
             for (int j = 0; j < segments; ++j)
             {
-                float u0 = static_cast<float>(j) / static_cast<float>(segments), u1 = static_cast<float>(j + 1) / static_cast<float>(segments);
+                float u0 = static_cast<float>(j) / static_cast<float>(segments),
+                      u1 = static_cast<float>(j + 1) / static_cast<float>(segments);
                 glm::vec3 a = point(i, j), b = point(i, j + 1), c = point(i + 1, j + 1), d = point(i + 1, j);
                 bool bottomPole = profile[i].x <= 0.0f, topPole = profile[i + 1].x <= 0.0f;
                 if (bottomPole && topPole)
@@ -172,7 +174,8 @@ namespace Engine
         segments = std::max(segments, 3);
         sides = std::max(sides, 3);
         MeshBuilder builder;
-        auto point = [&](int i, int j) {
+        auto point = [&](int i, int j)
+        {
             float theta = 2.0f * Pi * static_cast<float>(i % segments) / static_cast<float>(segments);
             float phi = 2.0f * Pi * static_cast<float>(j % sides) / static_cast<float>(sides);
             glm::vec3 radial(std::cos(theta), 0.0f, std::sin(theta));

@@ -20,14 +20,17 @@ namespace Engine
     {
         switch (Fog)
         {
-        case FogMode::Linear: return std::clamp((FogEnd - distance) / std::max(FogEnd - FogStart, 0.0001f), 0.0f, 1.0f);
-        case FogMode::Exponential: return std::exp(-FogDensity * distance);
+        case FogMode::Linear:
+            return std::clamp((FogEnd - distance) / std::max(FogEnd - FogStart, 0.0001f), 0.0f, 1.0f);
+        case FogMode::Exponential:
+            return std::exp(-FogDensity * distance);
         case FogMode::ExponentialSquared:
         {
             float d = FogDensity * distance;
             return std::exp(-d * d);
         }
-        case FogMode::Off: break;
+        case FogMode::Off:
+            break;
         }
         return 1.0f;
     }

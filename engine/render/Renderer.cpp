@@ -140,7 +140,12 @@ namespace Engine
             ++stats.VisibleRenderers;
             stats.Triangles += static_cast<int>(mesh->TriangleCount());
             float distance = glm::distance(bounds.Center(), view.Position);
-            Item item{mesh, material, &model, glm::vec4(tint.r, tint.g, tint.b, tint.a), distance, distance + glm::length(bounds.Extents()),
+            Item item{mesh,
+                      material,
+                      &model,
+                      glm::vec4(tint.r, tint.g, tint.b, tint.a),
+                      distance,
+                      distance + glm::length(bounds.Extents()),
                       renderer->ReceiveShadows};
             (material->Transparent() ? transparent : opaque).push_back(item);
         }
@@ -158,15 +163,17 @@ namespace Engine
         if (sortByDistance)
             std::sort(list.begin(), list.end(), [](const Item& a, const Item& b) { return a.Distance > b.Distance; });
         else
-            std::sort(list.begin(), list.end(), [](const Item& a, const Item& b) {
-                if (a.MaterialData != b.MaterialData)
-                    return a.MaterialData < b.MaterialData;
-                if (a.MeshData != b.MeshData)
-                    return a.MeshData < b.MeshData;
-                if (a.ReceiveShadows != b.ReceiveShadows)
-                    return a.ReceiveShadows < b.ReceiveShadows;
-                return a.Distance < b.Distance;  // near copies first within a batch
-            });
+            std::sort(list.begin(), list.end(),
+                      [](const Item& a, const Item& b)
+                      {
+                          if (a.MaterialData != b.MaterialData)
+                              return a.MaterialData < b.MaterialData;
+                          if (a.MeshData != b.MeshData)
+                              return a.MeshData < b.MeshData;
+                          if (a.ReceiveShadows != b.ReceiveShadows)
+                              return a.ReceiveShadows < b.ReceiveShadows;
+                          return a.Distance < b.Distance;  // near copies first within a batch
+                      });
         range.First = static_cast<uint32_t>(frame.Batches.size());
         for (const Item& item : list)
         {
@@ -261,7 +268,8 @@ namespace Engine
         RenderRegistry& registry = RenderRegistry::Of(world);
         glm::vec3 right = camera.GetTransform().Right(), up = camera.GetTransform().Up();
         view.Dynamic.First = static_cast<uint32_t>(frame.DynamicDraws.size());
-        auto add = [&](const Material* material, size_t first) {
+        auto add = [&](const Material* material, size_t first)
+        {
             auto count = static_cast<uint32_t>(frame.Vertices.size() - first);
             if (count == 0 || material == nullptr)
             {
@@ -275,9 +283,8 @@ namespace Engine
             else
                 frame.DynamicDraws.push_back({material, static_cast<uint32_t>(first), count});
         };
-        auto visible = [&](const Component& c) {
-            return c.IsActiveAndEnabled() && (camera.CullingMask & (1 << c.GetGameObject().Layer())) != 0;
-        };
+        auto visible = [&](const Component& c)
+        { return c.IsActiveAndEnabled() && (camera.CullingMask & (1 << c.GetGameObject().Layer())) != 0; };
         for (LineRenderer* line : registry.Lines)
             if (visible(*line))
             {

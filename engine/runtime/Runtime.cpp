@@ -1,31 +1,31 @@
 #include "engine/runtime/Runtime.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/JiggleChain.h"
+#include "engine/animation/Rope.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Haptics.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/ProjectSettings.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/storage/KeyValueStore.h"
-#include "engine/tween/TweenManager.h"
-#include "engine/animation/Animator.h"
-#include "engine/animation/JiggleChain.h"
-#include "engine/animation/Rope.h"
 #include "engine/feedback/FeedbackPlayer.h"
 #include "engine/feedback/FeedbackSound.h"
+#include "engine/input/Input.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderModule.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/ProjectSettings.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/UiModule.h"
 
-#include <cxxabi.h>
 #include <chrono>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -80,20 +80,19 @@ namespace Engine
                 if (!component->IsDestroyed())
                     components.push_back(ComponentName(*component));
             return nlohmann::ordered_json{{"name", object.Name()},
-                                  {"tag", object.Tag()},
-                                  {"layer", object.Layer()},
-                                  {"active", object.ActiveInHierarchy()},
-                                  {"activeSelf", object.ActiveSelf()},
-                                  {"position", {position.x, position.y, position.z}},
-                                  {"components", components},
-                                  {"children", children}};
+                                          {"tag", object.Tag()},
+                                          {"layer", object.Layer()},
+                                          {"active", object.ActiveInHierarchy()},
+                                          {"activeSelf", object.ActiveSelf()},
+                                          {"position", {position.x, position.y, position.z}},
+                                          {"components", components},
+                                          {"children", children}};
         }
     }
 
     Runtime::Runtime(RuntimeOptions runtimeOptions) : options(std::move(runtimeOptions))
     {
-        uint64_t seed = options.Seed ? *options.Seed
-                                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        uint64_t seed = options.Seed ? *options.Seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         world = std::make_unique<World>(seed);
         settings = std::make_shared<ProjectSettings>();
         registry = std::make_shared<ComponentRegistry>();

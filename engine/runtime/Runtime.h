@@ -20,9 +20,9 @@ namespace Engine
 
     struct RuntimeOptions
     {
-        std::string AssetRoot;           // folder holding project.json
-        std::string DataFolder;          // empty: keep the store and logs in memory only
-        std::optional<uint64_t> Seed;    // none: seeded from the clock
+        std::string AssetRoot;         // folder holding project.json
+        std::string DataFolder;        // empty: keep the store and logs in memory only
+        std::optional<uint64_t> Seed;  // none: seeded from the clock
         bool QuitOnSceneError = true;
         bool LogToFile = true;
     };
@@ -39,8 +39,8 @@ namespace Engine
 
         // Reads the project file, opens the store and the log, lets the game register its
         // component types and services, then loads scene 0. False with a message on error.
-        bool Start(const std::function<void(ComponentRegistry&)>& registerComponents,
-                   const std::function<void(World&)>& installServices, std::string* error);
+        bool Start(const std::function<void(ComponentRegistry&)>& registerComponents, const std::function<void(World&)>& installServices,
+                   std::string* error);
 
         void Frame(float unscaledDeltaTime);
         // Destroys every object (their OnDestroy may still write) and commits the store.

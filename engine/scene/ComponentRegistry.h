@@ -43,10 +43,11 @@ namespace Engine
         TypeBuilder& Field(const std::string& name, F Owner::*member)
         {
             static_assert(std::is_base_of_v<Owner, T>);
-            info.Fields.push_back(FieldInfo{name, [member](Component& component, const nlohmann::json& value, FieldContext& context) {
-                                                  T& self = static_cast<T&>(component);
-                                                  return FieldCodec<F>::Read(value, self.*member, context);
-                                              }});
+            info.Fields.push_back(FieldInfo{name, [member](Component& component, const nlohmann::json& value, FieldContext& context)
+                                            {
+                                                T& self = static_cast<T&>(component);
+                                                return FieldCodec<F>::Read(value, self.*member, context);
+                                            }});
             return *this;
         }
 
@@ -55,7 +56,10 @@ namespace Engine
     };
 
     template <class T>
-    concept Reflectable = requires(TypeBuilder<T>& builder) { T::Reflect(builder); };
+    concept Reflectable = requires(TypeBuilder<T>& builder)
+    {
+        T::Reflect(builder);
+    };
 
     // Every component type that scene and prefab files may name, with its designer fields.
     class ComponentRegistry
@@ -66,7 +70,8 @@ namespace Engine
         {
             auto info = std::make_unique<TypeInfo>();
             info->Name = name;
-            info->Create = [] {
+            info->Create = []
+            {
                 auto component = std::make_unique<T>();
                 component->SetCallbacks(Component::CallbacksOf<T>());
                 return std::unique_ptr<Component>(std::move(component));

@@ -19,9 +19,9 @@ namespace Engine::Detail
         if (value.is_number_integer())
         {
             // 32 bits, written either way: -1 (every layer) or up to 0xFFFFFFFF.
-            const bool fits = value.is_number_unsigned() ? value.get<uint64_t>() <= 0xFFFFFFFFull
-                                                         : value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                                                               value.get<int64_t>() <= 0xFFFFFFFFll;
+            const bool fits = value.is_number_unsigned()
+                                  ? value.get<uint64_t>() <= 0xFFFFFFFFull
+                                  : value.get<int64_t>() >= std::numeric_limits<int32_t>::min() && value.get<int64_t>() <= 0xFFFFFFFFll;
             if (!fits)
                 return context.Error = "layer mask " + Describe(value) + " does not fit in 32 bits", false;
             out.Value = value.is_number_unsigned() ? static_cast<int32_t>(static_cast<uint32_t>(value.get<uint64_t>()))
@@ -91,7 +91,8 @@ namespace Engine::Detail
         for (const auto& key : value)
         {
             if (!key.is_array() || (key.size() != 2 && key.size() != 4))
-                return context.Error = "curve keys are [time, value] or [time, value, inTangent, outTangent], found " + Describe(key), false;
+                return context.Error = "curve keys are [time, value] or [time, value, inTangent, outTangent], found " + Describe(key),
+                       false;
             for (const auto& number : key)
                 if (!number.is_number())
                     return context.Error = "curve keys hold numbers only, found " + Describe(key), false;

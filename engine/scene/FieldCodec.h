@@ -205,13 +205,19 @@ namespace Engine
     template <>
     struct FieldCodec<LayerMask>
     {
-        static bool Read(const nlohmann::json& value, LayerMask& out, FieldContext& context) { return Detail::ReadLayerMask(value, out, context); }
+        static bool Read(const nlohmann::json& value, LayerMask& out, FieldContext& context)
+        {
+            return Detail::ReadLayerMask(value, out, context);
+        }
     };
 
     template <>
     struct FieldCodec<AnimationCurve>
     {
-        static bool Read(const nlohmann::json& value, AnimationCurve& out, FieldContext& context) { return Detail::ReadCurve(value, out, context); }
+        static bool Read(const nlohmann::json& value, AnimationCurve& out, FieldContext& context)
+        {
+            return Detail::ReadCurve(value, out, context);
+        }
     };
 
     template <class T>
@@ -250,26 +256,28 @@ namespace Engine
             if (isNull)
                 return true;
             Ref<T>* target = &out;
-            context.Deferred->push_back([target, id](const ReferenceResolver& resolver, std::string& error) {
-                GameObject* object = resolver.FindObject(id, &error);
-                if (object == nullptr)
-                    return false;
-                if constexpr (std::is_same_v<T, GameObject>)
+            context.Deferred->push_back(
+                [target, id](const ReferenceResolver& resolver, std::string& error)
                 {
-                    *target = object;
-                }
-                else
-                {
-                    T* component = object->GetComponent<T>();
-                    if (component == nullptr)
-                    {
-                        error = "object '" + id + "' has no component of the field's type";
+                    GameObject* object = resolver.FindObject(id, &error);
+                    if (object == nullptr)
                         return false;
+                    if constexpr (std::is_same_v<T, GameObject>)
+                    {
+                        *target = object;
                     }
-                    *target = component;
-                }
-                return true;
-            });
+                    else
+                    {
+                        T* component = object->GetComponent<T>();
+                        if (component == nullptr)
+                        {
+                            error = "object '" + id + "' has no component of the field's type";
+                            return false;
+                        }
+                        *target = component;
+                    }
+                    return true;
+                });
             return true;
         }
     };

@@ -39,7 +39,8 @@ namespace Engine
 
     bool ProjectSettings::LoadFromJson(const nlohmann::json& document, const std::string& file, std::string* error)
     {
-        auto fail = [&](const std::string& message) {
+        auto fail = [&](const std::string& message)
+        {
             if (error)
                 *error = file + ": " + message;
             return false;

@@ -13,7 +13,7 @@ namespace Engine
 {
     namespace
     {
-        const std::set<std::string> objectKeys = {"name", "id", "tag", "layer", "active", "position",
+        const std::set<std::string> objectKeys = {"name",     "id",    "tag",        "layer",    "active", "position",
                                                   "rotation", "scale", "components", "children", "prefab"};
         constexpr int maxPrefabDepth = 16;
         constexpr size_t maxErrors = 20;
@@ -276,7 +276,8 @@ namespace Engine
         own.erase("children");
         std::string ownPath = path.empty() ? root->Name() : path;
         if (own.contains("name") && own["name"].is_string())
-            ownPath = (ownPath.find('/') == std::string::npos ? "" : ownPath.substr(0, ownPath.rfind('/') + 1)) + own["name"].get<std::string>();
+            ownPath =
+                (ownPath.find('/') == std::string::npos ? "" : ownPath.substr(0, ownPath.rfind('/') + 1)) + own["name"].get<std::string>();
         ApplyCommon(own, *root, build, ownPath);
         if (entry.contains("overrides"))
             ApplyOverrides(entry["overrides"], *root, build, ownPath);
@@ -322,7 +323,8 @@ namespace Engine
                     placementOnly = placementOnly && (key == "position" || key == "rotation" || key == "scale" || key == "active");
                 if (!placementOnly || placement.empty())
                 {
-                    build.Fail("object '" + objectPath + "'", "an override without a \"type\" sets only position, rotation, scale or active");
+                    build.Fail("object '" + objectPath + "'",
+                               "an override without a \"type\" sets only position, rotation, scale or active");
                     continue;
                 }
                 ApplyCommon(placement, *target, build, objectPath);
@@ -390,8 +392,8 @@ namespace Engine
             }
             else if (matches.size() > 1)
             {
-                build.Fail(where, "this object has " + std::to_string(matches.size()) +
-                                      " components of this type; pick one with \"index\"");
+                build.Fail(where,
+                           "this object has " + std::to_string(matches.size()) + " components of this type; pick one with \"index\"");
                 continue;
             }
             Component* component = matches[index];

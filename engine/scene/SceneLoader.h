@@ -30,23 +30,22 @@ namespace Engine
 
         // Creates the objects of a scene document ({"objects": [...]}) as roots of the scene,
         // without waking them (the caller calls World::Awaken once all are in place).
-        bool InstantiateScene(const nlohmann::json& document, const std::string& file, Scene* scene,
-                              std::vector<GameObject*>& roots, std::string& error);
+        bool InstantiateScene(const nlohmann::json& document, const std::string& file, Scene* scene, std::vector<GameObject*>& roots,
+                              std::string& error);
 
         // Creates a copy of a prefab file under parent (or as a root of scene), not yet woken.
         GameObject* InstantiatePrefab(const std::string& relativePath, Scene* scene, Transform* parent, std::string& error);
 
     private:
         struct Build;
-        GameObject* BuildObject(const nlohmann::json& entry, Build& build, Scene* scene, Transform* parent,
-                                const std::string& parentPath);
+        GameObject* BuildObject(const nlohmann::json& entry, Build& build, Scene* scene, Transform* parent, const std::string& parentPath);
         GameObject* BuildPrefabInstance(const nlohmann::json& entry, Build& build, Scene* scene, Transform* parent,
                                         const std::string& path);
         bool ApplyCommon(const nlohmann::json& entry, GameObject& object, Build& build, const std::string& path);
         // Sets fields of components inside a prefab copy; their references resolve in build's file.
         void ApplyOverrides(const nlohmann::json& overrides, GameObject& root, Build& build, const std::string& rootPath);
-        void ReadFields(const nlohmann::json& item, const TypeInfo& type, Component& component, Build& build,
-                        const std::string& where, std::initializer_list<const char*> skipKeys);
+        void ReadFields(const nlohmann::json& item, const TypeInfo& type, Component& component, Build& build, const std::string& where,
+                        std::initializer_list<const char*> skipKeys);
         bool Finish(Build& build, std::string& error);
 
         World& world;

@@ -10,69 +10,71 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace Engine {
+namespace Engine
+{
 
-// Settings and progress store: every key lives in memory, changes are staged and
-// written to SQLite in one transaction per Save. Single-threaded; not copyable.
-class KeyValueStore {
-public:
-    KeyValueStore();  // in memory until Open succeeds
-    ~KeyValueStore(); // saves pending changes (best effort), then closes
+    // Settings and progress store: every key lives in memory, changes are staged and
+    // written to SQLite in one transaction per Save. Single-threaded; not copyable.
+    class KeyValueStore
+    {
+    public:
+        KeyValueStore();   // in memory until Open succeeds
+        ~KeyValueStore();  // saves pending changes (best effort), then closes
 
-    KeyValueStore(const KeyValueStore&) = delete;
-    KeyValueStore& operator=(const KeyValueStore&) = delete;
+        KeyValueStore(const KeyValueStore&) = delete;
+        KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    // Opens or creates the store at path (parent folders too) and loads every key.
-    // On success the contents become the file's, with changes that were staged but
-    // not yet saved applied on top (still staged); a previously open file gets its
-    // pending changes saved first. On failure nothing changes, the file is left as
-    // it was, and error/LastError() say why.
-    bool Open(const std::string& path, std::string* error = nullptr);
-    bool IsOpen() const;
-    const std::string& Path() const; // empty while in memory
+        // Opens or creates the store at path (parent folders too) and loads every key.
+        // On success the contents become the file's, with changes that were staged but
+        // not yet saved applied on top (still staged); a previously open file gets its
+        // pending changes saved first. On failure nothing changes, the file is left as
+        // it was, and error/LastError() say why.
+        bool Open(const std::string& path, std::string* error = nullptr);
+        bool IsOpen() const;
+        const std::string& Path() const;  // empty while in memory
 
-    bool HasKey(const std::string& key) const;
-    std::optional<std::string> GetString(const std::string& key) const; // none when absent or an int
-    std::string GetString(const std::string& key, const std::string& fallback) const;
-    int GetInt(const std::string& key, int fallback = 0) const; // fallback when absent or a string
-    void SetString(const std::string& key, std::string value);
-    void SetInt(const std::string& key, int value);
-    void DeleteKey(const std::string& key);
-    bool HasPendingChanges() const;
+        bool HasKey(const std::string& key) const;
+        std::optional<std::string> GetString(const std::string& key) const;  // none when absent or an int
+        std::string GetString(const std::string& key, const std::string& fallback) const;
+        int GetInt(const std::string& key, int fallback = 0) const;  // fallback when absent or a string
+        void SetString(const std::string& key, std::string value);
+        void SetInt(const std::string& key, int value);
+        void DeleteKey(const std::string& key);
+        bool HasPendingChanges() const;
 
-    // Writes all staged changes atomically. On failure they stay staged for a retry
-    // and LastError() says why. In memory it only clears the pending state.
-    bool Save();
-    const std::string& LastError() const; // empty after a successful Open or Save
-    std::vector<std::string> Keys() const; // sorted
+        // Writes all staged changes atomically. On failure they stay staged for a retry
+        // and LastError() says why. In memory it only clears the pending state.
+        bool Save();
+        const std::string& LastError() const;   // empty after a successful Open or Save
+        std::vector<std::string> Keys() const;  // sorted
 
-private:
-    using Value = std::variant<std::string, int>;
-    using ValueMap = std::map<std::string, Value>;
+    private:
+        using Value = std::variant<std::string, int>;
+        using ValueMap = std::map<std::string, Value>;
 
-    struct Connection {
-        sqlite3* db = nullptr;
-        sqlite3_stmt* begin = nullptr;
-        sqlite3_stmt* commit = nullptr;
-        sqlite3_stmt* rollback = nullptr;
-        sqlite3_stmt* upsert = nullptr;
-        sqlite3_stmt* remove = nullptr;
+        struct Connection
+        {
+            sqlite3* db = nullptr;
+            sqlite3_stmt* begin = nullptr;
+            sqlite3_stmt* commit = nullptr;
+            sqlite3_stmt* rollback = nullptr;
+            sqlite3_stmt* upsert = nullptr;
+            sqlite3_stmt* remove = nullptr;
+        };
+
+        static bool OpenConnection(const std::string& path, Connection& out, ValueMap& values, std::string& message);
+        static void CloseConnection(Connection& connection);
+        void SetValue(const std::string& key, Value value);
+        bool WriteDirty(std::string& message);
+
+        Connection connection;
+        ValueMap values;
+        // Keys to write, each once; absent from values means delete. A vector, so marking a key
+        // after a save reuses the space instead of allocating a node.
+        std::vector<std::string> dirty;
+        void MarkDirty(const std::string& key);
+        std::string filePath;
+        std::string lastError;
     };
 
-    static bool OpenConnection(const std::string& path, Connection& out, ValueMap& values,
-                               std::string& message);
-    static void CloseConnection(Connection& connection);
-    void SetValue(const std::string& key, Value value);
-    bool WriteDirty(std::string& message);
-
-    Connection connection;
-    ValueMap values;
-    // Keys to write, each once; absent from values means delete. A vector, so marking a key
-    // after a save reuses the space instead of allocating a node.
-    std::vector<std::string> dirty;
-    void MarkDirty(const std::string& key);
-    std::string filePath;
-    std::string lastError;
-};
-
-} // namespace Engine
+}  // namespace Engine

@@ -91,8 +91,8 @@ namespace Engine
         }
         for (auto& cue : cues)
         {
-            bool passed = forward ? (cue.At > previousLoopTime || (previousLoopTime == 0.0f && cue.At == 0.0f)) && cue.At <= loopTime
-                                  : false;
+            bool passed =
+                forward ? (cue.At > previousLoopTime || (previousLoopTime == 0.0f && cue.At == 0.0f)) && cue.At <= loopTime : false;
             if (passed && cue.Action)
                 cue.Action();
         }

@@ -54,10 +54,7 @@ namespace Engine
 
     const Object* Tween::Target() const { return target ? target->Target : nullptr; }
 
-    bool Tween::TargetDied() const
-    {
-        return hasTarget && (!target || target->Target == nullptr || target->Target->IsDestroyed());
-    }
+    bool Tween::TargetDied() const { return hasTarget && (!target || target->Target == nullptr || target->Target->IsDestroyed()); }
 
     float Tween::Duration(bool includeLoops) const
     {
@@ -197,9 +194,10 @@ namespace Engine
     WaitUntil Tween::WaitForCompletion()
     {
         std::weak_ptr<Tween> self = weak_from_this();
-        return WaitUntil{[self] {
-            auto live = self.lock();
-            return !live || !live->IsActive();
-        }};
+        return WaitUntil{[self]
+                         {
+                             auto live = self.lock();
+                             return !live || !live->IsActive();
+                         }};
     }
 }

@@ -98,24 +98,27 @@ namespace Engine
     {
         auto start = std::make_shared<glm::vec3>();
         Transform* t = &transform;
-        return Make(duration, [t, start] { *start = t->Position(); },
-                    [t, start, end](float e, float) { t->SetPosition(Mix(*start, end, e)); }, &transform.GetGameObject());
+        return Make(
+            duration, [t, start] { *start = t->Position(); }, [t, start, end](float e, float) { t->SetPosition(Mix(*start, end, e)); },
+            &transform.GetGameObject());
     }
 
     Tweens::TweenerPtr Tweens::LocalMove(Transform& transform, glm::vec3 end, float duration)
     {
         auto start = std::make_shared<glm::vec3>();
         Transform* t = &transform;
-        return Make(duration, [t, start] { *start = t->LocalPosition(); },
-                    [t, start, end](float e, float) { t->SetLocalPosition(Mix(*start, end, e)); }, &transform.GetGameObject());
+        return Make(
+            duration, [t, start] { *start = t->LocalPosition(); },
+            [t, start, end](float e, float) { t->SetLocalPosition(Mix(*start, end, e)); }, &transform.GetGameObject());
     }
 
     Tweens::TweenerPtr Tweens::Rotate(Transform& transform, glm::quat end, float duration)
     {
         auto start = std::make_shared<glm::quat>();
         Transform* t = &transform;
-        return Make(duration, [t, start] { *start = t->Rotation(); },
-                    [t, start, end](float e, float) { t->SetRotation(glm::slerp(*start, end, e)); }, &transform.GetGameObject());
+        return Make(
+            duration, [t, start] { *start = t->Rotation(); },
+            [t, start, end](float e, float) { t->SetRotation(glm::slerp(*start, end, e)); }, &transform.GetGameObject());
     }
 
     Tweens::TweenerPtr Tweens::Rotate(Transform& transform, glm::vec3 endEuler, float duration, RotateMode mode)
@@ -124,16 +127,18 @@ namespace Engine
             return Rotate(transform, glm::quat(glm::radians(endEuler)), duration);
         auto start = std::make_shared<glm::vec3>();
         Transform* t = &transform;
-        return Make(duration, [t, start] { *start = t->EulerAngles(); },
-                    [t, start, endEuler](float e, float) { t->SetEulerAngles(Mix(*start, endEuler, e)); }, &transform.GetGameObject());
+        return Make(
+            duration, [t, start] { *start = t->EulerAngles(); },
+            [t, start, endEuler](float e, float) { t->SetEulerAngles(Mix(*start, endEuler, e)); }, &transform.GetGameObject());
     }
 
     Tweens::TweenerPtr Tweens::LocalRotate(Transform& transform, glm::quat end, float duration)
     {
         auto start = std::make_shared<glm::quat>();
         Transform* t = &transform;
-        return Make(duration, [t, start] { *start = t->LocalRotation(); },
-                    [t, start, end](float e, float) { t->SetLocalRotation(glm::slerp(*start, end, e)); }, &transform.GetGameObject());
+        return Make(
+            duration, [t, start] { *start = t->LocalRotation(); },
+            [t, start, end](float e, float) { t->SetLocalRotation(glm::slerp(*start, end, e)); }, &transform.GetGameObject());
     }
 
     Tweens::TweenerPtr Tweens::LocalRotate(Transform& transform, glm::vec3 endEuler, float duration, RotateMode mode)
@@ -142,40 +147,40 @@ namespace Engine
             return LocalRotate(transform, glm::quat(glm::radians(endEuler)), duration);
         auto start = std::make_shared<glm::vec3>();
         Transform* t = &transform;
-        return Make(duration, [t, start] { *start = t->LocalEulerAngles(); },
-                    [t, start, endEuler](float e, float) { t->SetLocalEulerAngles(Mix(*start, endEuler, e)); },
-                    &transform.GetGameObject());
+        return Make(
+            duration, [t, start] { *start = t->LocalEulerAngles(); },
+            [t, start, endEuler](float e, float) { t->SetLocalEulerAngles(Mix(*start, endEuler, e)); }, &transform.GetGameObject());
     }
 
     Tweens::TweenerPtr Tweens::Scale(Transform& transform, glm::vec3 end, float duration)
     {
         auto start = std::make_shared<glm::vec3>();
         Transform* t = &transform;
-        return Make(duration, [t, start] { *start = t->LocalScale(); },
-                    [t, start, end](float e, float) { t->SetLocalScale(Mix(*start, end, e)); }, &transform.GetGameObject());
+        return Make(
+            duration, [t, start] { *start = t->LocalScale(); }, [t, start, end](float e, float) { t->SetLocalScale(Mix(*start, end, e)); },
+            &transform.GetGameObject());
     }
 
-    Tweens::TweenerPtr Tweens::Scale(Transform& transform, float end, float duration)
-    {
-        return Scale(transform, glm::vec3(end), duration);
-    }
+    Tweens::TweenerPtr Tweens::Scale(Transform& transform, float end, float duration) { return Scale(transform, glm::vec3(end), duration); }
 
     Tweens::TweenerPtr Tweens::Jump(Transform& transform, glm::vec3 end, float power, int numJumps, float duration)
     {
         auto start = std::make_shared<glm::vec3>();
         Transform* t = &transform;
         int jumps = std::max(1, numJumps);
-        auto tween = Make(duration, [t, start] { *start = t->Position(); },
-                          [t, start, end, power, jumps](float e, float raw) {
-                              glm::vec3 position = Mix(*start, end, e);
-                              float hop = raw * static_cast<float>(jumps);
-                              float phase = hop - std::floor(hop);
-                              if (raw >= 1.0f)
-                                  phase = 0.0f;
-                              position.y += power * 4.0f * phase * (1.0f - phase);
-                              t->SetPosition(position);
-                          },
-                          &transform.GetGameObject());
+        auto tween = Make(
+            duration, [t, start] { *start = t->Position(); },
+            [t, start, end, power, jumps](float e, float raw)
+            {
+                glm::vec3 position = Mix(*start, end, e);
+                float hop = raw * static_cast<float>(jumps);
+                float phase = hop - std::floor(hop);
+                if (raw >= 1.0f)
+                    phase = 0.0f;
+                position.y += power * 4.0f * phase * (1.0f - phase);
+                t->SetPosition(position);
+            },
+            &transform.GetGameObject());
         tween->SetEase(Ease::Linear);
         return tween;
     }
@@ -185,17 +190,19 @@ namespace Engine
         auto start = std::make_shared<glm::vec3>();
         Transform* t = &transform;
         int jumps = std::max(1, numJumps);
-        auto tween = Make(duration, [t, start] { *start = t->LocalPosition(); },
-                          [t, start, end, power, jumps](float e, float raw) {
-                              glm::vec3 position = Mix(*start, end, e);
-                              float hop = raw * static_cast<float>(jumps);
-                              float phase = hop - std::floor(hop);
-                              if (raw >= 1.0f)
-                                  phase = 0.0f;
-                              position.y += power * 4.0f * phase * (1.0f - phase);
-                              t->SetLocalPosition(position);
-                          },
-                          &transform.GetGameObject());
+        auto tween = Make(
+            duration, [t, start] { *start = t->LocalPosition(); },
+            [t, start, end, power, jumps](float e, float raw)
+            {
+                glm::vec3 position = Mix(*start, end, e);
+                float hop = raw * static_cast<float>(jumps);
+                float phase = hop - std::floor(hop);
+                if (raw >= 1.0f)
+                    phase = 0.0f;
+                position.y += power * 4.0f * phase * (1.0f - phase);
+                t->SetLocalPosition(position);
+            },
+            &transform.GetGameObject());
         tween->SetEase(Ease::Linear);
         return tween;
     }
@@ -204,11 +211,11 @@ namespace Engine
     {
         auto start = std::make_shared<glm::vec3>();
         Transform* t = &transform;
-        auto tween = Make(duration, [t, start] { *start = t->LocalPosition(); },
-                          [t, start, punch, vibrato, elasticity](float, float raw) {
-                              t->SetLocalPosition(*start + punch * Punch(raw, vibrato, elasticity));
-                          },
-                          &transform.GetGameObject());
+        auto tween = Make(
+            duration, [t, start] { *start = t->LocalPosition(); },
+            [t, start, punch, vibrato, elasticity](float, float raw)
+            { t->SetLocalPosition(*start + punch * Punch(raw, vibrato, elasticity)); },
+            &transform.GetGameObject());
         tween->SetEase(Ease::Linear);
         return tween;
     }
@@ -217,11 +224,11 @@ namespace Engine
     {
         auto start = std::make_shared<glm::vec3>();
         Transform* t = &transform;
-        auto tween = Make(duration, [t, start] { *start = t->LocalScale(); },
-                          [t, start, punch, vibrato, elasticity](float, float raw) {
-                              t->SetLocalScale(*start + punch * Punch(raw, vibrato, elasticity));
-                          },
-                          &transform.GetGameObject());
+        auto tween = Make(
+            duration, [t, start] { *start = t->LocalScale(); },
+            [t, start, punch, vibrato, elasticity](float, float raw)
+            { t->SetLocalScale(*start + punch * Punch(raw, vibrato, elasticity)); },
+            &transform.GetGameObject());
         tween->SetEase(Ease::Linear);
         return tween;
     }
@@ -230,12 +237,14 @@ namespace Engine
     {
         auto start = std::make_shared<glm::quat>();
         Transform* t = &transform;
-        auto tween = Make(duration, [t, start] { *start = t->LocalRotation(); },
-                          [t, start, punchEuler, vibrato, elasticity](float, float raw) {
-                              glm::vec3 offset = glm::radians(punchEuler * Punch(raw, vibrato, elasticity));
-                              t->SetLocalRotation(*start * glm::quat(offset));
-                          },
-                          &transform.GetGameObject());
+        auto tween = Make(
+            duration, [t, start] { *start = t->LocalRotation(); },
+            [t, start, punchEuler, vibrato, elasticity](float, float raw)
+            {
+                glm::vec3 offset = glm::radians(punchEuler * Punch(raw, vibrato, elasticity));
+                t->SetLocalRotation(*start * glm::quat(offset));
+            },
+            &transform.GetGameObject());
         tween->SetEase(Ease::Linear);
         return tween;
     }
@@ -245,12 +254,15 @@ namespace Engine
         auto start = std::make_shared<glm::vec3>();
         auto path = std::make_shared<std::shared_ptr<ShakePath>>();
         Transform* t = &transform;
-        auto tween = Make(duration, [t, start, path, duration, strength, vibrato] {
-                              *start = t->LocalPosition();
-                              *path = MakeShake(duration, strength, vibrato);
-                          },
-                          [t, start, path, fadeOut](float, float raw) { t->SetLocalPosition(*start + (*path)->At(raw, fadeOut)); },
-                          &transform.GetGameObject());
+        auto tween = Make(
+            duration,
+            [t, start, path, duration, strength, vibrato]
+            {
+                *start = t->LocalPosition();
+                *path = MakeShake(duration, strength, vibrato);
+            },
+            [t, start, path, fadeOut](float, float raw) { t->SetLocalPosition(*start + (*path)->At(raw, fadeOut)); },
+            &transform.GetGameObject());
         tween->SetEase(Ease::Linear);
         return tween;
     }
@@ -260,12 +272,15 @@ namespace Engine
         auto start = std::make_shared<glm::vec3>();
         auto path = std::make_shared<std::shared_ptr<ShakePath>>();
         Transform* t = &transform;
-        auto tween = Make(duration, [t, start, path, duration, strength, vibrato] {
-                              *start = t->LocalScale();
-                              *path = MakeShake(duration, strength, vibrato);
-                          },
-                          [t, start, path, fadeOut](float, float raw) { t->SetLocalScale(*start + (*path)->At(raw, fadeOut)); },
-                          &transform.GetGameObject());
+        auto tween = Make(
+            duration,
+            [t, start, path, duration, strength, vibrato]
+            {
+                *start = t->LocalScale();
+                *path = MakeShake(duration, strength, vibrato);
+            },
+            [t, start, path, fadeOut](float, float raw) { t->SetLocalScale(*start + (*path)->At(raw, fadeOut)); },
+            &transform.GetGameObject());
         tween->SetEase(Ease::Linear);
         return tween;
     }
@@ -275,14 +290,16 @@ namespace Engine
         auto start = std::make_shared<glm::quat>();
         auto path = std::make_shared<std::shared_ptr<ShakePath>>();
         Transform* t = &transform;
-        auto tween = Make(duration, [t, start, path, duration, strengthEuler, vibrato] {
-                              *start = t->LocalRotation();
-                              *path = MakeShake(duration, strengthEuler, vibrato);
-                          },
-                          [t, start, path, fadeOut](float, float raw) {
-                              t->SetLocalRotation(*start * glm::quat(glm::radians((*path)->At(raw, fadeOut))));
-                          },
-                          &transform.GetGameObject());
+        auto tween = Make(
+            duration,
+            [t, start, path, duration, strengthEuler, vibrato]
+            {
+                *start = t->LocalRotation();
+                *path = MakeShake(duration, strengthEuler, vibrato);
+            },
+            [t, start, path, fadeOut](float, float raw)
+            { t->SetLocalRotation(*start * glm::quat(glm::radians((*path)->At(raw, fadeOut)))); },
+            &transform.GetGameObject());
         tween->SetEase(Ease::Linear);
         return tween;
     }
@@ -294,12 +311,14 @@ namespace Engine
                                      Tweens::TweenerPtr (*make)(float, Tweener::BeginFunction, Tweener::ApplyFunction, const Object*))
         {
             auto start = std::make_shared<T>();
-            return make(duration, [getter, start] { *start = getter ? getter() : T{}; },
-                        [setter, start, end](float e, float) {
-                            if (setter)
-                                setter(Mix(*start, end, e));
-                        },
-                        nullptr);
+            return make(
+                duration, [getter, start] { *start = getter ? getter() : T{}; },
+                [setter, start, end](float e, float)
+                {
+                    if (setter)
+                        setter(Mix(*start, end, e));
+                },
+                nullptr);
         }
     }
 
@@ -326,24 +345,28 @@ namespace Engine
     Tweens::TweenerPtr Tweens::Fade(std::function<Color()> getter, std::function<void(Color)> setter, float endAlpha, float duration)
     {
         auto start = std::make_shared<Color>();
-        return Make(duration, [getter, start] { *start = getter ? getter() : Color(); },
-                    [getter, setter, start, endAlpha](float e, float) {
-                        if (!setter)
-                            return;
-                        Color now = getter ? getter() : *start;
-                        now.a = start->a + (endAlpha - start->a) * e;
-                        setter(now);
-                    },
-                    nullptr);
+        return Make(
+            duration, [getter, start] { *start = getter ? getter() : Color(); },
+            [getter, setter, start, endAlpha](float e, float)
+            {
+                if (!setter)
+                    return;
+                Color now = getter ? getter() : *start;
+                now.a = start->a + (endAlpha - start->a) * e;
+                setter(now);
+            },
+            nullptr);
     }
 
     Tweens::TweenerPtr Tweens::Value(float from, float to, float duration, std::function<void(float)> setter)
     {
-        return Make(duration, nullptr,
-                    [from, to, setter](float e, float) {
-                        if (setter)
-                            setter(from + (to - from) * e);
-                    },
-                    nullptr);
+        return Make(
+            duration, nullptr,
+            [from, to, setter](float e, float)
+            {
+                if (setter)
+                    setter(from + (to - from) * e);
+            },
+            nullptr);
     }
 }

@@ -42,11 +42,13 @@ namespace Engine
         // Swings out by punch and back to the start, vibrato times, elasticity 0..1 the back-swing.
         static TweenerPtr PunchPosition(Transform& transform, glm::vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
         static TweenerPtr PunchScale(Transform& transform, glm::vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
-        static TweenerPtr PunchRotation(Transform& transform, glm::vec3 punchEuler, float duration, int vibrato = 10, float elasticity = 1.0f);
+        static TweenerPtr PunchRotation(Transform& transform, glm::vec3 punchEuler, float duration, int vibrato = 10,
+                                        float elasticity = 1.0f);
         // Random jitter around the start, vibrato jolts per second, fading out when asked.
         static TweenerPtr ShakePosition(Transform& transform, float duration, glm::vec3 strength, int vibrato = 10, bool fadeOut = true);
         static TweenerPtr ShakeScale(Transform& transform, float duration, glm::vec3 strength, int vibrato = 10, bool fadeOut = true);
-        static TweenerPtr ShakeRotation(Transform& transform, float duration, glm::vec3 strengthEuler, int vibrato = 10, bool fadeOut = true);
+        static TweenerPtr ShakeRotation(Transform& transform, float duration, glm::vec3 strengthEuler, int vibrato = 10,
+                                        bool fadeOut = true);
 
         // Any value through a getter and a setter (colours, alphas, fills, weights...).
         static TweenerPtr To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);

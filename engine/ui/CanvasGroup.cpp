@@ -16,7 +16,8 @@ namespace Engine
     bool CanvasGroup::EffectiveInteractable(const GameObject& object)
     {
         for (const Transform* at = &object.GetTransform(); at != nullptr; at = at->Parent())
-            if (const CanvasGroup* group = at->GetGameObject().GetComponent<CanvasGroup>(); group != nullptr && group->Enabled() && !group->Interactable)
+            if (const CanvasGroup* group = at->GetGameObject().GetComponent<CanvasGroup>();
+                group != nullptr && group->Enabled() && !group->Interactable)
                 return false;
         return true;
     }
@@ -24,7 +25,8 @@ namespace Engine
     bool CanvasGroup::EffectiveBlocksRaycasts(const GameObject& object)
     {
         for (const Transform* at = &object.GetTransform(); at != nullptr; at = at->Parent())
-            if (const CanvasGroup* group = at->GetGameObject().GetComponent<CanvasGroup>(); group != nullptr && group->Enabled() && !group->BlocksRaycasts)
+            if (const CanvasGroup* group = at->GetGameObject().GetComponent<CanvasGroup>();
+                group != nullptr && group->Enabled() && !group->BlocksRaycasts)
                 return false;
         return true;
     }

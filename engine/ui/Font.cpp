@@ -67,10 +67,7 @@ namespace Engine
 
     bool Font::IsLoaded() const { return face != nullptr; }
 
-    bool Font::HasGlyph(uint32_t codepoint)
-    {
-        return face != nullptr && FT_Get_Char_Index(face->Handle, codepoint) != 0;
-    }
+    bool Font::HasGlyph(uint32_t codepoint) { return face != nullptr && FT_Get_Char_Index(face->Handle, codepoint) != 0; }
 
     const Glyph* Font::GetGlyph(uint32_t codepoint)
     {

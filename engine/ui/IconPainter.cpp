@@ -106,12 +106,32 @@ namespace Engine
         const glm::vec4 white = Hex(0xFFFFFF);
 
         Paint(atlas, "white", {{[](glm::vec2 p) { return Box(p, {0, 0}, {1.2f, 1.2f}); }, white}}, 8);
-        Paint(atlas, "coin", {{[](glm::vec2 p) { return Circle(p, {0, 0}, 0.92f); }, Hex(0xB8860B)},
-                              {[](glm::vec2 p) { return Circle(p, {0, 0}, 0.78f); }, Hex(0xFFD23F)},
-                              {[](glm::vec2 p) { return Box(p, {0, 0}, {0.12f, 0.45f}, 0.08f); }, Hex(0xE0A800)}});
-        Paint(atlas, "banknote", {{[](glm::vec2 p) { return Box(p, {0, 0}, {0.95f, 0.55f}, 0.08f); }, Hex(0x2E8B57)},
-                                  {[](glm::vec2 p) { return Box(p, {0, 0}, {0.82f, 0.42f}, 0.05f); }, Hex(0x7BD389)},
-                                  {[](glm::vec2 p) { return Circle(p, {0, 0}, 0.25f); }, Hex(0x2E8B57)}});
+        Paint(atlas, "coin",
+              {{[](glm::vec2 p) {
+                    return Circle(p, {0, 0}, 0.92f);
+                },
+                Hex(0xB8860B)},
+               {[](glm::vec2 p) {
+                    return Circle(p, {0, 0}, 0.78f);
+                },
+                Hex(0xFFD23F)},
+               {[](glm::vec2 p) {
+                    return Box(p, {0, 0}, {0.12f, 0.45f}, 0.08f);
+                },
+                Hex(0xE0A800)}});
+        Paint(atlas, "banknote",
+              {{[](glm::vec2 p) {
+                    return Box(p, {0, 0}, {0.95f, 0.55f}, 0.08f);
+                },
+                Hex(0x2E8B57)},
+               {[](glm::vec2 p) {
+                    return Box(p, {0, 0}, {0.82f, 0.42f}, 0.05f);
+                },
+                Hex(0x7BD389)},
+               {[](glm::vec2 p) {
+                    return Circle(p, {0, 0}, 0.25f);
+                },
+                Hex(0x2E8B57)}});
         struct Taste
         {
             const char* Name;
@@ -119,74 +139,146 @@ namespace Engine
         };
         for (const Taste& taste : {Taste{"taste_blue", 0x3D8BFD}, Taste{"taste_yellow", 0xFFC83D}, Taste{"taste_green", 0x5CCB5F},
                                    Taste{"taste_giant", 0xB04DE0}})
-            Paint(atlas, taste.Name, {{[](glm::vec2 p) { return Drop(p) - 0.08f; }, outline}, {[](glm::vec2 p) { return Drop(p); }, Hex(taste.Colour)},
-                                      {[](glm::vec2 p) { return Circle(p, {-0.2f, -0.15f}, 0.14f); }, Hex(0xFFFFFF, 0.6f)}});
-        Paint(atlas, "harpoon", {{[](glm::vec2 p) { return Segment(p, {-0.75f, -0.75f}, {0.5f, 0.5f}, 0.09f); }, Hex(0x8B5A2B)},
-                                 {[](glm::vec2 p) {
-                                      return std::max(Segment(p, {0.35f, 0.35f}, {0.85f, 0.85f}, 0.0f) - (0.85f - (p.x + p.y) * 0.5f) * 0.35f,
-                                                      -((p.x + p.y) * 0.5f - 0.3f));
-                                  },
-                                  Hex(0xC0C8D0)}});
-        Paint(atlas, "net", {{[](glm::vec2 p) {
-                                  float ring = std::abs(Circle(p, {0, 0}, 0.8f)) - 0.07f;
-                                  float grid = std::min(std::abs(std::fmod(p.x + p.y + 4.0f, 0.4f) - 0.2f), std::abs(std::fmod(p.x - p.y + 4.0f, 0.4f) - 0.2f)) - 0.03f;
-                                  return std::min(ring, std::max(grid, Circle(p, {0, 0}, 0.8f)));
-                              },
-                              Hex(0x6B4F2A)}});
-        Paint(atlas, "hand", {{[](glm::vec2 p) {
-                                   float palm = Box(p, {0.0f, -0.35f}, {0.42f, 0.38f}, 0.2f);
-                                   float finger = Segment(p, {-0.05f, -0.2f}, {-0.05f, 0.75f}, 0.14f);
-                                   float thumb = Segment(p, {-0.35f, -0.3f}, {-0.7f, 0.05f}, 0.12f);
-                                   return std::min({palm, finger, thumb});
-                               },
-                               Hex(0xFFD8B0)}});
-        Paint(atlas, "arrow_up", {{[](glm::vec2 p) {
-                                       float shaft = Box(p, {0, -0.25f}, {0.18f, 0.5f});
-                                       float head = std::max(-p.y + 0.05f - 0.0f, std::abs(p.x) * 1.2f + p.y - 0.8f);
-                                       return std::min(shaft, head);
-                                   },
-                                   Hex(0x4CD964)}});
-        Paint(atlas, "arrow_down", {{[](glm::vec2 p) {
-                                         glm::vec2 q(p.x, -p.y);
-                                         float shaft = Box(q, {0, -0.25f}, {0.18f, 0.5f});
-                                         float head = std::max(-q.y + 0.05f, std::abs(q.x) * 1.2f + q.y - 0.8f);
-                                         return std::min(shaft, head);
-                                     },
-                                     Hex(0xFF9500)}});
-        Paint(atlas, "star", {{[](glm::vec2 p) { return Star(p, 0.95f, 0.42f); }, Hex(0xC08A00)},
-                              {[](glm::vec2 p) { return Star(p, 0.8f, 0.35f); }, Hex(0xFFD23F)}});
-        Paint(atlas, "star_empty", {{[](glm::vec2 p) { return Star(p, 0.95f, 0.42f); }, Hex(0x6C6C7A)},
-                                    {[](glm::vec2 p) { return Star(p, 0.8f, 0.35f); }, Hex(0xB8B8C4)}});
-        Paint(atlas, "lock", {{[](glm::vec2 p) { return std::abs(Circle(p, {0, 0.2f}, 0.38f)) - 0.1f; }, Hex(0x9AA0A6)},
-                              {[](glm::vec2 p) { return Box(p, {0, -0.35f}, {0.6f, 0.45f}, 0.1f); }, Hex(0xF2B233)},
-                              {[](glm::vec2 p) { return Circle(p, {0, -0.3f}, 0.12f); }, outline}});
-        Paint(atlas, "joystick_base", {{[](glm::vec2 p) { return Circle(p, {0, 0}, 0.98f); }, Hex(0x000000, 0.25f)},
-                                       {[](glm::vec2 p) { return std::abs(Circle(p, {0, 0}, 0.92f)) - 0.05f; }, Hex(0xFFFFFF, 0.7f)}},
+            Paint(atlas, taste.Name,
+                  {{[](glm::vec2 p) { return Drop(p) - 0.08f; }, outline},
+                   {[](glm::vec2 p) { return Drop(p); }, Hex(taste.Colour)},
+                   {[](glm::vec2 p) {
+                        return Circle(p, {-0.2f, -0.15f}, 0.14f);
+                    },
+                    Hex(0xFFFFFF, 0.6f)}});
+        Paint(atlas, "harpoon",
+              {{[](glm::vec2 p) {
+                    return Segment(p, {-0.75f, -0.75f}, {0.5f, 0.5f}, 0.09f);
+                },
+                Hex(0x8B5A2B)},
+               {[](glm::vec2 p) {
+                    return std::max(Segment(p, {0.35f, 0.35f}, {0.85f, 0.85f}, 0.0f) - (0.85f - (p.x + p.y) * 0.5f) * 0.35f,
+                                    -((p.x + p.y) * 0.5f - 0.3f));
+                },
+                Hex(0xC0C8D0)}});
+        Paint(atlas, "net",
+              {{[](glm::vec2 p)
+                {
+                    float ring = std::abs(Circle(p, {0, 0}, 0.8f)) - 0.07f;
+                    float grid =
+                        std::min(std::abs(std::fmod(p.x + p.y + 4.0f, 0.4f) - 0.2f), std::abs(std::fmod(p.x - p.y + 4.0f, 0.4f) - 0.2f)) -
+                        0.03f;
+                    return std::min(ring, std::max(grid, Circle(p, {0, 0}, 0.8f)));
+                },
+                Hex(0x6B4F2A)}});
+        Paint(atlas, "hand",
+              {{[](glm::vec2 p)
+                {
+                    float palm = Box(p, {0.0f, -0.35f}, {0.42f, 0.38f}, 0.2f);
+                    float finger = Segment(p, {-0.05f, -0.2f}, {-0.05f, 0.75f}, 0.14f);
+                    float thumb = Segment(p, {-0.35f, -0.3f}, {-0.7f, 0.05f}, 0.12f);
+                    return std::min({palm, finger, thumb});
+                },
+                Hex(0xFFD8B0)}});
+        Paint(atlas, "arrow_up",
+              {{[](glm::vec2 p)
+                {
+                    float shaft = Box(p, {0, -0.25f}, {0.18f, 0.5f});
+                    float head = std::max(-p.y + 0.05f - 0.0f, std::abs(p.x) * 1.2f + p.y - 0.8f);
+                    return std::min(shaft, head);
+                },
+                Hex(0x4CD964)}});
+        Paint(atlas, "arrow_down",
+              {{[](glm::vec2 p)
+                {
+                    glm::vec2 q(p.x, -p.y);
+                    float shaft = Box(q, {0, -0.25f}, {0.18f, 0.5f});
+                    float head = std::max(-q.y + 0.05f, std::abs(q.x) * 1.2f + q.y - 0.8f);
+                    return std::min(shaft, head);
+                },
+                Hex(0xFF9500)}});
+        Paint(atlas, "star",
+              {{[](glm::vec2 p) { return Star(p, 0.95f, 0.42f); }, Hex(0xC08A00)},
+               {[](glm::vec2 p) { return Star(p, 0.8f, 0.35f); }, Hex(0xFFD23F)}});
+        Paint(atlas, "star_empty",
+              {{[](glm::vec2 p) { return Star(p, 0.95f, 0.42f); }, Hex(0x6C6C7A)},
+               {[](glm::vec2 p) { return Star(p, 0.8f, 0.35f); }, Hex(0xB8B8C4)}});
+        Paint(atlas, "lock",
+              {{[](glm::vec2 p) {
+                    return std::abs(Circle(p, {0, 0.2f}, 0.38f)) - 0.1f;
+                },
+                Hex(0x9AA0A6)},
+               {[](glm::vec2 p) {
+                    return Box(p, {0, -0.35f}, {0.6f, 0.45f}, 0.1f);
+                },
+                Hex(0xF2B233)},
+               {[](glm::vec2 p) {
+                    return Circle(p, {0, -0.3f}, 0.12f);
+                },
+                outline}});
+        Paint(atlas, "joystick_base",
+              {{[](glm::vec2 p) {
+                    return Circle(p, {0, 0}, 0.98f);
+                },
+                Hex(0x000000, 0.25f)},
+               {[](glm::vec2 p) {
+                    return std::abs(Circle(p, {0, 0}, 0.92f)) - 0.05f;
+                },
+                Hex(0xFFFFFF, 0.7f)}},
               128);
-        Paint(atlas, "joystick_handle", {{[](glm::vec2 p) { return Circle(p, {0, 0}, 0.95f); }, Hex(0xFFFFFF, 0.95f)},
-                                         {[](glm::vec2 p) { return Circle(p, {0, -0.08f}, 0.75f); }, Hex(0xE8ECF2)}});
+        Paint(atlas, "joystick_handle",
+              {{[](glm::vec2 p) {
+                    return Circle(p, {0, 0}, 0.95f);
+                },
+                Hex(0xFFFFFF, 0.95f)},
+               {[](glm::vec2 p) {
+                    return Circle(p, {0, -0.08f}, 0.75f);
+                },
+                Hex(0xE8ECF2)}});
         Paint(atlas, "panel", {{[](glm::vec2 p) { return Box(p, {0, 0}, {0.98f, 0.98f}, 0.3f); }, white}});
         Paint(atlas, "circle", {{[](glm::vec2 p) { return Circle(p, {0, 0}, 0.98f); }, white}});
-        Paint(atlas, "aim", {{[](glm::vec2 p) {
-                                  float ring = std::abs(Circle(p, {0, 0}, 0.62f)) - 0.09f;
-                                  float cross = std::min(Box(p, {0, 0}, {0.07f, 0.95f}), Box(p, {0, 0}, {0.95f, 0.07f}));
-                                  return std::min(ring, std::max(cross, -(Circle(p, {0, 0}, 0.25f))));
-                              },
-                              Hex(0xFF3B30)}});
-        Paint(atlas, "alarm", {{[](glm::vec2 p) { return Circle(p, {0, 0}, 0.95f); }, Hex(0xB71C1C)},
-                               {[](glm::vec2 p) { return Circle(p, {0, 0}, 0.82f); }, Hex(0xFF3B30)},
-                               {[](glm::vec2 p) { return std::min(Segment(p, {0, 0.5f}, {0, -0.05f}, 0.12f), Circle(p, {0, -0.42f}, 0.12f)); }, white}});
-        Paint(atlas, "question", {{[](glm::vec2 p) { return Circle(p, {0, 0}, 0.95f); }, Hex(0xC08A00)},
-                                  {[](glm::vec2 p) { return Circle(p, {0, 0}, 0.82f); }, Hex(0xFFD23F)},
-                                  {[](glm::vec2 p) {
-                                       // A hook: the upper half of a ring, then a short stem and the dot.
-                                       float ring = std::max(std::abs(Circle(p, {0, 0.22f}, 0.28f)) - 0.1f, -(p.y - 0.22f) - std::max(p.x, 0.0f) * 2.0f);
-                                       float stem = Segment(p, {0.0f, -0.06f}, {0.0f, -0.16f}, 0.1f);
-                                       float hookToStem = Segment(p, {0.28f, 0.2f}, {0.0f, -0.06f}, 0.1f);
-                                       return std::min({ring, stem, hookToStem, Circle(p, {0, -0.45f}, 0.11f)});
-                                   },
-                                   Hex(0x3A2A00)}});
-        Paint(atlas, "skull", {{[](glm::vec2 p) { return std::min(Circle(p, {0, 0.12f}, 0.62f), Box(p, {0, -0.45f}, {0.36f, 0.28f}, 0.08f)); }, Hex(0xE8E4D8)},
-                               {[](glm::vec2 p) { return std::min(Circle(p, {-0.24f, 0.1f}, 0.15f), Circle(p, {0.24f, 0.1f}, 0.15f)); }, outline}});
+        Paint(atlas, "aim",
+              {{[](glm::vec2 p)
+                {
+                    float ring = std::abs(Circle(p, {0, 0}, 0.62f)) - 0.09f;
+                    float cross = std::min(Box(p, {0, 0}, {0.07f, 0.95f}), Box(p, {0, 0}, {0.95f, 0.07f}));
+                    return std::min(ring, std::max(cross, -(Circle(p, {0, 0}, 0.25f))));
+                },
+                Hex(0xFF3B30)}});
+        Paint(atlas, "alarm",
+              {{[](glm::vec2 p) {
+                    return Circle(p, {0, 0}, 0.95f);
+                },
+                Hex(0xB71C1C)},
+               {[](glm::vec2 p) {
+                    return Circle(p, {0, 0}, 0.82f);
+                },
+                Hex(0xFF3B30)},
+               {[](glm::vec2 p) {
+                    return std::min(Segment(p, {0, 0.5f}, {0, -0.05f}, 0.12f), Circle(p, {0, -0.42f}, 0.12f));
+                },
+                white}});
+        Paint(atlas, "question",
+              {{[](glm::vec2 p) {
+                    return Circle(p, {0, 0}, 0.95f);
+                },
+                Hex(0xC08A00)},
+               {[](glm::vec2 p) {
+                    return Circle(p, {0, 0}, 0.82f);
+                },
+                Hex(0xFFD23F)},
+               {[](glm::vec2 p)
+                {
+                    // A hook: the upper half of a ring, then a short stem and the dot.
+                    float ring = std::max(std::abs(Circle(p, {0, 0.22f}, 0.28f)) - 0.1f, -(p.y - 0.22f) - std::max(p.x, 0.0f) * 2.0f);
+                    float stem = Segment(p, {0.0f, -0.06f}, {0.0f, -0.16f}, 0.1f);
+                    float hookToStem = Segment(p, {0.28f, 0.2f}, {0.0f, -0.06f}, 0.1f);
+                    return std::min({ring, stem, hookToStem, Circle(p, {0, -0.45f}, 0.11f)});
+                },
+                Hex(0x3A2A00)}});
+        Paint(atlas, "skull",
+              {{[](glm::vec2 p) {
+                    return std::min(Circle(p, {0, 0.12f}, 0.62f), Box(p, {0, -0.45f}, {0.36f, 0.28f}, 0.08f));
+                },
+                Hex(0xE8E4D8)},
+               {[](glm::vec2 p) {
+                    return std::min(Circle(p, {-0.24f, 0.1f}, 0.15f), Circle(p, {0.24f, 0.1f}, 0.15f));
+                },
+                outline}});
     }
 }

@@ -9,9 +9,9 @@ namespace Engine
     struct PointerEventData
     {
         int PointerId = 0;
-        glm::vec2 Position{0.0f};       // window pixels, y down
+        glm::vec2 Position{0.0f};  // window pixels, y down
         glm::vec2 PressPosition{0.0f};
-        glm::vec2 Delta{0.0f};          // window pixels since the last event
+        glm::vec2 Delta{0.0f};  // window pixels since the last event
         GameObject* PressTarget = nullptr;
         bool Dragging = false;
     };

@@ -99,8 +99,8 @@ namespace Engine
         return out;
     }
 
-    std::vector<TextQuad> TextLayout::Layout(Font& font, const std::string& text, float fontSize, const Rect& area,
-                                             TextAlignment alignment, Color color, bool richText, bool wrap)
+    std::vector<TextQuad> TextLayout::Layout(Font& font, const std::string& text, float fontSize, const Rect& area, TextAlignment alignment,
+                                             Color color, bool richText, bool wrap)
     {
         std::vector<TextQuad> quads;
         TextLayout layout;
@@ -125,7 +125,8 @@ namespace Engine
         colours.assign(1, color);
         sizes.assign(1, fontSize);
         const float width = area.Size().x;
-        auto place = [&](const Piece& piece) {
+        auto place = [&](const Piece& piece)
+        {
             const size_t lineBegin = lineStarts.back();
             const size_t lineEnd = pieces.size();
             if (wrap && lineWidths.back() + piece.Advance > width && lineEnd > lineBegin && piece.Codepoint != ' ')
@@ -226,10 +227,11 @@ namespace Engine
                 }
                 else if (const Glyph* glyph = font.GetGlyph(piece.Codepoint); glyph != nullptr && !glyph->Empty())
                 {
-                    glm::vec2 topLeft(x + static_cast<float>(glyph->Bearing.x) * scale, baseline + static_cast<float>(glyph->Bearing.y) * scale);
+                    glm::vec2 topLeft(x + static_cast<float>(glyph->Bearing.x) * scale,
+                                      baseline + static_cast<float>(glyph->Bearing.y) * scale);
                     glm::vec2 size = glm::vec2(glyph->Size) * scale;
-                    quads.push_back(TextQuad{Rect{{topLeft.x, topLeft.y - size.y}, {topLeft.x + size.x, topLeft.y}}, piece.Codepoint, -1,
-                                             piece.Tint});
+                    quads.push_back(
+                        TextQuad{Rect{{topLeft.x, topLeft.y - size.y}, {topLeft.x + size.x, topLeft.y}}, piece.Codepoint, -1, piece.Tint});
                 }
                 x += piece.Advance;
             }

@@ -15,9 +15,15 @@ namespace Engine
 
     enum class TextAlignment : int32_t
     {
-        TopLeft = 0, Top = 1, TopRight = 2,
-        Left = 3, Center = 4, Right = 5,
-        BottomLeft = 6, Bottom = 7, BottomRight = 8,
+        TopLeft = 0,
+        Top = 1,
+        TopRight = 2,
+        Left = 3,
+        Center = 4,
+        Right = 5,
+        BottomLeft = 6,
+        Bottom = 7,
+        BottomRight = 8,
     };
 
     // One positioned piece of laid-out text in canvas units: a glyph or an inline sprite.
@@ -36,8 +42,8 @@ namespace Engine
     {
     public:
         static std::vector<uint32_t> DecodeUtf8(const std::string& text);
-        static std::vector<TextQuad> Layout(Font& font, const std::string& text, float fontSize, const Rect& area,
-                                            TextAlignment alignment, Color color, bool richText, bool wrap);
+        static std::vector<TextQuad> Layout(Font& font, const std::string& text, float fontSize, const Rect& area, TextAlignment alignment,
+                                            Color color, bool richText, bool wrap);
         // Text with the rich-text tags removed (<sprite> becomes nothing).
         static std::string StripTags(const std::string& text);
 
@@ -54,10 +60,10 @@ namespace Engine
             Color Tint;
             float Advance;
         };
-        std::vector<Piece> pieces;      // in order, line breaks left out
-        std::vector<size_t> lineStarts; // index of each line's first piece
+        std::vector<Piece> pieces;       // in order, line breaks left out
+        std::vector<size_t> lineStarts;  // index of each line's first piece
         std::vector<float> lineWidths;
-        std::vector<Color> colours;     // open <color> tags
-        std::vector<float> sizes;       // open <size> tags
+        std::vector<Color> colours;  // open <color> tags
+        std::vector<float> sizes;    // open <size> tags
     };
 }

@@ -16,7 +16,8 @@ namespace Engine
         template <class Handler>
         GameObject* FindHandler(GameObject* from, Handler** out = nullptr)
         {
-            for (GameObject* at = from; at != nullptr; at = at->GetTransform().Parent() ? &at->GetTransform().Parent()->GetGameObject() : nullptr)
+            for (GameObject* at = from; at != nullptr;
+                 at = at->GetTransform().Parent() ? &at->GetTransform().Parent()->GetGameObject() : nullptr)
             {
                 for (const auto& component : at->Components())
                 {
@@ -51,7 +52,10 @@ namespace Engine
         return hits.empty() ? nullptr : hits.front();
     }
 
-    std::vector<Graphic*> UISystem::RaycastAll(World& world, glm::vec2 windowPixels) const { return RaycastAll(world, windowPixels, false); }
+    std::vector<Graphic*> UISystem::RaycastAll(World& world, glm::vec2 windowPixels) const
+    {
+        return RaycastAll(world, windowPixels, false);
+    }
 
     std::vector<Graphic*> UISystem::RaycastAll(World& world, glm::vec2 windowPixels, bool firstOnly) const
     {

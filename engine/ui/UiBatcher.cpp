@@ -2,11 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/FontLibrary.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
@@ -138,11 +138,13 @@ namespace Engine
         const float sweep = 2.0f * std::numbers::pi_v<float> * fill * (image.Clockwise ? -1.0f : 1.0f);
         glm::vec2 centre = area.Center();
         glm::vec2 half = area.Size() * 0.5f;
-        auto uvAt = [&](glm::vec2 p) {
+        auto uvAt = [&](glm::vec2 p)
+        {
             glm::vec2 t = (p - area.Min) / glm::max(area.Size(), glm::vec2(1e-4f));
             return glm::vec2(uvMin.x + (uvMax.x - uvMin.x) * t.x, uvMax.y - (uvMax.y - uvMin.y) * t.y);
         };
-        auto push = [&](glm::vec2 p) {
+        auto push = [&](glm::vec2 p)
+        {
             vertices.push_back(UiVertex{ToScreen(p), uvAt(p), colour, static_cast<float>(UiTexture::Sprites)});
             return static_cast<uint32_t>(vertices.size() - 1);
         };

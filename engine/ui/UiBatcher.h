@@ -30,7 +30,7 @@ namespace Engine
         glm::vec2 Position;  // window pixels, y down
         glm::vec2 Uv;
         glm::vec4 Colour;
-        float Texture;       // a UiTexture value
+        float Texture;  // a UiTexture value
     };
 
     // A run of triangles (three indices each), one per canvas.

@@ -80,7 +80,7 @@ namespace Engine
             if (i == 0)
                 return j != 0;  // a holds b
             if (j == 0)
-                return false;   // b holds a
+                return false;  // b holds a
             const auto& siblings = pathA[i]->Children();
             return IndexIn(siblings, pathA[i - 1]) < IndexIn(siblings, pathB[j - 1]);
         }
@@ -143,7 +143,8 @@ namespace Engine
                 continue;  // behind the camera
             glm::vec3 scale = transform.LossyScale();
             float worldPerUnit = each->WorldScale * std::max(std::abs(scale.x), 1e-6f);
-            glm::vec3 side = camera->WorldToScreenPoint(transform.Position() + camera->GetTransform().Right() * worldPerUnit, width, height);
+            glm::vec3 side =
+                camera->WorldToScreenPoint(transform.Position() + camera->GetTransform().Right() * worldPerUnit, width, height);
             float pixelsPerUnit = glm::length(glm::vec2(side) - glm::vec2(centre));
             glm::vec2 size = each->Size();
             // The pivot of a floating panel is its centre.
@@ -151,11 +152,13 @@ namespace Engine
             worldPanels.push_back(Placed{each, UiCanvasMapping{each, origin, pixelsPerUnit}, centre.z});
         }
         // Ties keep the hierarchy's order.
-        auto inHierarchy = [&](const Placed& a, const Placed& b) { return HierarchyBefore(world, a.Owner->GetTransform(), b.Owner->GetTransform()); };
-        InsertionSort(worldPanels, [&](const Placed& a, const Placed& b) { return a.Depth != b.Depth ? a.Depth > b.Depth : inHierarchy(a, b); });
-        InsertionSort(screenPanels, [&](const Placed& a, const Placed& b) {
-            return a.Owner->SortingOrder != b.Owner->SortingOrder ? a.Owner->SortingOrder < b.Owner->SortingOrder : inHierarchy(a, b);
-        });
+        auto inHierarchy = [&](const Placed& a, const Placed& b)
+        { return HierarchyBefore(world, a.Owner->GetTransform(), b.Owner->GetTransform()); };
+        InsertionSort(worldPanels,
+                      [&](const Placed& a, const Placed& b) { return a.Depth != b.Depth ? a.Depth > b.Depth : inHierarchy(a, b); });
+        InsertionSort(
+            screenPanels, [&](const Placed& a, const Placed& b)
+            { return a.Owner->SortingOrder != b.Owner->SortingOrder ? a.Owner->SortingOrder < b.Owner->SortingOrder : inHierarchy(a, b); });
         for (auto* list : {&worldPanels, &screenPanels})
         {
             for (const Placed& placed : *list)

@@ -15,9 +15,9 @@ namespace Engine
     {
         GameObject* Object = nullptr;
         const Canvas* Owner = nullptr;
-        Rect CanvasArea;     // final rectangle in canvas units, scales applied
-        Rect ScreenArea;     // the same in window pixels (Min = top-left)
-        float Alpha = 1.0f;  // product of the canvas groups above
+        Rect CanvasArea;        // final rectangle in canvas units, scales applied
+        Rect ScreenArea;        // the same in window pixels (Min = top-left)
+        float Alpha = 1.0f;     // product of the canvas groups above
         glm::vec2 Scale{1.0f};  // accumulated scale (text sizes follow it)
         bool BlocksRaycasts = true;
         bool Interactable = true;
@@ -47,9 +47,9 @@ namespace Engine
     private:
         struct Frame
         {
-            Rect LocalArea;             // unscaled, in the parent's frame
-            glm::vec2 Scale{1.0f};      // accumulated scale to canvas units
-            glm::vec2 Offset{0.0f};     // accumulated offset to canvas units
+            Rect LocalArea;          // unscaled, in the parent's frame
+            glm::vec2 Scale{1.0f};   // accumulated scale to canvas units
+            glm::vec2 Offset{0.0f};  // accumulated offset to canvas units
             float Alpha = 1.0f;
             bool Blocks = true;
             bool Interactable = true;

@@ -10,7 +10,8 @@ namespace Engine
     {
         Ref<Graphic> target(graphic);
         auto tween = Tweens::Fade([target] { return target ? target->Color() : Engine::Color(); },
-                                  [target](Engine::Color c) {
+                                  [target](Engine::Color c)
+                                  {
                                       if (Graphic* live = target.Get())
                                           live->SetColor(c);
                                   },
@@ -23,7 +24,8 @@ namespace Engine
     {
         Ref<CanvasGroup> target(group);
         auto tween = Tweens::To([target] { return target ? target->Alpha : 0.0f; },
-                                [target](float value) {
+                                [target](float value)
+                                {
                                     if (CanvasGroup* live = target.Get())
                                         live->Alpha = value;
                                 },

@@ -22,7 +22,8 @@ Engine::GameObject* HarpoonAnimator::SpawnShell()
                                     : nullptr;
     if (shell == nullptr)
     {
-        Engine::Log::Error("HarpoonAnimator - no shell from template '" + shellPrefab + "'" + (error.empty() ? "" : ": " + error), &GetGameObject());
+        Engine::Log::Error("HarpoonAnimator - no shell from template '" + shellPrefab + "'" + (error.empty() ? "" : ": " + error),
+                           &GetGameObject());
         activeShell = nullptr;
         return nullptr;
     }
@@ -67,10 +68,14 @@ void HarpoonAnimator::PlayShot(Engine::Transform* target, HitCallback onHit)
     Engine::Tweens::Kill(shell, true);
     Engine::Transform& transform = shell->GetTransform();
     transform.SetParent(target, true);
-    Engine::Tweens::LocalMove(transform, glm::vec3(0.0f), shotDuration)->SetEase(shotCurve).OnComplete([rope, onHit = std::move(onHit)] {
-        if (onHit)
-            onHit(rope.Get());
-    });
+    Engine::Tweens::LocalMove(transform, glm::vec3(0.0f), shotDuration)
+        ->SetEase(shotCurve)
+        .OnComplete(
+            [rope, onHit = std::move(onHit)]
+            {
+                if (onHit)
+                    onHit(rope.Get());
+            });
     PlayFeedback();
     Reload();
 }
@@ -104,38 +109,49 @@ void HarpoonAnimator::PlayRicochet(Engine::Transform* target)
     const std::string particle = ricochetParticle;
     auto sequence = Engine::Tweens::CreateSequence();
     sequence->SetTarget(shell);
-    sequence->Append(Engine::Tweens::LocalMove(transform, glm::vec3(0.0f), ricochetFlyDuration)->SetEase(ricochetFlyCurve).shared_from_this());
-    sequence->AppendCallback([held, particle] {
-        Engine::GameObject* live = held.Get();
-        if (live == nullptr)
-            return;
-        live->GetTransform().SetParent(nullptr, true);
-        if (particle.empty())
-            return;
-        if (auto* scenes = live->GetWorld().GetService<Engine::SceneManager>())
-            if (Engine::GameObject* puff = scenes->Instantiate(particle))
-                puff->GetTransform().SetPositionAndRotation(live->GetTransform().Position(), glm::quat(1, 0, 0, 0));
-    });
-    sequence->Append(Engine::Tweens::Jump(transform, landing, ricochetBouncePower, 1, ricochetBounceDuration)->SetEase(ricochetBounceCurve).shared_from_this());
+    sequence->Append(
+        Engine::Tweens::LocalMove(transform, glm::vec3(0.0f), ricochetFlyDuration)->SetEase(ricochetFlyCurve).shared_from_this());
+    sequence->AppendCallback(
+        [held, particle]
+        {
+            Engine::GameObject* live = held.Get();
+            if (live == nullptr)
+                return;
+            live->GetTransform().SetParent(nullptr, true);
+            if (particle.empty())
+                return;
+            if (auto* scenes = live->GetWorld().GetService<Engine::SceneManager>())
+                if (Engine::GameObject* puff = scenes->Instantiate(particle))
+                    puff->GetTransform().SetPositionAndRotation(live->GetTransform().Position(), glm::quat(1, 0, 0, 0));
+        });
+    sequence->Append(Engine::Tweens::Jump(transform, landing, ricochetBouncePower, 1, ricochetBounceDuration)
+                         ->SetEase(ricochetBounceCurve)
+                         .shared_from_this());
     sequence->Join(Engine::Tweens::Rotate(transform, ricochetGroundRotation, ricochetBounceDuration, Engine::RotateMode::Euler)
                        ->SetEase(ricochetBounceCurve)
                        .shared_from_this());
     sequence->AppendInterval(ricochetGroundDuration);
-    sequence->AppendCallback([held, parent] {
-        if (Engine::GameObject* live = held.Get())
+    sequence->AppendCallback(
+        [held, parent]
         {
-            Engine::GameObject* back = parent.Get();
-            live->GetTransform().SetParent(back != nullptr ? &back->GetTransform() : nullptr, true);
-        }
-    });
-    sequence->Append(Engine::Tweens::LocalMove(transform, restPosition, ricochetReturnDuration)->SetEase(ricochetReturnCurve).shared_from_this());
-    sequence->Join(Engine::Tweens::LocalRotate(transform, restRotation, ricochetReturnDuration)->SetEase(ricochetReturnCurve).shared_from_this());
-    sequence->AppendCallback([held, rope] {
-        if (RopeDrawer* line = rope.Get())
-            line->Destroy();
-        if (Engine::GameObject* live = held.Get())
-            live->GetWorld().Destroy(live);
-    });
+            if (Engine::GameObject* live = held.Get())
+            {
+                Engine::GameObject* back = parent.Get();
+                live->GetTransform().SetParent(back != nullptr ? &back->GetTransform() : nullptr, true);
+            }
+        });
+    sequence->Append(
+        Engine::Tweens::LocalMove(transform, restPosition, ricochetReturnDuration)->SetEase(ricochetReturnCurve).shared_from_this());
+    sequence->Join(
+        Engine::Tweens::LocalRotate(transform, restRotation, ricochetReturnDuration)->SetEase(ricochetReturnCurve).shared_from_this());
+    sequence->AppendCallback(
+        [held, rope]
+        {
+            if (RopeDrawer* line = rope.Get())
+                line->Destroy();
+            if (Engine::GameObject* live = held.Get())
+                live->GetWorld().Destroy(live);
+        });
     PlayFeedback();
     Reload();
 }

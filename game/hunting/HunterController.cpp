@@ -95,7 +95,8 @@ WeaponAnimator* HunterController::CurrentAnimator() const
     return harpoonAnimator.Get();
 }
 
-void HunterController::SetValues(float harpoonRangeValue, float harpoonAmountValue, float netRangeValue, float netAmountValue, float netWidthValue)
+void HunterController::SetValues(float harpoonRangeValue, float harpoonAmountValue, float netRangeValue, float netAmountValue,
+                                 float netWidthValue)
 {
     harpoonRange = harpoonRangeValue;
     harpoonAmount = harpoonAmountValue;
@@ -156,19 +157,22 @@ void HunterController::FollowUpgrade(const std::shared_ptr<const UpgradablePrope
         return;
     float* target = &value;
     std::shared_ptr<const UpgradableProperty> held = upgrade;
-    upgradeSubscriptions.emplace_back(level->OnValueChanged, [this, target, held, netWidthValue](int) {
-        *target = held->GetValue();
-        if (netWidthValue)
-            if (Engine::GameObject* splash = netSplash.Get())
-                splash->GetTransform().SetLocalScale(glm::vec3(GetNetScale()));
-    });
+    upgradeSubscriptions.emplace_back(level->OnValueChanged,
+                                      [this, target, held, netWidthValue](int)
+                                      {
+                                          *target = held->GetValue();
+                                          if (netWidthValue)
+                                              if (Engine::GameObject* splash = netSplash.Get())
+                                                  splash->GetTransform().SetLocalScale(glm::vec3(GetNetScale()));
+                                      });
 }
 
 void HunterController::LoadData()
 {
     levelUpSubscription.Release();
     upgradeSubscriptions.clear();
-    IExtractorsLevel* extractors = SceneController::InstanceOrNull() != nullptr ? SceneController::InstanceOrNull()->ExtractorsLevel() : nullptr;
+    IExtractorsLevel* extractors =
+        SceneController::InstanceOrNull() != nullptr ? SceneController::InstanceOrNull()->ExtractorsLevel() : nullptr;
     // Without production in the level nothing is bought: nothing can be caught.
     SetLevelFromExtractors(extractors != nullptr ? extractors->Level() : 0);
     if (extractors != nullptr)
@@ -375,10 +379,14 @@ void HunterController::HideAimZone()
         return;
     Engine::Tweens::Kill(zone);
     Engine::Ref<Engine::GameObject> held(zone);
-    Engine::Tweens::Scale(zone->GetTransform(), 0.0f, zoneChangeDuration)->SetEase(zoneChangeCurve).OnComplete([held] {
-        if (Engine::GameObject* live = held.Get())
-            live->SetActive(false);
-    });
+    Engine::Tweens::Scale(zone->GetTransform(), 0.0f, zoneChangeDuration)
+        ->SetEase(zoneChangeCurve)
+        .OnComplete(
+            [held]
+            {
+                if (Engine::GameObject* live = held.Get())
+                    live->SetActive(false);
+            });
 }
 
 void HunterController::SetSplashAlpha(float alpha)
@@ -394,7 +402,8 @@ void HunterController::FadeNetSplash(float alpha)
     Engine::GameObject* splash = netSplash.Get();
     Engine::Ref<HunterController> self(this);
     Engine::Tweens::To([self] { return self ? self->splashAlpha : 0.0f; },
-                       [self](float value) {
+                       [self](float value)
+                       {
                            if (HunterController* live = self.Get())
                                live->SetSplashAlpha(value);
                        },
@@ -502,29 +511,31 @@ void HunterController::ShotHarpoon(Zombie& zombie)
     Engine::Ref<Zombie> caught(&zombie);
     Engine::Ref<Engine::Rigidbody> bone(anchor);
     Engine::Ref<HunterController> self(this);
-    harpoon->PlayShot(&anchor->GetTransform(), [self, caught, bone, shell](RopeDrawer* rope) {
-        HunterController* hunter = self.Get();
-        Zombie* zombie = caught.Get();
-        // Caught by someone else while the shell flew: the shell and its rope have nothing to hold.
-        if (hunter == nullptr || zombie == nullptr || zombie->IsDead())
-        {
-            if (rope != nullptr)
-                rope->Destroy();
-            if (Engine::GameObject* stuck = shell.Get())
-                stuck->GetWorld().Destroy(stuck);
-            return;
-        }
-        glm::vec3 direction = zombie->GetTransform().Position() - hunter->GetTransform().Position();
-        const float length = glm::length(direction);
-        direction = length < 0.00001f ? glm::vec3(0.0f) : direction / length;
-        zombie->Kill();
-        zombie->OnHarpooned(direction * hunter->shotPushPower, shell.Get());
-        hunter->carriedZombies.emplace_back(zombie);
-        hunter->ConnectVisually(rope);
-        hunter->ConnectPhysically(bone.Get());
-        std::erase_if(hunter->zombiesInRange, [zombie](const Engine::Ref<Zombie>& held) { return held.Get() == zombie; });
-        hunter->OnKill.Invoke(*zombie);
-    });
+    harpoon->PlayShot(&anchor->GetTransform(),
+                      [self, caught, bone, shell](RopeDrawer* rope)
+                      {
+                          HunterController* hunter = self.Get();
+                          Zombie* zombie = caught.Get();
+                          // Caught by someone else while the shell flew: the shell and its rope have nothing to hold.
+                          if (hunter == nullptr || zombie == nullptr || zombie->IsDead())
+                          {
+                              if (rope != nullptr)
+                                  rope->Destroy();
+                              if (Engine::GameObject* stuck = shell.Get())
+                                  stuck->GetWorld().Destroy(stuck);
+                              return;
+                          }
+                          glm::vec3 direction = zombie->GetTransform().Position() - hunter->GetTransform().Position();
+                          const float length = glm::length(direction);
+                          direction = length < 0.00001f ? glm::vec3(0.0f) : direction / length;
+                          zombie->Kill();
+                          zombie->OnHarpooned(direction * hunter->shotPushPower, shell.Get());
+                          hunter->carriedZombies.emplace_back(zombie);
+                          hunter->ConnectVisually(rope);
+                          hunter->ConnectPhysically(bone.Get());
+                          std::erase_if(hunter->zombiesInRange, [zombie](const Engine::Ref<Zombie>& held) { return held.Get() == zombie; });
+                          hunter->OnKill.Invoke(*zombie);
+                      });
 }
 
 void HunterController::ShotNet(Zombie& target)
@@ -540,10 +551,12 @@ void HunterController::ShotNet(Zombie& target)
         Engine::Ref<HunterController> self(this);
         Engine::Ref<Zombie> aimed(&target);
         Engine::Ref<Net> thrown(net);
-        launcher->PlayShot(&anchor->GetTransform(), [self, aimed, thrown](RopeDrawer* rope) {
-            if (HunterController* hunter = self.Get())
-                hunter->OnNetLanded(aimed, thrown.Get(), rope);
-        });
+        launcher->PlayShot(&anchor->GetTransform(),
+                           [self, aimed, thrown](RopeDrawer* rope)
+                           {
+                               if (HunterController* hunter = self.Get())
+                                   hunter->OnNetLanded(aimed, thrown.Get(), rope);
+                           });
     }
     HideAimZone();
     if (::HunterUI* ui = hunterUI.Get())
@@ -558,7 +571,8 @@ void HunterController::OnNetLanded(Engine::Ref<Zombie> aimed, Net* net, RopeDraw
     if (net != nullptr && target != nullptr && physics != nullptr)
     {
         netHits.resize(static_cast<size_t>(net->Capacity()));
-        const int found = net->Capacity() > 0 ? physics->OverlapSphere(target->GetTransform().Position(), netWidth, netHits, huntedLayers.Value) : 0;
+        const int found =
+            net->Capacity() > 0 ? physics->OverlapSphere(target->GetTransform().Position(), netWidth, netHits, huntedLayers.Value) : 0;
         ZombieManager* manager = zombieManager.Get();
         for (int i = 0; i < found && manager != nullptr; ++i)
         {

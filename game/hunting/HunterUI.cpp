@@ -45,16 +45,20 @@ void HunterUI::HideBar()
         return;
     Engine::Tweens::Kill(root);
     Engine::Ref<HunterUI> self(this);
-    Engine::Tweens::Scale(root->GetTransform(), 0.0f, showHideDuration)->SetEase(hideCurve).OnComplete([self] {
-        HunterUI* live = self.Get();
-        if (live == nullptr)
-            return;
-        live->StopFill();
-        if (Engine::Image* bar = live->progressBarFilled.Get())
-            bar->SetFillAmount(0.0f);
-        if (Engine::GameObject* panel = live->content.Get())
-            panel->SetActive(false);
-    });
+    Engine::Tweens::Scale(root->GetTransform(), 0.0f, showHideDuration)
+        ->SetEase(hideCurve)
+        .OnComplete(
+            [self]
+            {
+                HunterUI* live = self.Get();
+                if (live == nullptr)
+                    return;
+                live->StopFill();
+                if (Engine::Image* bar = live->progressBarFilled.Get())
+                    bar->SetFillAmount(0.0f);
+                if (Engine::GameObject* panel = live->content.Get())
+                    panel->SetActive(false);
+            });
 }
 
 void HunterUI::HideBarInstant()
@@ -83,7 +87,8 @@ void HunterUI::SetProgress(float progress, float duration, Engine::Ease ease)
     }
     Engine::Ref<Engine::Image> target(bar);
     Engine::Tweens::To([target] { return target ? target->GetFillAmount() : 0.0f; },
-                       [target](float value) {
+                       [target](float value)
+                       {
                            if (Engine::Image* live = target.Get())
                                live->SetFillAmount(value);
                        },

@@ -107,10 +107,14 @@ void Net::OnPlayerZoneChanged(Zone zone)
     zoneSubscription.Release();
     Engine::Tweens::Kill(&GetGameObject());
     Engine::Ref<Engine::GameObject> self(&GetGameObject());
-    Engine::Tweens::Scale(GetTransform(), 0.0f, shrinkDuration)->SetEase(shrinkEase).OnComplete([self] {
-        if (Engine::GameObject* live = self.Get())
-            live->GetWorld().Destroy(live);
-    });
+    Engine::Tweens::Scale(GetTransform(), 0.0f, shrinkDuration)
+        ->SetEase(shrinkEase)
+        .OnComplete(
+            [self]
+            {
+                if (Engine::GameObject* live = self.Get())
+                    live->GetWorld().Destroy(live);
+            });
 }
 
 void Net::OnDestroy()

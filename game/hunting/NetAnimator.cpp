@@ -24,7 +24,8 @@ void NetAnimator::InstantReload()
     Net* net = copy != nullptr ? copy->GetComponent<Net>() : nullptr;
     if (net == nullptr)
     {
-        Engine::Log::Error("NetAnimator - no net from template '" + netPrefab + "'" + (error.empty() ? "" : ": " + error), &GetGameObject());
+        Engine::Log::Error("NetAnimator - no net from template '" + netPrefab + "'" + (error.empty() ? "" : ": " + error),
+                           &GetGameObject());
         if (copy != nullptr)
             GetWorld().Destroy(copy);
         activeNet = nullptr;
@@ -57,13 +58,18 @@ void NetAnimator::PlayShot(Engine::Transform* target, HitCallback onHit)
     Engine::Tweens::Kill(&net->GetGameObject());
     net->LookAtCoroutine(&GetTransform());
     // Lands where the bone was at the throw, even if the zombie moves meanwhile.
-    Engine::Tweens::Jump(transform, target->Position(), jumpPower, 1, shotDuration)->SetEase(shotCurve).OnComplete([rope, onHit = std::move(onHit)] {
-        if (onHit)
-            onHit(rope.Get());
-    });
+    Engine::Tweens::Jump(transform, target->Position(), jumpPower, 1, shotDuration)
+        ->SetEase(shotCurve)
+        .OnComplete(
+            [rope, onHit = std::move(onHit)]
+            {
+                if (onHit)
+                    onHit(rope.Get());
+            });
     Engine::Ref<Net> held(net);
     auto shape = [held] { return held ? held->GetBlendShapeWeight() : 0.0f; };
-    auto setShape = [held](float value) {
+    auto setShape = [held](float value)
+    {
         if (Net* live = held.Get())
             live->SetBlendShapeWeight(value);
     };

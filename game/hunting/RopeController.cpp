@@ -18,7 +18,8 @@ RopeDrawer* RopeController::RopeItem(Engine::Transform* ropedItem)
     RopeDrawer* rope = copy != nullptr ? copy->GetComponent<RopeDrawer>() : nullptr;
     if (rope == nullptr)
     {
-        Engine::Log::Error("RopeController - template " + ropeDrawerPrefab + " did not give a rope" + (error.empty() ? "" : ": " + error), &GetGameObject());
+        Engine::Log::Error("RopeController - template " + ropeDrawerPrefab + " did not give a rope" + (error.empty() ? "" : ": " + error),
+                           &GetGameObject());
         if (copy != nullptr)
             GetWorld().Destroy(copy);
         return nullptr;

@@ -56,10 +56,7 @@ void RopeDrawer::LateUpdate()
         strand->SetEnabled(true);
 }
 
-void RopeDrawer::Destroy()
-{
-    GetWorld().Destroy(&GetGameObject());
-}
+void RopeDrawer::Destroy() { GetWorld().Destroy(&GetGameObject()); }
 
 void RopeDrawer::OnDestroy()
 {

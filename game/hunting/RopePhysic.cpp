@@ -23,10 +23,7 @@ float RopePhysic::FrequencyAt(float sqrDistance) const
     return data.minFrequency + Blend(sqrDistance) * (data.maxFrequency - data.minFrequency);
 }
 
-float RopePhysic::DampingAt(float sqrDistance) const
-{
-    return data.minDamping + Blend(sqrDistance) * (data.maxDamping - data.minDamping);
-}
+float RopePhysic::DampingAt(float sqrDistance) const { return data.minDamping + Blend(sqrDistance) * (data.maxDamping - data.minDamping); }
 
 glm::vec3 RopePhysic::UpdateRope(glm::vec3 targetPosition, float deltaTime)
 {

@@ -27,7 +27,8 @@ namespace Engine
         static bool Read(const nlohmann::json& value, Veltrix::CameraAspectSnapper::AspectRatioState& out, FieldContext& context)
         {
             if (!value.is_object())
-                return context.Error = "an aspect ratio state is an object {\"ScreenResolution\": [w, h], \"Point\": {\"ref\": ...}}", false;
+                return context.Error = "an aspect ratio state is an object {\"ScreenResolution\": [w, h], \"Point\": {\"ref\": ...}}",
+                       false;
             for (const auto& [key, item] : value.items())
             {
                 bool ok = true;

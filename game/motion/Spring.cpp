@@ -60,9 +60,11 @@ namespace Veltrix
         vel = parameters.velPosCoef * d + parameters.velVelCoef * v;
     }
 
-    void Spring::Calc(float& position, float& velocity, float equilibriumPosition, float deltaTime, float angularFrequency, float dampingRatio)
+    void Spring::Calc(float& position, float& velocity, float equilibriumPosition, float deltaTime, float angularFrequency,
+                      float dampingRatio)
     {
-        UpdateDampedSpringMotion(position, velocity, equilibriumPosition, CalcDampedSpringMotionParams(deltaTime, angularFrequency, dampingRatio));
+        UpdateDampedSpringMotion(position, velocity, equilibriumPosition,
+                                 CalcDampedSpringMotionParams(deltaTime, angularFrequency, dampingRatio));
     }
 
     namespace
@@ -76,22 +78,26 @@ namespace Veltrix
         }
     }
 
-    void Spring::Calc(glm::vec2& position, glm::vec2& velocity, glm::vec2 equilibriumPosition, float deltaTime, float angularFrequency, float dampingRatio)
+    void Spring::Calc(glm::vec2& position, glm::vec2& velocity, glm::vec2 equilibriumPosition, float deltaTime, float angularFrequency,
+                      float dampingRatio)
     {
         CalcComponents<glm::vec2, 2>(position, velocity, equilibriumPosition, deltaTime, angularFrequency, dampingRatio);
     }
 
-    void Spring::Calc(glm::vec3& position, glm::vec3& velocity, glm::vec3 equilibriumPosition, float deltaTime, float angularFrequency, float dampingRatio)
+    void Spring::Calc(glm::vec3& position, glm::vec3& velocity, glm::vec3 equilibriumPosition, float deltaTime, float angularFrequency,
+                      float dampingRatio)
     {
         CalcComponents<glm::vec3, 3>(position, velocity, equilibriumPosition, deltaTime, angularFrequency, dampingRatio);
     }
 
-    void Spring::Calc(glm::vec4& position, glm::vec4& velocity, glm::vec4 equilibriumPosition, float deltaTime, float angularFrequency, float dampingRatio)
+    void Spring::Calc(glm::vec4& position, glm::vec4& velocity, glm::vec4 equilibriumPosition, float deltaTime, float angularFrequency,
+                      float dampingRatio)
     {
         CalcComponents<glm::vec4, 4>(position, velocity, equilibriumPosition, deltaTime, angularFrequency, dampingRatio);
     }
 
-    void Spring::Calc(glm::quat& position, glm::quat& velocity, glm::quat equilibriumPosition, float deltaTime, float angularFrequency, float dampingRatio)
+    void Spring::Calc(glm::quat& position, glm::quat& velocity, glm::quat equilibriumPosition, float deltaTime, float angularFrequency,
+                      float dampingRatio)
     {
         const DampedSpringMotionParams p = CalcDampedSpringMotionParams(deltaTime, angularFrequency, dampingRatio);
         // Named components: glm's quaternion index order is not x, y, z, w everywhere.

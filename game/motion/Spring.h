@@ -22,11 +22,16 @@ namespace Veltrix
         static DampedSpringMotionParams CalcDampedSpringMotionParams(float deltaTime, float angularFrequency, float dampingRatio);
         static void UpdateDampedSpringMotion(float& pos, float& vel, float equilibriumPos, const DampedSpringMotionParams& parameters);
 
-        static void Calc(float& position, float& velocity, float equilibriumPosition, float deltaTime, float angularFrequency, float dampingRatio);
-        static void Calc(glm::vec2& position, glm::vec2& velocity, glm::vec2 equilibriumPosition, float deltaTime, float angularFrequency, float dampingRatio);
-        static void Calc(glm::vec3& position, glm::vec3& velocity, glm::vec3 equilibriumPosition, float deltaTime, float angularFrequency, float dampingRatio);
-        static void Calc(glm::vec4& position, glm::vec4& velocity, glm::vec4 equilibriumPosition, float deltaTime, float angularFrequency, float dampingRatio);
+        static void Calc(float& position, float& velocity, float equilibriumPosition, float deltaTime, float angularFrequency,
+                         float dampingRatio);
+        static void Calc(glm::vec2& position, glm::vec2& velocity, glm::vec2 equilibriumPosition, float deltaTime, float angularFrequency,
+                         float dampingRatio);
+        static void Calc(glm::vec3& position, glm::vec3& velocity, glm::vec3 equilibriumPosition, float deltaTime, float angularFrequency,
+                         float dampingRatio);
+        static void Calc(glm::vec4& position, glm::vec4& velocity, glm::vec4 equilibriumPosition, float deltaTime, float angularFrequency,
+                         float dampingRatio);
         // Each of x, y, z and w on its own, with no normalisation.
-        static void Calc(glm::quat& position, glm::quat& velocity, glm::quat equilibriumPosition, float deltaTime, float angularFrequency, float dampingRatio);
+        static void Calc(glm::quat& position, glm::quat& velocity, glm::quat equilibriumPosition, float deltaTime, float angularFrequency,
+                         float dampingRatio);
     };
 }

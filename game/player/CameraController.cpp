@@ -32,10 +32,7 @@ void CameraController::Init(PlayerController* target)
     ChangePOV(cafePOV.Get());
 }
 
-void CameraController::OnDestroy()
-{
-    zoneSubscription.Release();
-}
+void CameraController::OnDestroy() { zoneSubscription.Release(); }
 
 void CameraController::OnPlayerZoneChanged(Zone zone)
 {
@@ -45,10 +42,7 @@ void CameraController::OnPlayerZoneChanged(Zone zone)
         ChangePOV(cafePOV.Get(), cafePOVTarget.Get());
 }
 
-void CameraController::OnWeaponShop()
-{
-    ChangePOV(shopPOV.Get(), shopPOVTarget.Get());
-}
+void CameraController::OnWeaponShop() { ChangePOV(shopPOV.Get(), shopPOVTarget.Get()); }
 
 void CameraController::ChangePOV(Engine::GameObject* newPOV, Engine::GameObject* newTarget)
 {

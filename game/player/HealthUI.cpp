@@ -28,10 +28,14 @@ void HealthUI::HideBar()
         return;
     Engine::Tweens::Kill(root);
     Engine::Ref<Engine::GameObject> target(root);
-    Engine::Tweens::Scale(root->GetTransform(), 0.0f, showHideDuration)->SetEase(hideCurve).OnComplete([target] {
-        if (Engine::GameObject* live = target.Get())
-            live->SetActive(false);
-    });
+    Engine::Tweens::Scale(root->GetTransform(), 0.0f, showHideDuration)
+        ->SetEase(hideCurve)
+        .OnComplete(
+            [target]
+            {
+                if (Engine::GameObject* live = target.Get())
+                    live->SetActive(false);
+            });
 }
 
 void HealthUI::HideBarInstant()
@@ -58,7 +62,8 @@ void HealthUI::SetProgress(float progress, float duration)
     float p = std::clamp(progress, 0.0f, 1.0f);
     Engine::Ref<Engine::Image> target(bar);
     auto fill = Engine::Tweens::To([target] { return target ? target->GetFillAmount() : 0.0f; },
-                                   [target](float value) {
+                                   [target](float value)
+                                   {
                                        if (Engine::Image* live = target.Get())
                                            live->SetFillAmount(value);
                                    },
@@ -66,7 +71,8 @@ void HealthUI::SetProgress(float progress, float duration)
     fill->SetTarget(bar).SetEase(fillEase);
     Engine::Color colour = Engine::Color::Lerp(lowHpColor, fullHpColor, p);
     auto tint = Engine::Tweens::To([target] { return target ? target->Color() : Engine::Color(); },
-                                   [target](Engine::Color c) {
+                                   [target](Engine::Color c)
+                                   {
                                        if (Engine::Image* live = target.Get())
                                            live->SetColor(c);
                                    },

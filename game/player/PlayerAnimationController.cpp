@@ -56,7 +56,8 @@ void PlayerAnimationController::TurnHoldWeapon(bool on)
     {
         Engine::Ref<Engine::Animator> held(rig);
         rigTween = Engine::Tweens::To([held] { return held.Get() != nullptr ? held.Get()->RigWeight() : 0.0f; },
-                                      [held](float value) {
+                                      [held](float value)
+                                      {
                                           if (Engine::Animator* live = held.Get())
                                               live->SetRigWeight(value);
                                       },
@@ -74,7 +75,8 @@ void PlayerAnimationController::TurnHandLayer(bool on)
     Engine::Ref<Engine::Animator> held(animator);
     const int layer = upperBodyLayer;
     changeLayerTween = Engine::Tweens::To([held, layer] { return held.Get() != nullptr ? held.Get()->GetLayerWeight(layer) : 0.0f; },
-                                          [held, layer](float value) {
+                                          [held, layer](float value)
+                                          {
                                               if (Engine::Animator* live = held.Get())
                                                   live->SetLayerWeight(layer, value);
                                           },

@@ -66,14 +66,17 @@ void PlayerController::Init(SceneController* sceneController)
     if (PlayerMovementController* movement = movementController.Get())
     {
         Engine::Ref<::HunterController> dragging(hunter);
-        movement->Init(animationController.Get(), [dragging] {
-            ::HunterController* live = dragging.Get();
-            return live != nullptr ? live->CarriedZombiesAmount() : 0;
-        });
+        movement->Init(animationController.Get(),
+                       [dragging]
+                       {
+                           ::HunterController* live = dragging.Get();
+                           return live != nullptr ? live->CarriedZombiesAmount() : 0;
+                       });
     }
     ::PlayerUI* panel = playerUI.Get();
     if (hunter != nullptr)
-        hunter->Init(sceneController != nullptr ? sceneController : SceneController::InstanceOrNull(), panel != nullptr ? panel->HunterUI() : nullptr);
+        hunter->Init(sceneController != nullptr ? sceneController : SceneController::InstanceOrNull(),
+                     panel != nullptr ? panel->HunterUI() : nullptr);
     if (::StealthController* stealth = stealthController.Get())
         stealth->Init(animationController.Get());
     PlayerHealthController* health = healthController.Get();
@@ -98,10 +101,7 @@ void PlayerController::Init(SceneController* sceneController)
     CheckHands();
 }
 
-void PlayerController::OnDestroy()
-{
-    subscriptions.clear();
-}
+void PlayerController::OnDestroy() { subscriptions.clear(); }
 
 void PlayerController::TakeDamage(int dmg)
 {

@@ -71,17 +71,21 @@ Engine::Routine PlayerHealthController::Immortality()
     for (int i = 0; i < blinksAmount; ++i)
     {
         blinkSequence->AppendInterval(step);
-        blinkSequence->AppendCallback([renderer, toggled, normal, blink] {
-            *toggled = !*toggled;
-            if (Engine::MeshRenderer* live = renderer.Get())
-                live->SetSharedMaterial(*toggled && blink ? blink : normal);
-        });
+        blinkSequence->AppendCallback(
+            [renderer, toggled, normal, blink]
+            {
+                *toggled = !*toggled;
+                if (Engine::MeshRenderer* live = renderer.Get())
+                    live->SetSharedMaterial(*toggled && blink ? blink : normal);
+            });
     }
     // Killed or complete, the body looks normal again.
-    blinkSequence->OnKill([renderer, normal] {
-        if (Engine::MeshRenderer* live = renderer.Get(); live != nullptr && normal)
-            live->SetSharedMaterial(normal);
-    });
+    blinkSequence->OnKill(
+        [renderer, normal]
+        {
+            if (Engine::MeshRenderer* live = renderer.Get(); live != nullptr && normal)
+                live->SetSharedMaterial(normal);
+        });
     co_await Engine::WaitSeconds{immortalDuration};
     immortalCoroutine = {};
     isImmortal = false;

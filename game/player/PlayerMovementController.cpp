@@ -29,7 +29,8 @@ void PlayerMovementController::LoadData()
     if (StoredValue<int>* level = speedUpgrades != nullptr ? speedUpgrades->GetLevel() : nullptr)
         speedSubscription = Engine::Subscription(level->OnValueChanged, [this](int) { forwardSpeed = speedUpgrades->GetValue(); });
     if (StoredValue<int>* level = strengthUpgrades != nullptr ? strengthUpgrades->GetLevel() : nullptr)
-        strengthSubscription = Engine::Subscription(level->OnValueChanged, [this](int) { maxZombiesCarried = strengthUpgrades->GetValue(); });
+        strengthSubscription =
+            Engine::Subscription(level->OnValueChanged, [this](int) { maxZombiesCarried = strengthUpgrades->GetValue(); });
 }
 
 float PlayerMovementController::PowerPercentage() const

@@ -3,12 +3,6 @@
 #include "game/hunting/HunterUI.h"
 #include "game/player/HealthUI.h"
 
-HealthUI* PlayerUI::HealthUI() const
-{
-    return healthUI.Get();
-}
+HealthUI* PlayerUI::HealthUI() const { return healthUI.Get(); }
 
-HunterUI* PlayerUI::HunterUI() const
-{
-    return hunterUI.Get();
-}
+HunterUI* PlayerUI::HunterUI() const { return hunterUI.Get(); }

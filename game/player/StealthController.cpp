@@ -9,14 +9,18 @@ void StealthController::Init(PlayerAnimationController* animation)
     if (trigger == nullptr)
         return;
     // Volumes are counted: leaving one patch while still inside another keeps the character hidden.
-    enterSubscription = Engine::Subscription(trigger->OnTriggerEnterE, [this](Engine::Collider&) {
-        if (++grassInside == 1)
-            SetHidden(true);
-    });
-    exitSubscription = Engine::Subscription(trigger->OnTriggerExitE, [this](Engine::Collider&) {
-        if (grassInside > 0 && --grassInside == 0)
-            SetHidden(false);
-    });
+    enterSubscription = Engine::Subscription(trigger->OnTriggerEnterE,
+                                             [this](Engine::Collider&)
+                                             {
+                                                 if (++grassInside == 1)
+                                                     SetHidden(true);
+                                             });
+    exitSubscription = Engine::Subscription(trigger->OnTriggerExitE,
+                                            [this](Engine::Collider&)
+                                            {
+                                                if (grassInside > 0 && --grassInside == 0)
+                                                    SetHidden(false);
+                                            });
 }
 
 void StealthController::SetHidden(bool hidden)

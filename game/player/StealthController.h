@@ -15,10 +15,7 @@ public:
     void Init(PlayerAnimationController* animation = nullptr);
     bool IsHidden() const { return isHidden; }
 
-    static void Reflect(Engine::TypeBuilder<StealthController>& type)
-    {
-        type.Field("grassTrigger", &StealthController::grassTrigger);
-    }
+    static void Reflect(Engine::TypeBuilder<StealthController>& type) { type.Field("grassTrigger", &StealthController::grassTrigger); }
 
 private:
     void SetHidden(bool hidden);

@@ -121,10 +121,12 @@ void Collector::CheckDoor()
         door->OpenDoor();
     // Each opening schedules its own fall-in; later ones find nothing outside.
     Engine::Ref<Collector> self(this);
-    CoroutineTemplate::WaitAndDoCoroutine(this, fallDownDuration, [self] {
-        if (Collector* live = self.Get())
-            live->OnDoorOpened();
-    });
+    CoroutineTemplate::WaitAndDoCoroutine(this, fallDownDuration,
+                                          [self]
+                                          {
+                                              if (Collector* live = self.Get())
+                                                  live->OnDoorOpened();
+                                          });
 }
 
 void Collector::OnDoorOpened()

@@ -80,10 +80,10 @@ void Extractor::Load(ExtractorData& extractorData)
     capacity = static_cast<int>(std::floor(ValueOf(extractorCapacity.get(), this)));
     income = ValueOf(extractorIncome.get(), this);
     // The new level is not used: the properties read the same record by their own extractor index.
-    capacitySubscription = Engine::Subscription(extractorData.Capacity.OnValueChanged, [this](int) {
-        capacity = static_cast<int>(std::floor(ValueOf(extractorCapacity.get(), this)));
-    });
-    incomeSubscription = Engine::Subscription(extractorData.Income.OnValueChanged, [this](int) { income = ValueOf(extractorIncome.get(), this); });
+    capacitySubscription = Engine::Subscription(extractorData.Capacity.OnValueChanged, [this](int)
+                                                { capacity = static_cast<int>(std::floor(ValueOf(extractorCapacity.get(), this))); });
+    incomeSubscription =
+        Engine::Subscription(extractorData.Income.OnValueChanged, [this](int) { income = ValueOf(extractorIncome.get(), this); });
 }
 
 void Extractor::OnDestroy()
@@ -148,7 +148,8 @@ void Extractor::ProduceJuice(Taste taste)
     Product* product = copy != nullptr ? copy->GetComponent<Product>() : nullptr;
     if (product == nullptr)
     {
-        Engine::Log::Error("Extractor - product template \"" + productPrefab + "\" did not give a product" + (error.empty() ? "" : ": " + error), this);
+        Engine::Log::Error(
+            "Extractor - product template \"" + productPrefab + "\" did not give a product" + (error.empty() ? "" : ": " + error), this);
         if (copy != nullptr)
             GetWorld().Destroy(copy);
         return;

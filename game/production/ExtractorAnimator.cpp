@@ -66,10 +66,12 @@ void ExtractorAnimator::PlayWork()
         return;
     // Each zombie adds its own eased 0..1 share; LateUpdate sums them into the tanks.
     Engine::Ref<ExtractorAnimator> self(this);
-    auto contribution = Engine::Tweens::Value(0.0f, 1.0f, Duration(), [self](float value) {
-        if (ExtractorAnimator* live = self.Get())
-            live->juiceProgress += value;
-    });
+    auto contribution = Engine::Tweens::Value(0.0f, 1.0f, Duration(),
+                                              [self](float value)
+                                              {
+                                                  if (ExtractorAnimator* live = self.Get())
+                                                      live->juiceProgress += value;
+                                              });
     contribution->SetEase(juicesCurve);
     contribution->SetTarget(&GetGameObject());
     if (!IsWorking())

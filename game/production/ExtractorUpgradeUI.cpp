@@ -4,12 +4,14 @@ void ExtractorUpgradeUI::Start()
 {
     PopUpUI::Init();
     // Closed, the buttons stop following the coins.
-    hideSubscription = Engine::Subscription(OnHide, [this] {
-        if (auto* button = IncomeButton())
-            button->DeInit();
-        if (auto* button = CapacityButton())
-            button->DeInit();
-    });
+    hideSubscription = Engine::Subscription(OnHide,
+                                            [this]
+                                            {
+                                                if (auto* button = IncomeButton())
+                                                    button->DeInit();
+                                                if (auto* button = CapacityButton())
+                                                    button->DeInit();
+                                            });
 }
 
 void ExtractorUpgradeUI::Show(std::shared_ptr<const ExtractorIncome> income, std::shared_ptr<const ExtractorCapacity> capacity)

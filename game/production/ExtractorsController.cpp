@@ -71,8 +71,9 @@ void ExtractorsController::LoadData()
         return;
     auto& stored = data->UpgradeData.ExtractorsData.Extractors;
     if (stored.size() > extractors.size())
-        Engine::Log::Warning("ExtractorsController - the save lists " + std::to_string(stored.size()) + " bought extractors but the level has " +
-                                 std::to_string(extractors.size()) + "; the extra records are kept unused",
+        Engine::Log::Warning("ExtractorsController - the save lists " + std::to_string(stored.size()) +
+                                 " bought extractors but the level has " + std::to_string(extractors.size()) +
+                                 "; the extra records are kept unused",
                              this);
     for (size_t k = 0; k < extractors.size(); ++k)
     {

@@ -39,9 +39,11 @@ Engine::Routine LaserExtractorAnimator::WorkCycle()
     // The beams flip at the end of each of blinksAmount equal slices, so an even count ends hidden.
     Engine::Ref<Engine::GameObject> rays = beams;
     for (int i = 1; i <= blinksAmount && blinksAmount > 0; ++i)
-        sequence->InsertCallback(cycle * static_cast<float>(i) / static_cast<float>(blinksAmount), [rays] {
-            if (Engine::GameObject* live = rays.Get())
-                live->SetActive(!live->ActiveSelf());
-        });
+        sequence->InsertCallback(cycle * static_cast<float>(i) / static_cast<float>(blinksAmount),
+                                 [rays]
+                                 {
+                                     if (Engine::GameObject* live = rays.Get())
+                                         live->SetActive(!live->ActiveSelf());
+                                 });
     co_await sequence->WaitForCompletion();
 }

@@ -33,14 +33,15 @@ Engine::Routine SawExtractorAnimator::WorkCycle()
     auto sequence = Engine::Tweens::CreateSequence();
     sequence->SetTarget(&blade->GetGameObject());
     auto travel = Engine::Tweens::To([held] { return held.Get() != nullptr ? held.Get()->GetBlendShapeWeight() : 0.0f; },
-                                     [held](float weight) {
+                                     [held](float weight)
+                                     {
                                          if (MorphTarget* live = held.Get())
                                              live->SetBlendShapeWeight(weight);
                                      },
                                      maxSawBlendshape, cycle);
     travel->SetEase(sawMovementCurve);
-    auto spin = Engine::Tweens::LocalRotate(blade->GetTransform(), glm::vec3(0.0f, 360.0f * static_cast<float>(rotationsAmount), 0.0f), cycle,
-                                            Engine::RotateMode::Euler);
+    auto spin = Engine::Tweens::LocalRotate(blade->GetTransform(), glm::vec3(0.0f, 360.0f * static_cast<float>(rotationsAmount), 0.0f),
+                                            cycle, Engine::RotateMode::Euler);
     spin->SetEase(sawRotationCurve);
     sequence->Append(travel).Join(spin);
     co_await sequence->WaitForCompletion();

@@ -29,7 +29,8 @@ Engine::Routine SquishExtractorAnimator::WorkCycle()
     }
     Engine::Ref<MorphTarget> held(press);
     auto stroke = Engine::Tweens::To([held] { return held.Get() != nullptr ? held.Get()->GetBlendShapeWeight() : 0.0f; },
-                                     [held](float weight) {
+                                     [held](float weight)
+                                     {
                                          if (MorphTarget* live = held.Get())
                                              live->SetBlendShapeWeight(weight);
                                      },

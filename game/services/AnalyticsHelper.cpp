@@ -88,11 +88,9 @@ void AnalyticsHelper::Upgraded(int newSkillLevel, const std::string& skillName)
 {
     if (ServiceBackend* backend = Backend())
     {
-        backend->Record("publisher", "SkillUpgraded",
-                        {{"currentSkillLevel", newSkillLevel - 1},
-                         {"newSkillLevel", newSkillLevel},
-                         {"skillId", skillName},
-                         {"skillName", skillName}});
+        backend->Record(
+            "publisher", "SkillUpgraded",
+            {{"currentSkillLevel", newSkillLevel - 1}, {"newSkillLevel", newSkillLevel}, {"skillId", skillName}, {"skillName", skillName}});
         backend->Record("analytics", "design",
                         {{"name", "Upgrade"}, {"fields", {{"newSkillLevel", newSkillLevel}, {"skillName", skillName}}}});
     }

@@ -35,8 +35,7 @@ namespace
 
 bool MaxSDKHelper::IsWellFormedKey(const std::string& key)
 {
-    return key.size() == 85 &&
-           std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isalnum(c) != 0 || c == '-'; });
+    return key.size() == 85 && std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isalnum(c) != 0 || c == '-'; });
 }
 
 void MaxSDKHelper::Initialize()
@@ -51,7 +50,6 @@ void MaxSDKHelper::Initialize()
     else if (!IsWellFormedKey(key))
         Engine::Log::Warning("Ad SDK - the BRAINSQUEEZE_AD_SDK_KEY setting is not 85 letters, digits or '-'");
     // The key itself is never written to a log.
-    backend->Record("ads", "Initialize",
-                    {{"keySet", !key.empty()}, {"userId", DeviceUniqueIdentifier(*world)}, {"verboseLogging", true}});
+    backend->Record("ads", "Initialize", {{"keySet", !key.empty()}, {"userId", DeviceUniqueIdentifier(*world)}, {"verboseLogging", true}});
     Engine::Log::Info("Ad SDK - initialised (verbose logging on)");
 }

@@ -125,15 +125,15 @@ Engine::Routine CoinsAnimator::PopUpCoinRoutine(Engine::Ref<PoolObject> coin, gl
     SetScreenPosition(*rect, spawnPosition);
     Engine::Ref<Engine::RectTransform> moved(rect);
     Engine::Ref<CoinsAnimator> self(this);
-    auto popUp = Engine::Tweens::To(
-        [self, moved]() -> glm::vec2 {
-            return self.Get() != nullptr && moved.Get() != nullptr ? self->ScreenPositionOf(*moved) : glm::vec2(0.0f);
-        },
-        [self, moved](glm::vec2 at) {
-            if (self.Get() != nullptr && moved.Get() != nullptr)
-                self->SetScreenPosition(*moved, at);
-        },
-        spawnPosition + offset, popUpTime);
+    auto popUp =
+        Engine::Tweens::To([self, moved]() -> glm::vec2
+                           { return self.Get() != nullptr && moved.Get() != nullptr ? self->ScreenPositionOf(*moved) : glm::vec2(0.0f); },
+                           [self, moved](glm::vec2 at)
+                           {
+                               if (self.Get() != nullptr && moved.Get() != nullptr)
+                                   self->SetScreenPosition(*moved, at);
+                           },
+                           spawnPosition + offset, popUpTime);
     popUp->SetEase(popupEase).SetTarget(&object);
     co_await Engine::WaitSeconds{popUpTime};
     if (coin.Get() == nullptr)
@@ -154,15 +154,15 @@ Engine::Routine CoinsAnimator::MoveToDestinationRoutine(Engine::Ref<PoolObject> 
     float duration = glm::length(to - from) / speed;
     Engine::Ref<Engine::RectTransform> moved(rect);
     Engine::Ref<CoinsAnimator> self(this);
-    auto fly = Engine::Tweens::To(
-        [self, moved]() -> glm::vec2 {
-            return self.Get() != nullptr && moved.Get() != nullptr ? self->ScreenPositionOf(*moved) : glm::vec2(0.0f);
-        },
-        [self, moved](glm::vec2 at) {
-            if (self.Get() != nullptr && moved.Get() != nullptr)
-                self->SetScreenPosition(*moved, at);
-        },
-        to, duration);
+    auto fly =
+        Engine::Tweens::To([self, moved]() -> glm::vec2
+                           { return self.Get() != nullptr && moved.Get() != nullptr ? self->ScreenPositionOf(*moved) : glm::vec2(0.0f); },
+                           [self, moved](glm::vec2 at)
+                           {
+                               if (self.Get() != nullptr && moved.Get() != nullptr)
+                                   self->SetScreenPosition(*moved, at);
+                           },
+                           to, duration);
     fly->SetEase(moveEase).SetDelay(moveDelay).SetTarget(&live->GetGameObject());
     co_await Engine::WaitSeconds{duration + moveDelay};
 }

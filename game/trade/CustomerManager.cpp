@@ -70,11 +70,13 @@ Customer* CustomerManager::SpawnCustomer(Taste taste)
     Engine::GameObject* spawn = spawnPoint.Get();
     Engine::Transform& parent = spawn != nullptr ? spawn->GetTransform() : GetTransform();
     std::string error;
-    Engine::GameObject* copy = scenes != nullptr && !customerPrefab.empty() ? scenes->Instantiate(customerPrefab, &parent, &error) : nullptr;
+    Engine::GameObject* copy =
+        scenes != nullptr && !customerPrefab.empty() ? scenes->Instantiate(customerPrefab, &parent, &error) : nullptr;
     Customer* customer = copy != nullptr ? copy->GetComponent<Customer>() : nullptr;
     if (customer == nullptr)
     {
-        Engine::Log::Error("CustomerManager - template '" + customerPrefab + "' did not give a customer" + (error.empty() ? "" : ": " + error));
+        Engine::Log::Error("CustomerManager - template '" + customerPrefab + "' did not give a customer" +
+                           (error.empty() ? "" : ": " + error));
         if (copy != nullptr)
             GetWorld().Destroy(copy);
         return nullptr;

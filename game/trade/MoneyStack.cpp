@@ -101,29 +101,32 @@ void MoneyStack::CollectAllMoney()
         sequence->Append(rise).Join(shrink).Join(turn);
         int coins = moneyPerBucks;
         Engine::Ref<Engine::GameObject> banknote(note);
-        sequence->AppendCallback([banknote, coins] {
-            Engine::GameObject* live = banknote.Get();
-            if (live == nullptr)
-                return;
-            Engine::World& owner = live->GetWorld();
-            glm::vec2 screen(0.0f);
-            if (Engine::Camera* camera = Engine::Camera::Main(owner))
+        sequence->AppendCallback(
+            [banknote, coins]
             {
-                auto* input = owner.GetService<Engine::Input>();
-                int width = input != nullptr ? input->ScreenWidth() : 540, height = input != nullptr ? input->ScreenHeight() : 960;
-                glm::vec3 point = camera->WorldToScreenPoint(live->GetTransform().Position(), width, height);
-                screen = glm::vec2(point.x, point.y);
-            }
-            owner.Destroy(live);
-            auto credit = [coins] {
-                if (SaveLoadData* data = SLS::Data())
-                    data->Game.Coins.SetValue(data->Game.Coins.Value() + coins);
-            };
-            if (CoinsAnimator* coinsAnimator = CoinsAnimator::Instance())
-                coinsAnimator->Animate(screen, 1, credit);
-            else
-                credit();  // nothing to fly with: the money is still the player's
-        });
+                Engine::GameObject* live = banknote.Get();
+                if (live == nullptr)
+                    return;
+                Engine::World& owner = live->GetWorld();
+                glm::vec2 screen(0.0f);
+                if (Engine::Camera* camera = Engine::Camera::Main(owner))
+                {
+                    auto* input = owner.GetService<Engine::Input>();
+                    int width = input != nullptr ? input->ScreenWidth() : 540, height = input != nullptr ? input->ScreenHeight() : 960;
+                    glm::vec3 point = camera->WorldToScreenPoint(live->GetTransform().Position(), width, height);
+                    screen = glm::vec2(point.x, point.y);
+                }
+                owner.Destroy(live);
+                auto credit = [coins]
+                {
+                    if (SaveLoadData* data = SLS::Data())
+                        data->Game.Coins.SetValue(data->Game.Coins.Value() + coins);
+                };
+                if (CoinsAnimator* coinsAnimator = CoinsAnimator::Instance())
+                    coinsAnimator->Animate(screen, 1, credit);
+                else
+                    credit();  // nothing to fly with: the money is still the player's
+            });
         sequence->SetDelay(removeCooldown * static_cast<float>(index));
     }
     // Emptied before any note has moved, so new notes start again from the bottom slot.

@@ -69,7 +69,8 @@ void SellController::AddSellPoint(int index)
     if (index < 1 || index > static_cast<int>(sellPoints.size()))
     {
         Engine::Log::Error("SellController - no sell point for extractor " + std::to_string(index) + " (the counter has " +
-                           std::to_string(sellPoints.size()) + ")", this);
+                               std::to_string(sellPoints.size()) + ")",
+                           this);
         return;
     }
     LoadSellPoint(sellPoints[static_cast<size_t>(index - 1)].Get());
@@ -154,7 +155,8 @@ void SellController::AddMoney(int price, glm::vec3 spawn)
         Engine::GameObject* note = scenes != nullptr ? scenes->Instantiate(moneyPrefab, nullptr, &error) : nullptr;
         if (note == nullptr)
         {
-            Engine::Log::Error("SellController - the banknote template '" + moneyPrefab + "' did not load" + (error.empty() ? "" : ": " + error), this);
+            Engine::Log::Error(
+                "SellController - the banknote template '" + moneyPrefab + "' did not load" + (error.empty() ? "" : ": " + error), this);
             // The customer has paid: what could not be shown as notes is credited at once.
             if (SaveLoadData* data = SLS::Data())
                 data->Game.Coins.SetValue(data->Game.Coins.Value() + (banknotes - i) * moneyPerBucks);

@@ -102,7 +102,8 @@ glm::vec3 SellPoint::GetWaitPoint(const Customer* customer) const
 {
     Engine::GameObject* origin = queueOrigin.Get();
     const Engine::Transform& place = origin != nullptr ? origin->GetTransform() : GetTransform();
-    auto found = std::find_if(waitingQueue.begin(), waitingQueue.end(), [customer](const Engine::Ref<Customer>& held) { return held.Get() == customer; });
+    auto found = std::find_if(waitingQueue.begin(), waitingQueue.end(),
+                              [customer](const Engine::Ref<Customer>& held) { return held.Get() == customer; });
     float index = static_cast<float>(found - waitingQueue.begin());
     return place.Position() + place.Forward() * queueInterval * index;
 }

@@ -2,7 +2,6 @@
 
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiTweens.h"
 
 namespace Morvane::UI
@@ -46,9 +45,11 @@ namespace Morvane::UI
     void BaseCanvasGroupUI::Hide()
     {
         Engine::Ref<BaseCanvasGroupUI> self(this);
-        Fade(1.0f, 0.0f, [self] {
-            if (BaseCanvasGroupUI* live = self.Get())
-                live->BaseUIBehaviour::Hide();
-        });
+        Fade(1.0f, 0.0f,
+             [self]
+             {
+                 if (BaseCanvasGroupUI* live = self.Get())
+                     live->BaseUIBehaviour::Hide();
+             });
     }
 }

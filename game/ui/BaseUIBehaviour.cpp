@@ -10,10 +10,12 @@ namespace Morvane::UI
         {
             // Destroyed but not yet gone at the end of the frame: it hears nothing.
             Engine::Ref<BaseUIBehaviour> self(this);
-            initSubscription = Engine::Subscription(game->OnInitCompleted, [self] {
-                if (BaseUIBehaviour* live = self.Get())
-                    live->Init();
-            });
+            initSubscription = Engine::Subscription(game->OnInitCompleted,
+                                                    [self]
+                                                    {
+                                                        if (BaseUIBehaviour* live = self.Get())
+                                                            live->Init();
+                                                    });
         }
     }
 

@@ -29,7 +29,8 @@ namespace Morvane::UI
     void CoinsUI::SetCoinsText(int coinsCount)
     {
         if (Engine::Text* label = coinsText.Get())
-            label->SetText(Veltrix::LargeNumbersFormater::FormatNumber(coinsCount, smallNumberFormat, largeNumberFormat));  // 12.5K, not 12500
+            label->SetText(
+                Veltrix::LargeNumbersFormater::FormatNumber(coinsCount, smallNumberFormat, largeNumberFormat));  // 12.5K, not 12500
     }
 
     glm::vec3 CoinsUI::CoinsIconPosition() const

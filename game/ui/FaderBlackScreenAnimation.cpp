@@ -31,10 +31,12 @@ namespace Morvane::SceneFaders
         Engine::Tweens::Kill(image);
         Engine::Ref<FaderBlackScreenAnimation> self(this);
         auto tween = FadeImage(image, 1.0f, fadeTime);
-        tween->SetEase(fadeEase).OnUpdate([self] {
-            if (auto* live = self.Get())
-                live->LoadingText();
-        });
+        tween->SetEase(fadeEase).OnUpdate(
+            [self]
+            {
+                if (auto* live = self.Get())
+                    live->LoadingText();
+            });
         if (callback)
             tween->OnComplete(std::move(callback));
     }

@@ -15,17 +15,28 @@ namespace Engine
             for (const auto& [key, item] : value.items())
             {
                 bool ok = true;
-                if (key == "image") ok = FieldCodec<Ref<Image>>::Read(item, out.image, context);
-                else if (key == "showScaleSize") ok = FieldCodec<float>::Read(item, out.showScaleSize, context);
-                else if (key == "hideScaleSize") ok = FieldCodec<float>::Read(item, out.hideScaleSize, context);
-                else if (key == "showScaleDuration") ok = FieldCodec<float>::Read(item, out.showScaleDuration, context);
-                else if (key == "hideScaleDuration") ok = FieldCodec<float>::Read(item, out.hideScaleDuration, context);
-                else if (key == "showFadeDuration") ok = FieldCodec<float>::Read(item, out.showFadeDuration, context);
-                else if (key == "hideFadeDuration") ok = FieldCodec<float>::Read(item, out.hideFadeDuration, context);
-                else if (key == "showFadeOut") ok = FieldCodec<bool>::Read(item, out.showFadeOut, context);
-                else if (key == "scaleEase") ok = FieldCodec<Ease>::Read(item, out.scaleEase, context);
-                else if (key == "fadeEase") ok = FieldCodec<Ease>::Read(item, out.fadeEase, context);
-                else return context.Error = "unknown key '" + key + "'", false;
+                if (key == "image")
+                    ok = FieldCodec<Ref<Image>>::Read(item, out.image, context);
+                else if (key == "showScaleSize")
+                    ok = FieldCodec<float>::Read(item, out.showScaleSize, context);
+                else if (key == "hideScaleSize")
+                    ok = FieldCodec<float>::Read(item, out.hideScaleSize, context);
+                else if (key == "showScaleDuration")
+                    ok = FieldCodec<float>::Read(item, out.showScaleDuration, context);
+                else if (key == "hideScaleDuration")
+                    ok = FieldCodec<float>::Read(item, out.hideScaleDuration, context);
+                else if (key == "showFadeDuration")
+                    ok = FieldCodec<float>::Read(item, out.showFadeDuration, context);
+                else if (key == "hideFadeDuration")
+                    ok = FieldCodec<float>::Read(item, out.hideFadeDuration, context);
+                else if (key == "showFadeOut")
+                    ok = FieldCodec<bool>::Read(item, out.showFadeOut, context);
+                else if (key == "scaleEase")
+                    ok = FieldCodec<Ease>::Read(item, out.scaleEase, context);
+                else if (key == "fadeEase")
+                    ok = FieldCodec<Ease>::Read(item, out.fadeEase, context);
+                else
+                    return context.Error = "unknown key '" + key + "'", false;
                 if (!ok)
                     return context.Error = key + ": " + context.Error, false;
             }
@@ -98,17 +109,19 @@ namespace Morvane::SceneFaders
             animationSequence->Join(fade);
         }
         Engine::Ref<FaderCircleAnimation> self(this);
-        animationSequence->OnComplete([self, callback = std::move(callback)] {
-            if (callback)
-                callback();
-            if (auto* live = self.Get())
-                for (const auto& row : live->animationItems)
-                    if (Engine::Image* image = row.image.Get())
-                    {
-                        image->GetTransform().SetLocalScale(glm::vec3(0.0f));
-                        SetAlpha(image, 0.0f);
-                    }
-        });
+        animationSequence->OnComplete(
+            [self, callback = std::move(callback)]
+            {
+                if (callback)
+                    callback();
+                if (auto* live = self.Get())
+                    for (const auto& row : live->animationItems)
+                        if (Engine::Image* image = row.image.Get())
+                        {
+                            image->GetTransform().SetLocalScale(glm::vec3(0.0f));
+                            SetAlpha(image, 0.0f);
+                        }
+            });
     }
 
     void FaderCircleAnimation::ShowImmediately()

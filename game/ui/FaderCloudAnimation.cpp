@@ -23,7 +23,8 @@ namespace Morvane::SceneFaders
     {
         auto sequence = Engine::Tweens::CreateSequence();
         sequence->SetTarget(this);
-        auto add = [&](const std::vector<Engine::Ref<Engine::RectTransform>>& parts, bool left) {
+        auto add = [&](const std::vector<Engine::Ref<Engine::RectTransform>>& parts, bool left)
+        {
             for (size_t i = 0; i < parts.size(); ++i)
             {
                 Engine::RectTransform* rect = parts[i].Get();
@@ -33,7 +34,8 @@ namespace Morvane::SceneFaders
                 glm::vec2 to = cover ? CoveredPosition(i, left) : (left ? leftStarts[i] : rightStarts[i]);
                 Engine::Tweens::Kill(rect);
                 auto tween = Engine::Tweens::To([target] { return target ? target->AnchoredPosition : glm::vec2(0.0f); },
-                                                [target](glm::vec2 value) {
+                                                [target](glm::vec2 value)
+                                                {
                                                     if (auto* live = target.Get())
                                                         live->AnchoredPosition = value;
                                                 },

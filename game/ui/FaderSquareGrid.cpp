@@ -50,8 +50,10 @@ namespace Morvane::SceneFaders
                 if (rect == nullptr)
                     rect = part->AddComponent<Engine::RectTransform>();
                 // Each part covers one cell of the parent, overlapping a hair so no seams show.
-                rect->AnchorMin = {static_cast<float>(column) / static_cast<float>(columns), static_cast<float>(row) / static_cast<float>(rows)};
-                rect->AnchorMax = {static_cast<float>(column + 1) / static_cast<float>(columns), static_cast<float>(row + 1) / static_cast<float>(rows)};
+                rect->AnchorMin = {static_cast<float>(column) / static_cast<float>(columns),
+                                   static_cast<float>(row) / static_cast<float>(rows)};
+                rect->AnchorMax = {static_cast<float>(column + 1) / static_cast<float>(columns),
+                                   static_cast<float>(row + 1) / static_cast<float>(rows)};
                 rect->AnchoredPosition = glm::vec2(0.0f);
                 rect->SizeDelta = glm::vec2(2.0f);
                 Engine::Image* image = part->GetComponent<Engine::Image>();

@@ -28,7 +28,8 @@ namespace Morvane::SceneFaders
             Engine::Ref<Engine::RectTransform> target(leg.Rect);
             Engine::Tweens::Kill(leg.Rect);
             auto tween = Engine::Tweens::To([target] { return target ? target->AnchoredPosition : glm::vec2(0.0f); },
-                                            [target](glm::vec2 value) {
+                                            [target](glm::vec2 value)
+                                            {
                                                 if (auto* live = target.Get())
                                                     live->AnchoredPosition = value;
                                             },

@@ -57,7 +57,8 @@ namespace Morvane::SceneFaders
             Engine::Ref<Engine::Image> wave(image);
             Engine::Tweens::Kill(image);
             auto tween = Engine::Tweens::To([wave] { return wave ? wave->GetFillAmount() : 0.0f; },
-                                            [wave](float value) {
+                                            [wave](float value)
+                                            {
                                                 if (auto* live = wave.Get())
                                                     live->SetFillAmount(value);
                                             },

@@ -60,10 +60,12 @@ namespace Morvane::SceneFaders
         Engine::CanvasGroup* group = canvasGroup.Get();
         if (animation == nullptr || group == nullptr)
             return;
-        animation->Show([] {
-            if (GameC* game = GameC::Instance())
-                game->InvokeOnStartLevelLoading();
-        });
+        animation->Show(
+            []
+            {
+                if (GameC* game = GameC::Instance())
+                    game->InvokeOnStartLevelLoading();
+            });
         group->BlocksRaycasts = true;
     }
 
@@ -74,10 +76,12 @@ namespace Morvane::SceneFaders
         if (animation == nullptr || group == nullptr)
             return;
         Engine::Ref<Engine::CanvasGroup> target(group);
-        animation->Hide([target] {
-            if (Engine::CanvasGroup* live = target.Get())
-                live->BlocksRaycasts = false;
-        });
+        animation->Hide(
+            [target]
+            {
+                if (Engine::CanvasGroup* live = target.Get())
+                    live->BlocksRaycasts = false;
+            });
     }
 
     void SceneFaderContoller::ShowImmediately()

@@ -17,7 +17,9 @@ namespace Morvane::UI
 
         static void Reflect(Engine::TypeBuilder<StarsUI>& type)
         {
-            type.Field("stars", &StarsUI::stars).Field("starIcon", &StarsUI::starIcon).Field("starBackgroundIcon", &StarsUI::starBackgroundIcon);
+            type.Field("stars", &StarsUI::stars)
+                .Field("starIcon", &StarsUI::starIcon)
+                .Field("starBackgroundIcon", &StarsUI::starBackgroundIcon);
         }
 
         std::vector<Engine::Ref<Engine::Image>>& Stars() { return stars; }

@@ -52,10 +52,7 @@ public:
         CheckPrice();
     }
 
-    void DeInit()
-    {
-        coinsSubscription.Release();
-    }
+    void DeInit() { coinsSubscription.Release(); }
 
     void OnButtonClick()
     {

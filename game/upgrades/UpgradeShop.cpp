@@ -8,10 +8,7 @@ void UpgradeShop::Start()
         enterSubscription = Engine::Subscription(pad->OnTriggerEnterE, [this](Engine::Collider& collider) { OnPlayerEnter(collider); });
 }
 
-void UpgradeShop::OnDestroy()
-{
-    enterSubscription.Release();
-}
+void UpgradeShop::OnDestroy() { enterSubscription.Release(); }
 
 void UpgradeShop::OnPlayerEnter(Engine::Collider&)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Event.h"
-#include "game/core/triggers/DelayedTrigger.h"
 #include "game/core/foundation/ImprovedBehaviour.h"
+#include "game/core/triggers/DelayedTrigger.h"
 #include "game/ui/BaseUIBehaviour.h"
 
 // A pad that opens an upgrade panel once the player has stood on it for the pad's delay.

@@ -16,7 +16,8 @@ public:
 
     static void Reflect(Engine::TypeBuilder<CameraConstantWidth>& type)
     {
-        type.Field("defaultResolution", &CameraConstantWidth::defaultResolution).Field("widthOrHeight", &CameraConstantWidth::widthOrHeight);
+        type.Field("defaultResolution", &CameraConstantWidth::defaultResolution)
+            .Field("widthOrHeight", &CameraConstantWidth::widthOrHeight);
     }
 
 private:

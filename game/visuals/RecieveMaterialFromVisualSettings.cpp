@@ -12,13 +12,11 @@ void RecieveMaterialFromVisualSettings::Awake()
 void RecieveMaterialFromVisualSettings::Start()
 {
     if (VisualSettingChanger* changer = VisualSettingChanger::Instance())
-        subscription = Engine::Subscription(changer->OnSettingsApply, [this](std::shared_ptr<Engine::Material> material) { SetMaterial(material); });
+        subscription =
+            Engine::Subscription(changer->OnSettingsApply, [this](std::shared_ptr<Engine::Material> material) { SetMaterial(material); });
 }
 
-void RecieveMaterialFromVisualSettings::OnDestroy()
-{
-    subscription.Release();
-}
+void RecieveMaterialFromVisualSettings::OnDestroy() { subscription.Release(); }
 
 void RecieveMaterialFromVisualSettings::SetMaterial(std::shared_ptr<Engine::Material> material)
 {

@@ -11,11 +11,11 @@ struct SoundCues
 {
     struct Cue
     {
-        std::string Sound;          // a mixer sound name ("shot", "coin", "pop", "splash", "hum")
-        float Volume = 1.0f;        // 0..1
+        std::string Sound;    // a mixer sound name ("shot", "coin", "pop", "splash", "hum")
+        float Volume = 1.0f;  // 0..1
         float Pitch = 1.0f;
         float PitchVariation = 0.0f;  // +- this much around Pitch
-        float MinInterval = 0.0f;   // real seconds between two plays of this cue
+        float MinInterval = 0.0f;     // real seconds between two plays of this cue
     };
 
     std::map<std::string, Cue, std::less<>> Cues;

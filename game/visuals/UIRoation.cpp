@@ -11,10 +11,11 @@ void UIRoation::OnEnable()
     float speed = rotationSpeed;
     // Incremental: the angle keeps growing past 360 instead of snapping back.
     auto tween = Engine::Tweens::To([] { return 0.0f; },
-                                    [object, start, speed](float seconds) {
+                                    [object, start, speed](float seconds)
+                                    {
                                         if (Engine::GameObject* live = object.Get())
-                                            live->GetTransform().SetLocalRotation(*start *
-                                                                                  glm::angleAxis(glm::radians(speed * seconds), glm::vec3(0, 0, 1)));
+                                            live->GetTransform().SetLocalRotation(
+                                                *start * glm::angleAxis(glm::radians(speed * seconds), glm::vec3(0, 0, 1)));
                                     },
                                     1.0e6f, 1.0e6f);
     tween->SetTarget(&GetGameObject()).SetEase(Engine::Ease::Linear);

@@ -4,10 +4,7 @@
 #include "game/core/flow/GameC.h"
 #include "game/ui/BaseUIBehaviour.h"
 
-void UnparentEmojiRenderCamera::Awake()
-{
-    uIBehaviour = GetGameObject().GetComponentInParent<Morvane::UI::BaseUIBehaviour>();
-}
+void UnparentEmojiRenderCamera::Awake() { uIBehaviour = GetGameObject().GetComponentInParent<Morvane::UI::BaseUIBehaviour>(); }
 
 void UnparentEmojiRenderCamera::OnEnable()
 {

@@ -10,10 +10,7 @@ void VisualSettingChanger::Start()
         loadedSubscription = Engine::Subscription(game->OnLevelLoaded, [this](int sceneId) { SetVisualSettings(sceneId); });
 }
 
-void VisualSettingChanger::OnDestroy()
-{
-    loadedSubscription.Release();
-}
+void VisualSettingChanger::OnDestroy() { loadedSubscription.Release(); }
 
 std::shared_ptr<const LevelVisualSettings> VisualSettingChanger::GetSettings(int sceneId)
 {

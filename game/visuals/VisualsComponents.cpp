@@ -1,6 +1,7 @@
 #include "game/visuals/VisualsComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/visuals/CameraConstantWidth.h"
 #include "game/visuals/CameraShakeTester.h"
 #include "game/visuals/CameraShaker.h"
 #include "game/visuals/CharacterModel.h"
@@ -8,15 +9,14 @@
 #include "game/visuals/IdleRotator.h"
 #include "game/visuals/IdleScaler.h"
 #include "game/visuals/ObjectRotateControl.h"
+#include "game/visuals/PerfomanceOptimizator.h"
+#include "game/visuals/RecieveMaterialFromVisualSettings.h"
 #include "game/visuals/SlowmoToggler.h"
 #include "game/visuals/SoundPlayer.h"
 #include "game/visuals/Spinner.h"
 #include "game/visuals/Spliter.h"
 #include "game/visuals/UIRoation.h"
 #include "game/visuals/UnparentEmojiRenderCamera.h"
-#include "game/visuals/CameraConstantWidth.h"
-#include "game/visuals/PerfomanceOptimizator.h"
-#include "game/visuals/RecieveMaterialFromVisualSettings.h"
 #include "game/visuals/VisualSettingChanger.h"
 
 void VisualsComponents::Register(Engine::ComponentRegistry& registry)

@@ -81,7 +81,9 @@ void HunterAssistant::StartHunt()
     HunterController* own = hunter.Get();
     ZombieManager* zombies = zombieManager.Get();
     // Out of harpoons (the last one's zombie was caught by someone else in flight): nothing to hunt with.
-    Zombie* zombie = zombies != nullptr && own != nullptr && own->IsAmmoLeft() ? zombies->GetClosestZombie(GetTransform().Position(), own->Level()) : nullptr;
+    Zombie* zombie = zombies != nullptr && own != nullptr && own->IsAmmoLeft()
+                         ? zombies->GetClosestZombie(GetTransform().Position(), own->Level())
+                         : nullptr;
     if (zombie == nullptr)
     {
         ReturnToBase();

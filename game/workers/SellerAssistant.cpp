@@ -25,7 +25,8 @@ void SellerAssistant::Init(SceneController* sC, SellerAssistantManager* sellerMa
     extractorsController = Engine::Ref<::ExtractorsController>(sC != nullptr ? sC->ExtractorsController() : nullptr);
     readyExtractors.reserve(8);
     if (::ExtractorsController* machines = extractorsController.Get())
-        producedSubscription = Engine::Subscription(machines->OnExtractorProduced, [this](Extractor& extractor) { OnExtractorProduced(extractor); });
+        producedSubscription =
+            Engine::Subscription(machines->OnExtractorProduced, [this](Extractor& extractor) { OnExtractorProduced(extractor); });
     waitPoint = Engine::Ref<Engine::GameObject>(sellerManager != nullptr ? sellerManager->WaitPoint() : nullptr);
 }
 
@@ -48,15 +49,17 @@ bool SellerAssistant::IsReady(const Extractor& extractor) const
 void SellerAssistant::OnExtractorProduced(Extractor& extractor)
 {
     if (!IsReady(extractor))
-        readyExtractors.push_back({Engine::Ref<Extractor>(&extractor),
-                                   Engine::Subscription(extractor.OnExtractorEmpty, [this](Extractor& emptied) { OnExtractorEmpty(emptied); })});
+        readyExtractors.push_back(
+            {Engine::Ref<Extractor>(&extractor),
+             Engine::Subscription(extractor.OnExtractorEmpty, [this](Extractor& emptied) { OnExtractorEmpty(emptied); })});
     if (!IsWorking())
         StartWork();
 }
 
 void SellerAssistant::Forget(Extractor& extractor)
 {
-    std::erase_if(readyExtractors, [&extractor](const ReadyExtractor& ready) { return ready.Machine.Get() == &extractor || ready.Machine.Get() == nullptr; });
+    std::erase_if(readyExtractors, [&extractor](const ReadyExtractor& ready)
+                  { return ready.Machine.Get() == &extractor || ready.Machine.Get() == nullptr; });
 }
 
 void SellerAssistant::OnExtractorEmpty(Extractor& extractor)

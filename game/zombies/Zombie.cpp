@@ -196,12 +196,14 @@ void Zombie::RemoveShell()
     shrink->SetEase(Engine::Ease::InCubic);
     Engine::Ref<Zombie> self(this);
     Engine::Ref<Engine::GameObject> held(stuck);
-    shrink->OnComplete([self, held] {
-        if (Engine::GameObject* live = held.Get())
-            live->GetWorld().Destroy(live);
-        if (Zombie* zombie = self.Get(); zombie != nullptr && zombie->shell.Get() == held.Get())
-            zombie->shell = nullptr;
-    });
+    shrink->OnComplete(
+        [self, held]
+        {
+            if (Engine::GameObject* live = held.Get())
+                live->GetWorld().Destroy(live);
+            if (Zombie* zombie = self.Get(); zombie != nullptr && zombie->shell.Get() == held.Get())
+                zombie->shell = nullptr;
+        });
 }
 
 void Zombie::Stack()

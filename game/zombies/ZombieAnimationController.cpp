@@ -119,7 +119,8 @@ void ZombieAnimationController::SetTaste(Taste taste)
             level = tastes->GetLevel(taste);
     activeSplashParticle = nullptr;
     activeTrailParticle = nullptr;
-    auto keep = [level](std::vector<Engine::Ref<Engine::ParticleSystem>>& list, Engine::Ref<Engine::ParticleSystem>& active) {
+    auto keep = [level](std::vector<Engine::Ref<Engine::ParticleSystem>>& list, Engine::Ref<Engine::ParticleSystem>& active)
+    {
         for (size_t i = 0; i < list.size(); ++i)
         {
             Engine::ParticleSystem* system = list[i].Get();

@@ -255,9 +255,11 @@ void ZombieBehaviour::Kill()
         auto shrink = Engine::Tweens::Scale(zone->GetTransform(), 0.0f, alertZoneHideDuration);
         shrink->SetEase(alertZoneHideEase);
         Engine::Ref<Engine::GameObject> held(zone);
-        shrink->OnComplete([held] {
-            if (Engine::GameObject* live = held.Get())
-                live->SetActive(false);
-        });
+        shrink->OnComplete(
+            [held]
+            {
+                if (Engine::GameObject* live = held.Get())
+                    live->SetActive(false);
+            });
     }
 }

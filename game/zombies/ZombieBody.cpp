@@ -54,7 +54,9 @@ void ZombieBody::Awake()
     if (auto index = project != nullptr ? project->LayerIndex(ragdollLayer) : std::nullopt)
         layer = *index;
     else
-        Engine::Log::Warning("ZombieBody on '" + GetGameObject().Name() + "': the project has no layer named '" + ragdollLayer + "'; using Default", &GetGameObject());
+        Engine::Log::Warning("ZombieBody on '" + GetGameObject().Name() + "': the project has no layer named '" + ragdollLayer +
+                                 "'; using Default",
+                             &GetGameObject());
     std::vector<Engine::Ref<Engine::Rigidbody>> anchors;
     std::vector<Engine::GameObject*> boneObjects;
     Engine::Rigidbody* hip = nullptr;
@@ -102,7 +104,8 @@ void ZombieBody::Awake()
     }
     for (Engine::GameObject* object : boneObjects)
         GetWorld().Awaken(*object);
-    if (auto* animation = GetGameObject().GetComponent<ZombieAnimationController>(); animation != nullptr && animation->RagdollRBs().empty())
+    if (auto* animation = GetGameObject().GetComponent<ZombieAnimationController>();
+        animation != nullptr && animation->RagdollRBs().empty())
         animation->SetRagDoll(bodies, colliders);
     if (auto* zombie = GetGameObject().GetComponent<Zombie>())
         zombie->SetBody(hip, anchors);

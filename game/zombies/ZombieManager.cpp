@@ -40,10 +40,7 @@ void ZombieManager::Init(SceneController* sceneController)
     SpawnZombie(Taste::Giant);
 }
 
-void ZombieManager::OnDestroy()
-{
-    activeZombies.clear();
-}
+void ZombieManager::OnDestroy() { activeZombies.clear(); }
 
 ::TasteDataProvider* ZombieManager::Tastes() const { return tasteDataProvider.Get(); }
 

@@ -16,8 +16,8 @@ namespace
     protected:
         std::vector<std::string> Autoplay(const std::filesystem::path& report, double minutes) const
         {
-            return {"--headless", "--autoplay", "--seed", "7", "--data-dir", DataDir().string(), "--minutes", std::to_string(minutes),
-                    "--report", report.string()};
+            return {"--headless", "--autoplay",   "--seed", "7", "--data-dir", DataDir().string(), "--minutes", std::to_string(minutes),
+                    "--report",   report.string()};
         }
     };
 
@@ -100,10 +100,14 @@ namespace
     {
         const nlohmann::json& upgrades = save["UpgradeData"];
         static const std::map<std::string, std::pair<const char*, const char*>> fields = {
-            {"PlayerSpeed", {"PlayerData", "PlayerSpeedLvl"}},   {"PlayerStrength", {"PlayerData", "PlayerStrengthLvl"}},
-            {"CollectorCapacity", {"CollectorData", "Capacity"}}, {"HarpoonAmount", {"HarpoonData", "RopesAmount"}},
-            {"HarpoonRange", {"HarpoonData", "Range"}},          {"NetWidth", {"NetData", "Width"}},
-            {"NetRange", {"NetData", "Range"}},                  {"NetAmount", {"NetData", "Ammo"}},
+            {"PlayerSpeed", {"PlayerData", "PlayerSpeedLvl"}},
+            {"PlayerStrength", {"PlayerData", "PlayerStrengthLvl"}},
+            {"CollectorCapacity", {"CollectorData", "Capacity"}},
+            {"HarpoonAmount", {"HarpoonData", "RopesAmount"}},
+            {"HarpoonRange", {"HarpoonData", "Range"}},
+            {"NetWidth", {"NetData", "Width"}},
+            {"NetRange", {"NetData", "Range"}},
+            {"NetAmount", {"NetData", "Ammo"}},
         };
         if (auto found = fields.find(name); found != fields.end())
             return upgrades[found->second.first][found->second.second]["Value"].get<int>();

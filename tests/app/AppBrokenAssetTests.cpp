@@ -49,44 +49,51 @@ TEST_F(AppBrokenAssetTest, BrokenAssetsFailTheRunNamingFileObjectAndField)
     const std::vector<Break> breaks = {
         {"unknown component type",
          [](const fs::path& assets) {
-             EditScene(assets, "Main.scene.json", [](Json& scene) { ComponentOfType(ObjectNamed(scene, "Game"), "GameC")["type"] = "GameZ"; });
+             EditScene(assets, "Main.scene.json",
+                       [](Json& scene) { ComponentOfType(ObjectNamed(scene, "Game"), "GameC")["type"] = "GameZ"; });
          },
          {"scenes/Main.scene.json", "Game", "GameZ"}},
         {"unknown field",
-         [](const fs::path& assets) {
-             EditScene(assets, "Main.scene.json", [](Json& scene) {
-                 ComponentOfType(ObjectNamed(scene, "SaveLoadSystem"), "SaveLoadSystem")["savedelay"] = 2.0;
-             });
+         [](const fs::path& assets)
+         {
+             EditScene(assets, "Main.scene.json",
+                       [](Json& scene) { ComponentOfType(ObjectNamed(scene, "SaveLoadSystem"), "SaveLoadSystem")["savedelay"] = 2.0; });
          },
          {"scenes/Main.scene.json", "SaveLoadSystem", "savedelay"}},
         {"wrong type",
-         [](const fs::path& assets) {
-             EditScene(assets, "Main.scene.json", [](Json& scene) {
-                 ComponentOfType(ObjectNamed(scene, "SaveLoadSystem"), "SaveLoadSystem")["saveDelay"] = "soon";
-             });
+         [](const fs::path& assets)
+         {
+             EditScene(assets, "Main.scene.json",
+                       [](Json& scene) { ComponentOfType(ObjectNamed(scene, "SaveLoadSystem"), "SaveLoadSystem")["saveDelay"] = "soon"; });
          },
          {"scenes/Main.scene.json", "SaveLoadSystem", "saveDelay"}},
         {"dangling reference",
-         [](const fs::path& assets) {
-             EditScene(assets, "Main.scene.json", [](Json& scene) {
-                 ComponentOfType(ObjectNamed(scene, "MenuCanvas"), "MenuUI")["uiHolder"] = Json{{"ref", "nowhere"}};
-             });
+         [](const fs::path& assets)
+         {
+             EditScene(assets, "Main.scene.json",
+                       [](Json& scene) {
+                           ComponentOfType(ObjectNamed(scene, "MenuCanvas"), "MenuUI")["uiHolder"] = Json{{"ref", "nowhere"}};
+                       });
          },
          {"scenes/Main.scene.json", "MenuCanvas", "uiHolder", "nowhere"}},
         {"wrong type in the level scene, loaded later",
-         [](const fs::path& assets) {
-             EditScene(assets, "Level1.scene.json", [](Json& scene) {
-                 for (Json& child : ObjectNamed(scene, "Level")["children"])
-                     if (child["name"] == "Gate")
-                         child["position"] = Json::parse(R"([0, "x", 12])");
-             });
+         [](const fs::path& assets)
+         {
+             EditScene(assets, "Level1.scene.json",
+                       [](Json& scene)
+                       {
+                           for (Json& child : ObjectNamed(scene, "Level")["children"])
+                               if (child["name"] == "Gate")
+                                   child["position"] = Json::parse(R"([0, "x", 12])");
+                       });
          },
          {"scenes/Level1.scene.json", "Gate", "position"}},
         {"level scene listed in project.json but missing",
          [](const fs::path& assets) { fs::remove(assets / "scenes" / "Level1.scene.json"); },
          {"scenes/Level1.scene.json"}},
         {"scene file that is not JSON",
-         [](const fs::path& assets) {
+         [](const fs::path& assets)
+         {
              std::string text = AppTest::ReadText(assets / "scenes" / "Main.scene.json");
              AppTest::WriteText(assets / "scenes" / "Main.scene.json", text.substr(0, text.size() / 2));
          },

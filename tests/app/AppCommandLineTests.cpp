@@ -20,7 +20,8 @@ TEST_F(AppCommandLineTest, HelpListsEveryFlagAndStartsNoGame)
 {
     AppResult result = RunHeadless({"--help"});
     ASSERT_EQ(result.ExitCode, 0) << result.Describe();
-    for (const char* flag : {"--headless", "--frames", "--data-dir", "--seed", "--input-script", "--dump-state", "--assets", "--version", "--help"})
+    for (const char* flag :
+         {"--headless", "--frames", "--data-dir", "--seed", "--input-script", "--dump-state", "--assets", "--version", "--help"})
         EXPECT_NE(result.Out.find(flag), std::string::npos) << "help does not list " << flag << "\n" << result.Out;
     EXPECT_FALSE(std::filesystem::exists(DataDir())) << "--help must not start the game";
 }

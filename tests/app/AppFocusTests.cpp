@@ -5,14 +5,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <regex>
-#include <functional>
 #include <thread>
 
 #if BRAINSQUEEZE_HAVE_X11
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #endif
 
@@ -53,7 +53,8 @@ namespace
         Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
         if (pidAtom == 0)
             return 0;
-        std::function<Window(Window, int)> search = [&](Window at, int depth) -> Window {
+        std::function<Window(Window, int)> search = [&](Window at, int depth) -> Window
+        {
             Atom type = 0;
             int format = 0;
             unsigned long count = 0, after = 0;
@@ -146,9 +147,11 @@ TEST_F(AppFocusTest, LosingFocusPausesAndSavesAndFocusBringsItBack)
     // The log tells the story in order: paused and saved, resumed, saved again on closing.
     std::string told = ReadText(log);
     std::smatch paused, resumed;
-    ASSERT_TRUE(std::regex_search(told, paused, std::regex(R"(Paused: the window lost focus \(game time ([0-9.]+) s, real time ([0-9.]+) s\))")))
+    ASSERT_TRUE(
+        std::regex_search(told, paused, std::regex(R"(Paused: the window lost focus \(game time ([0-9.]+) s, real time ([0-9.]+) s\))")))
         << told;
-    ASSERT_TRUE(std::regex_search(told, resumed, std::regex(R"(Resumed: the window is back \(game time ([0-9.]+) s, real time ([0-9.]+) s\))")))
+    ASSERT_TRUE(
+        std::regex_search(told, resumed, std::regex(R"(Resumed: the window is back \(game time ([0-9.]+) s, real time ([0-9.]+) s\))")))
         << told;
     size_t saved = told.find("Progress saved (the window lost focus).");
     size_t closed = told.find("Progress saved (the window was closed).");

@@ -18,10 +18,10 @@ TEST_F(AppInputScriptTest, BadStepsExitWithTwoAndNameTheStep)
     const std::string good = R"({"t": 0, "joystick": [0, 1]})";
     const std::vector<BadScript> cases = {
         {R"([{"t": -1, "joystick": [0, 0]}])", "step 0"},
-        {"[" + good + R"(, {"joystick": [0, 0]}])", "step 1"},                       // no time
-        {"[" + good + R"(, {"t": "1", "joystick": [0, 0]}])", "step 1"},            // time as text
-        {"[" + good + R"(, {"t": 1}])", "step 1"},                                  // no input at all
-        {"[" + good + R"(, {"t": 1, "joystick": [0, 0], "key": "F11"}])", "step 1"}, // two inputs
+        {"[" + good + R"(, {"joystick": [0, 0]}])", "step 1"},                        // no time
+        {"[" + good + R"(, {"t": "1", "joystick": [0, 0]}])", "step 1"},              // time as text
+        {"[" + good + R"(, {"t": 1}])", "step 1"},                                    // no input at all
+        {"[" + good + R"(, {"t": 1, "joystick": [0, 0], "key": "F11"}])", "step 1"},  // two inputs
         {"[" + good + R"(, {"t": 1, "joystick": [1.5, 0]}])", "step 1"},
         {"[" + good + R"(, {"t": 1, "joystick": [0]}])", "step 1"},
         {"[" + good + R"(, {"t": 1, "pointer": "tap", "x": 1, "y": 1}])", "step 1"},
@@ -29,7 +29,7 @@ TEST_F(AppInputScriptTest, BadStepsExitWithTwoAndNameTheStep)
         {"[" + good + R"(, {"t": 1, "pointer": "down", "x": 1, "y": 1, "id": 0.5}])", "step 1"},
         {"[" + good + R"(, {"t": 1, "key": ""}])", "step 1"},
         {"[" + good + R"(, {"t": 1, "key": "F11", "action": "hold"}])", "step 1"},
-        {"[" + good + R"(, {"t": 1, "key": "F11", "wait": 2}])", "step 1"},          // unknown key
+        {"[" + good + R"(, {"t": 1, "key": "F11", "wait": 2}])", "step 1"},  // unknown key
         {"[" + good + ", " + good + R"(, 5])", "step 2"},
     };
     for (size_t i = 0; i < cases.size(); ++i)
@@ -48,9 +48,7 @@ TEST_F(AppInputScriptTest, BadStepsExitWithTwoAndNameTheStep)
 TEST_F(AppInputScriptTest, UnusableScriptFilesExitWithTwoAndNameTheFile)
 {
     const std::vector<std::pair<std::string, std::string>> files = {
-        {"not-json.json", "[{\"t\": 0,"},
-        {"not-a-list.json", R"({"t": 0, "joystick": [0, 1]})"},
-        {"missing.json", ""},  // not written
+        {"not-json.json", "[{\"t\": 0,"}, {"not-a-list.json", R"({"t": 0, "joystick": [0, 1]})"}, {"missing.json", ""},  // not written
     };
     for (const auto& [name, text] : files)
     {

@@ -30,8 +30,7 @@ TEST_F(AppInstallTest, AnInstalledCopyRunFromPathReadsTheAssetsBesideIt)
     WriteText(level, scene.dump(2));
 
     fs::path dump = Root() / "dump.json";
-    AppProcess process({"--headless", "--frames", "120", "--data-dir", DataDir().string(), "--dump-state", dump.string()},
-                       Environment());
+    AppProcess process({"--headless", "--frames", "120", "--data-dir", DataDir().string(), "--dump-state", dump.string()}, Environment());
     process.SetExecutable(executable.string(), "brainsqueeze");  // argv[0] as a shell gives it for a PATH lookup
     std::string error;
     ASSERT_TRUE(process.Start(&error)) << error;
@@ -74,7 +73,8 @@ namespace
         std::string bytes = AppTest::ReadText(file);
         if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
             return {0, 0};
-        auto word = [&](size_t at) {
+        auto word = [&](size_t at)
+        {
             return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
                    (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
         };
@@ -116,8 +116,7 @@ TEST_F(AppInstallTest, CmakeInstallLaysOutAPlayersInstallThatRunsFromThere)
     WriteText(level, scene.dump(2));
 
     fs::path dump = Root() / "dump.json";
-    AppProcess game({"--headless", "--frames", "60", "--data-dir", DataDir().string(), "--dump-state", dump.string()},
-                    Environment());
+    AppProcess game({"--headless", "--frames", "60", "--data-dir", DataDir().string(), "--dump-state", dump.string()}, Environment());
     game.SetExecutable(executable.string(), "brainsqueeze");
     ASSERT_TRUE(game.Start(&error)) << error;
     AppResult result = game.Wait();

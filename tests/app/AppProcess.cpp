@@ -65,16 +65,13 @@ namespace
 
 std::string AppResult::Describe() const
 {
-    std::string how = TimedOut ? "timed out and was killed"
-                    : TermSignal != 0 ? "ended by signal " + std::to_string(TermSignal)
-                                      : "exited with " + std::to_string(ExitCode);
+    std::string how = TimedOut          ? "timed out and was killed"
+                      : TermSignal != 0 ? "ended by signal " + std::to_string(TermSignal)
+                                        : "exited with " + std::to_string(ExitCode);
     return how + "\n--- stdout ---\n" + Out + "--- stderr ---\n" + Err;
 }
 
-AppProcess::AppProcess(std::vector<std::string> args, Environment env)
-    : arguments(std::move(args)), environment(std::move(env))
-{
-}
+AppProcess::AppProcess(std::vector<std::string> args, Environment env) : arguments(std::move(args)), environment(std::move(env)) {}
 
 AppProcess::~AppProcess()
 {

@@ -10,8 +10,8 @@
 // What one run of the executable left behind.
 struct AppResult
 {
-    int ExitCode = -1;    // -1 unless it exited normally
-    int TermSignal = 0;   // the signal that ended it, 0 if none
+    int ExitCode = -1;   // -1 unless it exited normally
+    int TermSignal = 0;  // the signal that ended it, 0 if none
     bool TimedOut = false;
     std::string Out;
     std::string Err;
@@ -48,8 +48,7 @@ public:
     // Collects output until the process ends; past the timeout it is killed with SIGKILL.
     AppResult Wait(std::chrono::milliseconds timeout = DefaultTimeout);
 
-    static AppResult Run(std::vector<std::string> arguments, Environment environment,
-                         std::chrono::milliseconds timeout = DefaultTimeout);
+    static AppResult Run(std::vector<std::string> arguments, Environment environment, std::chrono::milliseconds timeout = DefaultTimeout);
 
 private:
     void CloseOutputs();

@@ -18,8 +18,7 @@ AppResult AppTest::Run(std::vector<std::string> arguments, std::chrono::millisec
     return Run(std::move(arguments), Environment(), timeout);
 }
 
-AppResult AppTest::Run(std::vector<std::string> arguments, const AppProcess::Environment& environment,
-                       std::chrono::milliseconds timeout)
+AppResult AppTest::Run(std::vector<std::string> arguments, const AppProcess::Environment& environment, std::chrono::milliseconds timeout)
 {
     AppResult result = AppProcess::Run(std::move(arguments), environment, timeout);
     ExpectNoSanitizerReport(result);

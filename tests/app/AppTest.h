@@ -43,8 +43,7 @@ protected:
     AppProcess::Environment Environment() const;
     // Exactly these arguments. A sanitizer report in the output fails the test, whatever the
     // exit code (a run expected to fail would otherwise hide one).
-    AppResult Run(std::vector<std::string> arguments,
-                  std::chrono::milliseconds timeout = AppProcess::DefaultTimeout) const;
+    AppResult Run(std::vector<std::string> arguments, std::chrono::milliseconds timeout = AppProcess::DefaultTimeout) const;
     static AppResult Run(std::vector<std::string> arguments, const AppProcess::Environment& environment,
                          std::chrono::milliseconds timeout = AppProcess::DefaultTimeout);
     static void ExpectNoSanitizerReport(const AppResult& result);

@@ -25,7 +25,15 @@ protected:
         root = std::filesystem::temp_directory_path() /
                ("core-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root / "scenes");
-        Write("project.json", {{"scenes", {"scenes/Main.scene.json"}}, {"layers", {{"6", "Player"}, {"7", "Zombie"}, {"9", "Trigger"}, {"10", "Ragdoll"}, {"13", "Grass"}, {"14", "Obstacle"}, {"15", "Facilities"}}}});
+        Write("project.json", {{"scenes", {"scenes/Main.scene.json"}},
+                               {"layers",
+                                {{"6", "Player"},
+                                 {"7", "Zombie"},
+                                 {"9", "Trigger"},
+                                 {"10", "Ragdoll"},
+                                 {"13", "Grass"},
+                                 {"14", "Obstacle"},
+                                 {"15", "Facilities"}}}});
         Write("scenes/Main.scene.json", mainScene);
         for (const auto& [path, value] : files)
         {
@@ -37,7 +45,9 @@ protected:
         options.Seed = 9;
         runtime = std::make_unique<Engine::Runtime>(options);
         std::string error;
-        ASSERT_TRUE(runtime->Start(&Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error)) << error;
+        ASSERT_TRUE(runtime->Start(
+            &Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
+            << error;
     }
 
     void TearDown() override
@@ -59,7 +69,8 @@ protected:
     // Any object of the loaded scenes by name, active or not.
     Engine::GameObject* Object(const std::string& name)
     {
-        std::function<Engine::GameObject*(Engine::GameObject&)> search = [&](Engine::GameObject& at) -> Engine::GameObject* {
+        std::function<Engine::GameObject*(Engine::GameObject&)> search = [&](Engine::GameObject& at) -> Engine::GameObject*
+        {
             if (at.Name() == name)
                 return &at;
             for (auto* child : at.GetTransform().Children())

@@ -19,7 +19,8 @@ public:
         options.AssetRoot = BRAINSQUEEZE_ASSET_DIR;
         options.Seed = seed;
         runtime = std::make_unique<Engine::Runtime>(options);
-        return runtime->Start(&Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, error);
+        return runtime->Start(
+            &Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, error);
     }
     void Frame() { runtime->Frame(1.0f / 60.0f); }
     void Run(float seconds)

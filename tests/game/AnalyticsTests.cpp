@@ -67,8 +67,8 @@ TEST_F(AnalyticsTest, FailuresRepeatTheLevelNameAndAWinMovesOn)
         won ? AnalyticsHelper::CompleteLevel() : AnalyticsHelper::FailLevel();
     }
     AnalyticsHelper::StartLevel();
-    EXPECT_EQ(Progression(), (std::vector<std::string>{"Start Level_3", "Fail Level_3", "Start Level_3", "Fail Level_3",
-                                                       "Start Level_3", "Complete Level_3", "Start Level_4"}));
+    EXPECT_EQ(Progression(), (std::vector<std::string>{"Start Level_3", "Fail Level_3", "Start Level_3", "Fail Level_3", "Start Level_3",
+                                                       "Complete Level_3", "Start Level_4"}));
     EXPECT_EQ(Counter(), 4);
 
     std::vector<int> publisherLevels;
@@ -90,7 +90,8 @@ TEST_F(AnalyticsTest, EachReportLogsItsLineAndReachesItsServices)
         std::vector<std::pair<std::string, std::string>> events;  // sdk, event, in order
     };
     const Case cases[] = {
-        {"Analytics - Init", [] { AnalyticsHelper::Init(); },
+        {"Analytics - Init",
+         [] { AnalyticsHelper::Init(); },
          {{"analytics", "Initialize"}, {"social", "Init"}, {"social", "ActivateApp"}, {"ads", "Initialize"}}},
         {"Analytics - StartLevel:1", [] { AnalyticsHelper::StartLevel(); }, {{"analytics", "progression"}, {"publisher", "LevelStart"}}},
         {"Analytics - Upgraded: X", [] { AnalyticsHelper::Upgraded(2, "X"); }, {{"publisher", "SkillUpgraded"}, {"analytics", "design"}}},
@@ -111,7 +112,8 @@ TEST_F(AnalyticsTest, EachReportLogsItsLineAndReachesItsServices)
     }
 
     const auto& recent = game->Backend().Recent();
-    auto find = [&](const std::string& sdk, const std::string& event, const std::string& name = "") {
+    auto find = [&](const std::string& sdk, const std::string& event, const std::string& name = "")
+    {
         for (const auto& line : recent)
             if (line.value("sdk", "") == sdk && line.value("event", "") == event && (name.empty() || line.value("name", "") == name))
                 return line;
@@ -163,8 +165,8 @@ TEST_F(PlaytimeTest, CountingStopsOncePastTenMinutes)
         std::vector<std::string> events;
     };
     const Case cases[] = {
-        {601, 601, {}},             // ends before its first wait
-        {600, 601, {}},             // one more second, then done
+        {601, 601, {}},  // ends before its first wait
+        {600, 601, {}},  // one more second, then done
         {599, 601, {"Playtime:10"}},
     };
     for (const Case& c : cases)

@@ -75,10 +75,14 @@ TEST_F(CoroutineTemplateTest, PingPongRisesTurnsOnCurveOfOneAndFallsBackToCurveO
     std::vector<float> values;
     int ends = 0;
     size_t callsAtEnd = 0;
-    CoroutineTemplate::LerpCoroutine(host, 1.0f, [&](float p) { values.push_back(p); }, [&] {
-        ++ends;
-        callsAtEnd = values.size();
-    }, settings);
+    CoroutineTemplate::LerpCoroutine(
+        host, 1.0f, [&](float p) { values.push_back(p); },
+        [&]
+        {
+            ++ends;
+            callsAtEnd = values.size();
+        },
+        settings);
     StepSeconds(3.0f);
 
     std::vector<float> expected;
@@ -98,7 +102,8 @@ TEST_F(CoroutineTemplateTest, BackwardPassRunsForTheDurationNotTheOvershoot)
     Settings settings;
     settings.pingPong = true;
     std::vector<float> values;
-    CoroutineTemplate::LerpCoroutine(host, 0.3f, [&](float p) { values.push_back(p); }, nullptr, settings);
+    CoroutineTemplate::LerpCoroutine(
+        host, 0.3f, [&](float p) { values.push_back(p); }, nullptr, settings);
     StepSeconds(1.0f);
     auto turn = std::find(values.begin(), values.end(), 1.0f);
     ASSERT_NE(turn, values.end());
@@ -114,7 +119,8 @@ TEST_F(CoroutineTemplateTest, ZeroTimeCallsOnceWithCurveOfOne)
     settings.curve = Engine::AnimationCurve::Linear(0, 3.0f, 1, 7.0f);
     std::vector<float> values;
     int ends = 0;
-    CoroutineTemplate::LerpCoroutine(host, 0.0f, [&](float p) { values.push_back(p); }, [&] { ++ends; }, settings);
+    CoroutineTemplate::LerpCoroutine(
+        host, 0.0f, [&](float p) { values.push_back(p); }, [&] { ++ends; }, settings);
     EXPECT_EQ(values, std::vector<float>{7.0f});
     EXPECT_EQ(ends, 1);
     Step(10);
@@ -129,7 +135,8 @@ TEST_F(CoroutineTemplateTest, DelayWaitsFirstAndMayCallOnceBeforeIt)
         Settings settings(invokeOnce, 0.5f, false, false, 0.0f, Engine::AnimationCurve::Linear(0, 10, 1, 20));
         std::vector<std::pair<double, float>> calls;
         const double start = Now();
-        CoroutineTemplate::LerpCoroutine(host, 0.25f, [&](float p) { calls.emplace_back(Now() - start, p); }, nullptr, settings);
+        CoroutineTemplate::LerpCoroutine(
+            host, 0.25f, [&](float p) { calls.emplace_back(Now() - start, p); }, nullptr, settings);
         StepSeconds(0.5f - Frame);
         ASSERT_EQ(calls.size(), invokeOnce ? 1u : 0u);
         if (invokeOnce)
@@ -147,7 +154,8 @@ TEST_F(CoroutineTemplateTest, IntervalIsWaitedEvenWithoutRepeat)
 {
     Settings settings(false, 0.0f, false, false, 0.5f, std::nullopt);
     double endedAt = -1.0;
-    auto item = CoroutineTemplate::LerpCoroutine(host, 0.25f, nullptr, [&] { endedAt = Now(); }, settings);
+    auto item = CoroutineTemplate::LerpCoroutine(
+        host, 0.25f, nullptr, [&] { endedAt = Now(); }, settings);
     StepSeconds(0.25f);
     EXPECT_EQ(endedAt, 0.25);
     EXPECT_TRUE(item->IsRunning());
@@ -162,10 +170,14 @@ TEST_F(CoroutineTemplateTest, RepeatStartsOverAfterTheIntervalWithoutTheDelay)
     Settings settings(false, 0.5f, false, true, 0.25f, std::nullopt);
     std::vector<double> passStarts;
     std::vector<double> ends;
-    auto item = CoroutineTemplate::LerpCoroutine(host, 0.25f, [&](float p) {
-        if (p == 0.0f)
-            passStarts.push_back(Now());
-    }, [&] { ends.push_back(Now()); }, settings);
+    auto item = CoroutineTemplate::LerpCoroutine(
+        host, 0.25f,
+        [&](float p)
+        {
+            if (p == 0.0f)
+                passStarts.push_back(Now());
+        },
+        [&] { ends.push_back(Now()); }, settings);
     StepSeconds(1.6f);
     EXPECT_EQ(passStarts, (std::vector<double>{0.5, 1.0, 1.5}));
     EXPECT_EQ(ends, (std::vector<double>{0.75, 1.25}));
@@ -184,7 +196,7 @@ TEST_F(CoroutineTemplateTest, ScaleToWritesOnlyTheNamedAxes)
     };
     // Another writer moves the scale to (10, 20, 30) after the start; unnamed axes keep that.
     const Case cases[] = {
-        {Axis::X, {4, 20, 30}},  {Axis::Y, {10, 5, 30}}, {Axis::Z, {10, 20, 6}}, {Axis::XY, {4, 5, 30}},
+        {Axis::X, {4, 20, 30}}, {Axis::Y, {10, 5, 30}}, {Axis::Z, {10, 20, 6}}, {Axis::XY, {4, 5, 30}},
         {Axis::XZ, {4, 20, 6}}, {Axis::YZ, {10, 5, 6}}, {Axis::ALL, {4, 5, 6}},
     };
     for (const Case& c : cases)
@@ -224,15 +236,16 @@ TEST_F(CoroutineTemplateTest, LerpIsUnclampedSoACurveAboveOneOvershoots)
     Settings settings;
     settings.curve = Engine::AnimationCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 1.5f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
     std::vector<float> values;
-    CoroutineTemplate::LerpCoroutine<float>(host, 1.0f, 10.0f, 20.0f, [&](float v) { values.push_back(v); }, nullptr, settings);
+    CoroutineTemplate::LerpCoroutine<float>(
+        host, 1.0f, 10.0f, 20.0f, [&](float v) { values.push_back(v); }, nullptr, settings);
     StepSeconds(1.5f);
     ASSERT_EQ(values.size(), 65u);
     EXPECT_FLOAT_EQ(values[32], 25.0f) << "curve 1.5 at half time";
     EXPECT_FLOAT_EQ(values.back(), 20.0f);
 
     std::vector<glm::vec3> vectors;
-    CoroutineTemplate::LerpCoroutine<glm::vec3>(host, 1.0f, glm::vec3(0, 2, -2), glm::vec3(2, 2, 2),
-                                                [&](glm::vec3 v) { vectors.push_back(v); }, nullptr, settings);
+    CoroutineTemplate::LerpCoroutine<glm::vec3>(
+        host, 1.0f, glm::vec3(0, 2, -2), glm::vec3(2, 2, 2), [&](glm::vec3 v) { vectors.push_back(v); }, nullptr, settings);
     StepSeconds(1.5f);
     ASSERT_EQ(vectors.size(), 65u);
     EXPECT_EQ(vectors[32], glm::vec3(3, 2, 4));
@@ -267,15 +280,17 @@ TEST_F(CoroutineTemplateTest, CountedRepeatWaitsThenActsAndEndsWithTheEndAction)
         SCOPED_TRACE(c.repetitions);
         std::vector<std::string> calls;
         const double start = Now();
-        auto stamp = [&] {
+        auto stamp = [&]
+        {
             std::string seconds = std::to_string(Now() - start);
             seconds.erase(seconds.find_last_not_of('0') + 1);
             if (seconds.back() == '.')
                 seconds.pop_back();
             return seconds;
         };
-        CoroutineTemplate::RepeatCoroutine(host, c.repetitions, 0.25f, [&](int i) { calls.push_back(std::to_string(i) + "@" + stamp()); },
-                                           [&] { calls.push_back("end@" + stamp()); });
+        CoroutineTemplate::RepeatCoroutine(
+            host, c.repetitions, 0.25f, [&](int i) { calls.push_back(std::to_string(i) + "@" + stamp()); },
+            [&] { calls.push_back("end@" + stamp()); });
         StepSeconds(1.5f);
         EXPECT_EQ(calls, c.expected);
     }
@@ -311,14 +326,16 @@ TEST_F(CoroutineTemplateTest, WaitAndDoCountsScaledTimeAndTheUnscaledVariantReal
 TEST_F(CoroutineTemplateTest, ChainRunsEachLinkAfterThePreviousEnded)
 {
     std::vector<std::string> labels;
-    auto link = [&](const std::string& name, bool head) {
-        return CoroutineTemplate::LerpCoroutine<float>(host, head, 0.25f, 0.0f, 1.0f, [&labels, name](float) { labels.push_back(name); },
-                                                       [&labels, name] { labels.push_back(name + " end"); });
+    auto link = [&](const std::string& name, bool head)
+    {
+        return CoroutineTemplate::LerpCoroutine<float>(
+            host, head, 0.25f, 0.0f, 1.0f, [&labels, name](float) { labels.push_back(name); },
+            [&labels, name] { labels.push_back(name + " end"); });
     };
     auto head = link("a", true);
     // b was started on its own; linking it stops that run and starts a copy after a.
-    auto b = CoroutineTemplate::LerpCoroutine<float>(host, 0.25f, 0.0f, 1.0f, [&](float) { labels.push_back("b"); },
-                                                     [&] { labels.push_back("b end"); });
+    auto b = CoroutineTemplate::LerpCoroutine<float>(
+        host, 0.25f, 0.0f, 1.0f, [&](float) { labels.push_back("b"); }, [&] { labels.push_back("b end"); });
     head->Then(b)->Then(link("c", false));
     StepSeconds(2.0f);
     EXPECT_EQ(Runs(labels), (std::vector<std::string>{"a", "b", "a", "a end", "b", "b end", "c", "c end"}));
@@ -328,8 +345,8 @@ TEST_F(CoroutineTemplateTest, ChainRunsEachLinkAfterThePreviousEnded)
 TEST_F(CoroutineTemplateTest, StoppingTheHeadEndsTheChainWithoutItsSuccessor)
 {
     std::vector<std::string> labels;
-    auto head = CoroutineTemplate::LerpCoroutine<float>(host, true, 0.5f, 0.0f, 1.0f, [&](float) { labels.push_back("a"); },
-                                                        [&] { labels.push_back("a end"); });
+    auto head = CoroutineTemplate::LerpCoroutine<float>(
+        host, true, 0.5f, 0.0f, 1.0f, [&](float) { labels.push_back("a"); }, [&] { labels.push_back("a end"); });
     auto next = CoroutineTemplate::LerpCoroutine<float>(host, false, 0.25f, 0.0f, 1.0f, [&](float) { labels.push_back("b"); });
     head->Then(next);
     StepSeconds(0.25f);
@@ -358,9 +375,11 @@ TEST_F(CoroutineTemplateTest, RoutinesEndSilentlyWhenTheirOwnerStops)
         int calls = 0;
         int ends = 0;
         std::vector<CoroutineTemplate::Item> items = {
-            CoroutineTemplate::LerpCoroutine(owner, 1.0f, [&](float) { ++calls; }, [&] { ++ends; }),
+            CoroutineTemplate::LerpCoroutine(
+                owner, 1.0f, [&](float) { ++calls; }, [&] { ++ends; }),
             CoroutineTemplate::WaitAndDoCoroutine(owner, 0.5f, [&] { ++calls; }),
-            CoroutineTemplate::RepeatCoroutine(owner, 3, 0.25f, [&](int) { ++calls; }, [&] { ++ends; }),
+            CoroutineTemplate::RepeatCoroutine(
+                owner, 3, 0.25f, [&](int) { ++calls; }, [&] { ++ends; }),
         };
         Step(4);
         const int callsBefore = calls;

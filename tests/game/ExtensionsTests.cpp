@@ -69,9 +69,8 @@ TEST(Extensions, IncludesComparesAsASigned32BitMask)
         bool included;
     };
     const Case cases[] = {
-        {1 << 8, 8, true},      {1 << 8, 7, false},   {0, 0, false},         {-1, 0, true},
-        {-1, 30, true},         {-1, 31, false},      {INT32_MIN, 31, false}, {INT32_MIN | 1, 0, true},
-        {~(1 << 6), 6, false},  {~(1 << 6), 7, true},
+        {1 << 8, 8, true},      {1 << 8, 7, false},       {0, 0, false},         {-1, 0, true},        {-1, 30, true}, {-1, 31, false},
+        {INT32_MIN, 31, false}, {INT32_MIN | 1, 0, true}, {~(1 << 6), 6, false}, {~(1 << 6), 7, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Extensions::Includes(c.mask, c.layer), c.included) << "mask " << c.mask << ", layer " << c.layer;
@@ -81,7 +80,8 @@ TEST(Extensions, ShuffleIsAPermutationReproducibleFromTheSeed)
 {
     std::vector<int> original(20);
     std::iota(original.begin(), original.end(), 0);
-    auto shuffled = [&](uint64_t seed) {
+    auto shuffled = [&](uint64_t seed)
+    {
         Engine::World world{seed};
         std::vector<int> list = original;
         std::vector<int>& result = Extensions::Shuffle(list);
@@ -123,7 +123,8 @@ TEST(Extensions, WaitAllEndsWhenTheLastRoutineHasEnded)
     Engine::World world{1};
     Host* host = world.CreateGameObject("Host")->AddComponent<Host>();
     double doneAt = -1.0;
-    auto waiter = [](Engine::Component* owner, Engine::World& w, double& done) -> Engine::Routine {
+    auto waiter = [](Engine::Component* owner, Engine::World& w, double& done) -> Engine::Routine
+    {
         std::vector<Engine::Routine> routines;
         routines.push_back(Sleep(0.5f));
         routines.push_back(Sleep(0.25f));

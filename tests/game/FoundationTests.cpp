@@ -1,10 +1,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/runtime/Runtime.h"
-#include "game/core/foundation/ImprovedBehaviour.h"
+#include "engine/scene/SceneManager.h"
 #include "game/core/flow/SceneController.h"
+#include "game/core/foundation/ImprovedBehaviour.h"
 #include "game/core/foundation/SceneSingleton.h"
 #include "tests/game/GameTest.h"
 

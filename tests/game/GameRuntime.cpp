@@ -1,8 +1,8 @@
 #include "tests/game/GameRuntime.h"
 
 #include "engine/core/World.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Game.h"
 #include "game/core/save/SaveLoadSystem.h"
@@ -29,11 +29,12 @@ bool GameRuntime::Start()
 {
     std::string folder = runtime->DataFolder();
     return runtime->Start(
-        [](Engine::ComponentRegistry& registry) {
+        [](Engine::ComponentRegistry& registry)
+        {
             Game::RegisterComponents(registry);
             registry.Register<TestInstantFader>("TestInstantFader");
         },
-                          [folder](Engine::World& world) { Game::InstallServices(world, folder); }, &error);
+        [folder](Engine::World& world) { Game::InstallServices(world, folder); }, &error);
 }
 
 void GameRuntime::Step(int frames)

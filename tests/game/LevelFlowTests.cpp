@@ -6,10 +6,10 @@
 #include "game/core/flow/GameC.h"
 #include "game/core/flow/LevelsController.h"
 #include "game/core/flow/MenuUI.h"
+#include "game/core/flow/SceneController.h"
 #include "game/core/save/SLS.h"
 #include "game/core/save/SaveLoadData.h"
 #include "game/core/save/SaveLoadSystem.h"
-#include "game/core/flow/SceneController.h"
 #include "game/ui/SceneFaderContoller.h"
 #include "tests/game/GameTest.h"
 #include "tests/game/LevelProject.h"
@@ -73,12 +73,15 @@ protected:
         levels->OnLevelLoaded.Subscribe([this](int scene) { events.push_back("LevelsLoaded:" + std::to_string(scene)); });
         if (logListener != 0)
             Engine::Log::RemoveListener(logListener);
-        logListener = Engine::Log::AddListener([this](const Engine::LogEntry& entry) {
-            if (entry.Message.rfind("Analytics - ", 0) == 0 && entry.Message != "Analytics - Init")
-                events.push_back("log:" + entry.Message);
-        });
+        logListener = Engine::Log::AddListener(
+            [this](const Engine::LogEntry& entry)
+            {
+                if (entry.Message.rfind("Analytics - ", 0) == 0 && entry.Message != "Analytics - Init")
+                    events.push_back("log:" + entry.Message);
+            });
         Engine::Haptics::Backend haptics;
-        haptics.Play = [this](Engine::HapticPreset preset) {
+        haptics.Play = [this](Engine::HapticPreset preset)
+        {
             events.push_back(std::string("haptic:") + Engine::HapticPresetName(preset));
             return true;
         };
@@ -110,7 +113,7 @@ TEST_F(LevelFlowTest, LevelNumbersWrapLikeTheWorkedTable)
         int offset0;
         int offset2;
     };
-    const Row rows[] = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}, {5, 5, 5}, {6, 1, 3},
+    const Row rows[] = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4},  {5, 5, 5}, {6, 1, 3},
                         {7, 2, 4}, {8, 3, 5}, {9, 4, 3}, {10, 5, 4}, {12, 2, 3}};
     for (int offset : {0, 2})
     {
@@ -137,22 +140,19 @@ TEST_F(LevelFlowTest, FreshStartRunsTheLevelCycleInOrder)
     // The provider's event reaches the level controller first, which relays it to GameC.
     bool coveredWhileLoading = false;
     bool wiredWhenLoaded = false;
-    LevelsController::InstanceOrNull()->OnLevelLoaded.Subscribe([&](int) {
-        coveredWhileLoading = fader->BlocksInput();
-        SceneController* level = SceneController::InstanceOrNull();
-        wiredWhenLoaded = level != nullptr && level->IsWired();
-    });
+    LevelsController::InstanceOrNull()->OnLevelLoaded.Subscribe(
+        [&](int)
+        {
+            coveredWhileLoading = fader->BlocksInput();
+            SceneController* level = SceneController::InstanceOrNull();
+            wiredWhenLoaded = level != nullptr && level->IsWired();
+        });
 
     ASSERT_TRUE(WaitForLoads(run, 1));
     const std::vector<std::string> expected = {
         "InitCompleted writes=0",  // nothing is written before the deferred start-up step
-        "ShowFadeUI writes=1",
-        "log:Analytics - StartLevel:1",
-        "StartLoading:1",
-        "LoadingStart",
-        "LevelsLoaded:1",
-        "GameLoaded:1",
-        "haptic:light impact",
+        "ShowFadeUI writes=1",    "log:Analytics - StartLevel:1", "StartLoading:1", "LoadingStart", "LevelsLoaded:1",
+        "GameLoaded:1",           "haptic:light impact",
     };
     EXPECT_EQ(events, expected);
     EXPECT_TRUE(coveredWhileLoading);
@@ -199,14 +199,14 @@ TEST_F(LevelFlowTest, NextLevelAnnouncesTheNewLevelBeforeSavingAndFading)
     Engine::Ref<Engine::GameObject> oldMarker(run.World().Find(LevelProject::MarkerName(1)));
     ASSERT_TRUE(oldMarker);
 
-    auto storedLevel = [&] {
+    auto storedLevel = [&]
+    {
         nlohmann::json document = nlohmann::json::parse(run.StoredDocument());
         return document["Game"]["Level"]["Value"].get<int>();
     };
     std::vector<std::string> order;
-    SLS::Data()->Game.Level.OnValueChanged.Subscribe([&](int level) {
-        order.push_back("Level=" + std::to_string(level) + " stored=" + std::to_string(storedLevel()));
-    });
+    SLS::Data()->Game.Level.OnValueChanged.Subscribe(
+        [&](int level) { order.push_back("Level=" + std::to_string(level) + " stored=" + std::to_string(storedLevel())); });
     GameC::InstanceOrNull()->OnShowFadeUI.Subscribe([&] { order.push_back("ShowFadeUI stored=" + std::to_string(storedLevel())); });
     // The start-up write's quiet period still runs, so only NextLevel's own save can write.
     ASSERT_GT(run.Saves().Delay(), 0.0f);

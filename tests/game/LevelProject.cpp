@@ -13,7 +13,8 @@ void LevelProject::WriteTo(const TempFolder& folder) const
         sceneList += ", \"" + path + "\"";
         folder.Write(path, R"({ "objects": [
   { "name": "SceneController", "components": [ { "type": "SceneController" } ] },
-  { "name": ")" + MarkerName(level) + R"(" }
+  { "name": ")" + MarkerName(level) +
+                               R"(" }
 ] })");
     }
     folder.Write("project.json", "{ \"scenes\": [" + sceneList + "] }");

@@ -138,10 +138,12 @@ TEST_F(SaveSystemTest, SettingTheCurrentValueNeitherSavesNorRaisesTheEvent)
     // A real change outside a quiet period is written at once, then announced with the new value.
     int announced = 0;
     int writesWhenAnnounced = -1;
-    data.Game.Coins.OnValueChanged.Subscribe([&](int value) {
-        announced = value;
-        writesWhenAnnounced = run.Saves().WriteCount();
-    });
+    data.Game.Coins.OnValueChanged.Subscribe(
+        [&](int value)
+        {
+            announced = value;
+            writesWhenAnnounced = run.Saves().WriteCount();
+        });
     int writes = run.Saves().WriteCount();
     data.Game.Coins.SetValue(140);
     EXPECT_EQ(announced, 140);
@@ -211,14 +213,16 @@ TEST_F(SaveSystemTest, PartialDocumentsKeepTheDefaultsOfWhatIsMissing)
     };
     const Case cases[] = {
         {"no Settings", R"({"Game":{"Coins":{"Value":5}}})",
-         [](const SaveLoadData& d) {
+         [](const SaveLoadData& d)
+         {
              EXPECT_EQ(d.Game.Coins.Value(), 5);
              EXPECT_EQ(d.Game.Level.Value(), 1);
              EXPECT_TRUE(d.Settings.SoundEnabled.Value());
              EXPECT_TRUE(d.Settings.VibrationEnabled.Value());
          }},
         {"three extractors", R"({"UpgradeData":{"ExtractorsData":{"Extractors":[{"Capacity":{"Value":1}},{"Income":{"Value":2}},{}]}}})",
-         [](const SaveLoadData& d) {
+         [](const SaveLoadData& d)
+         {
              const auto& list = d.UpgradeData.ExtractorsData.Extractors;
              ASSERT_EQ(list.size(), 3u);
              EXPECT_EQ(list[0]->Capacity.Value(), 1);
@@ -229,13 +233,15 @@ TEST_F(SaveSystemTest, PartialDocumentsKeepTheDefaultsOfWhatIsMissing)
              EXPECT_EQ(d.Game.Coins.Value(), 100);
          }},
         {"unknown keys", R"({"Version":3,"Game":{"Coins":{"Value":7},"Gems":{"Value":9},"Level":{"Value":2,"Extra":true}},"Cheats":{}})",
-         [](const SaveLoadData& d) {
+         [](const SaveLoadData& d)
+         {
              EXPECT_EQ(d.Game.Coins.Value(), 7);
              EXPECT_EQ(d.Game.Level.Value(), 2);
          }},
         {"nulls count as missing",
          R"({"Game":{"Coins":null,"Level":{"Value":null}},"Settings":null,"UpgradeData":{"ExtractorsData":{"Extractors":null},"NetData":{"Ammo":{"Value":4}}}})",
-         [](const SaveLoadData& d) {
+         [](const SaveLoadData& d)
+         {
              EXPECT_EQ(d.Game.Coins.Value(), 100);
              EXPECT_EQ(d.Game.Level.Value(), 1);
              EXPECT_TRUE(d.Settings.SoundEnabled.Value());

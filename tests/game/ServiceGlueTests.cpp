@@ -34,7 +34,8 @@ protected:
     void RecordHaptics(GameRuntime& run)
     {
         Engine::Haptics::Backend backend;
-        backend.Play = [this](Engine::HapticPreset preset) {
+        backend.Play = [this](Engine::HapticPreset preset)
+        {
             played.push_back(preset);
             return true;
         };

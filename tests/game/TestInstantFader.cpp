@@ -7,11 +7,13 @@ void TestInstantFader::Start()
     GameC* game = GameC::Instance();
     if (game == nullptr)
         return;
-    fadeSubscription = game->OnShowFadeUI.Subscribe([this] {
-        covered = true;
-        if (GameC* live = GameC::Instance())
-            live->InvokeOnStartLevelLoading();
-    });
+    fadeSubscription = game->OnShowFadeUI.Subscribe(
+        [this]
+        {
+            covered = true;
+            if (GameC* live = GameC::Instance())
+                live->InvokeOnStartLevelLoading();
+        });
     loadedSubscription = game->OnLevelLoaded.Subscribe([this](int) { covered = false; });
 }
 

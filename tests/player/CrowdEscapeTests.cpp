@@ -56,7 +56,8 @@ TEST(CrowdEscape, EightChasersNeitherShoveTheCharacterNorHoldItBack)
         close += glm::distance(zombies[static_cast<size_t>(i)]->GetTransform().Position(), body.Position()) < 2.0f ? 1 : 0;
     EXPECT_GE(close, 5) << "the crowd gathered";
     for (int i = 0; i < 8; ++i)
-        EXPECT_GT(glm::distance(zombies[static_cast<size_t>(i)]->GetTransform().Position(), body.Position()), 0.8f) << "chasers stop at their reach";
+        EXPECT_GT(glm::distance(zombies[static_cast<size_t>(i)]->GetTransform().Position(), body.Position()), 0.8f)
+            << "chasers stop at their reach";
 
     // Full stick toward the base.
     input.SetStick({0.0f, -1.0f});

@@ -51,8 +51,11 @@ TEST(LevelOneHunt, TheCharacterCatchesGreensDragsThemHomeAndCarriesThemStacked)
     Engine::Runtime runtime(options);
     runtime.Store().SetString(SaveLoadSystem::DataKey, OneExtractorSave);
     std::string error;
-    ASSERT_TRUE(runtime.Start(&Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error)) << error;
-    auto run = [&](float seconds) {
+    ASSERT_TRUE(runtime.Start(
+        &Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
+        << error;
+    auto run = [&](float seconds)
+    {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
             runtime.Frame(1.0f / 60.0f);
     };

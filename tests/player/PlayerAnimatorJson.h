@@ -12,5 +12,7 @@ inline nlohmann::json PlayerAnimatorJson()
         parameters.push_back({{"name", name}, {"type", "trigger"}});
     parameters.push_back({{"name", "SpeedMultiplier"}, {"type", "float"}, {"default", 1.0}});
     return {{"parameters", parameters},
-            {"layers", {{{"name", "Base"}, {"states", {{{"name", "Idle"}}}}}, {{"name", "UpperBody"}, {"weight", 0.0}, {"states", {{{"name", "Hold"}}}}}}}};
+            {"layers",
+             {{{"name", "Base"}, {"states", {{{"name", "Idle"}}}}},
+              {{"name", "UpperBody"}, {"weight", 0.0}, {"states", {{{"name", "Hold"}}}}}}}};
 }

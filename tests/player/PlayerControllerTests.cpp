@@ -11,7 +11,10 @@ namespace
 
     json Border(const std::string& name, const std::string& tag, float z)
     {
-        return {{"name", name}, {"tag", tag}, {"position", {0, 0, z}}, {"components", {{{"type", "BoxCollider"}, {"size", {20, 4, 1}}, {"isTrigger", true}}}}};
+        return {{"name", name},
+                {"tag", tag},
+                {"position", {0, 0, z}},
+                {"components", {{{"type", "BoxCollider"}, {"size", {20, 4, 1}}, {"isTrigger", true}}}}};
     }
 
     class PlayerControllerTest : public ProjectFixture
@@ -47,8 +50,11 @@ namespace
                     {"children",
                      {{{"name", "Weapon"}},
                       {{"name", "Panel"},
-                       {"components", {{{"type", "Canvas"}, {"mode", 1}}, rect, {{"type", "PlayerUI"}, {"unitCanvas", {{"ref", "Panel"}}}, {"healthUI", {{"ref", "Panel"}}}},
-                                       {{"type", "HealthUI"}, {"progressBarFilled", {{"ref", "Bar"}}}, {"content", {{"ref", "Panel"}}}}}},
+                       {"components",
+                        {{{"type", "Canvas"}, {"mode", 1}},
+                         rect,
+                         {{"type", "PlayerUI"}, {"unitCanvas", {{"ref", "Panel"}}}, {"healthUI", {{"ref", "Panel"}}}},
+                         {{"type", "HealthUI"}, {"progressBarFilled", {{"ref", "Bar"}}}, {"content", {{"ref", "Panel"}}}}}},
                        {"children", {{{"name", "Bar"}, {"components", {rect, {{"type", "Image"}}}}}}}}}}}}}},
                 {{"anim/Player.controller.json", PlayerAnimatorJson()}});
             player = Object("Player");

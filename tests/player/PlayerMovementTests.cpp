@@ -16,7 +16,8 @@ namespace
 {
     using nlohmann::json;
 
-    const json SpeedUpgrade = {{"type", "PlayerSpeed"}, {"initialValue", 200.0}, {"valueStep", 100.0}, {"initialPrice", 10}, {"priceStep", 10}};
+    const json SpeedUpgrade = {
+        {"type", "PlayerSpeed"}, {"initialValue", 200.0}, {"valueStep", 100.0}, {"initialPrice", 10}, {"priceStep", 10}};
 
     class PlayerMovementTest : public ProjectFixture
     {
@@ -33,7 +34,11 @@ namespace
                    {{"name", "Player"},
                     {"components",
                      {{{"type", "BoxCollider"}},
-                      {{"type", "Rigidbody"}, {"useGravity", false}, {"freezeRotationX", true}, {"freezeRotationY", true}, {"freezeRotationZ", true}},
+                      {{"type", "Rigidbody"},
+                       {"useGravity", false},
+                       {"freezeRotationX", true},
+                       {"freezeRotationY", true},
+                       {"freezeRotationZ", true}},
                       {{"type", "Animator"}, {"controller", "anim/Player.controller.json"}},
                       {{"type", "PlayerAnimationController"}, {"unitAnimator", {{"ref", "Player"}}}, {"weaponHolder", {{"ref", "Weapon"}}}},
                       {{"type", "PlayerMovementController"},

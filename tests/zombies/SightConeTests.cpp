@@ -23,19 +23,40 @@ namespace
         void Start(bool wall)
         {
             json objects = json::array();
-            objects.push_back({{"name", "Floor"}, {"scale", {20, 1, 20}},
-                               {"components", {{{"type", "MeshRenderer"}, {"mesh", "plane"}, {"material", "unlit"}, {"color", "#000000"}}}}});
-            objects.push_back({{"name", "Eye"}, {"position", {0, 10, 0}}, {"rotation", {90, 0, 0}},
+            objects.push_back(
+                {{"name", "Floor"},
+                 {"scale", {20, 1, 20}},
+                 {"components", {{{"type", "MeshRenderer"}, {"mesh", "plane"}, {"material", "unlit"}, {"color", "#000000"}}}}});
+            objects.push_back({{"name", "Eye"},
+                               {"position", {0, 10, 0}},
+                               {"rotation", {90, 0, 0}},
                                {"components", {{{"type", "Camera"}, {"orthographic", true}, {"orthographicSize", 6}}}}});
-            objects.push_back({{"name", "Eyes"}, {"position", {0, 0.5, 0}}, {"rotation", {0, -90, 0}},
-                               {"components", {{{"type", "ConeOfSightRaycaster"}, {"SightAngle", 90}, {"MaxDistance", 5},
-                                                {"updatesPerSecond", 5}, {"interactableLayers", {"Obstacle"}}, {"ConeOfSight", {{"ref", "Cone"}}},
-                                                {"onlyWhenSeen", false}}}},
-                               {"children", {{{"name", "Cone"}, {"position", {0, -0.45, 0}}, {"scale", {1, 1, 1}},
-                                              {"components", {{{"type", "MeshRenderer"}, {"mesh", "plane"}, {"material", "transparent"},
-                                                               {"color", "#FF0000FF"}, {"castShadows", false}}}}}}}});
+            objects.push_back({{"name", "Eyes"},
+                               {"position", {0, 0.5, 0}},
+                               {"rotation", {0, -90, 0}},
+                               {"components",
+                                {{{"type", "ConeOfSightRaycaster"},
+                                  {"SightAngle", 90},
+                                  {"MaxDistance", 5},
+                                  {"updatesPerSecond", 5},
+                                  {"interactableLayers", {"Obstacle"}},
+                                  {"ConeOfSight", {{"ref", "Cone"}}},
+                                  {"onlyWhenSeen", false}}}},
+                               {"children",
+                                {{{"name", "Cone"},
+                                  {"position", {0, -0.45, 0}},
+                                  {"scale", {1, 1, 1}},
+                                  {"components",
+                                   {{{"type", "MeshRenderer"},
+                                     {"mesh", "plane"},
+                                     {"material", "transparent"},
+                                     {"color", "#FF0000FF"},
+                                     {"castShadows", false}}}}}}}});
             if (wall)
-                objects.push_back({{"name", "Wall"}, {"layer", "Obstacle"}, {"position", {1.5, 0.5, 2.5}}, {"scale", {5, 1, 1}},
+                objects.push_back({{"name", "Wall"},
+                                   {"layer", "Obstacle"},
+                                   {"position", {1.5, 0.5, 2.5}},
+                                   {"scale", {5, 1, 1}},
                                    {"components", {{{"type", "BoxCollider"}}}}});
             StartProject({{"objects", objects}});
             raycaster = Object("Eyes")->GetComponent<ConeOfSightRaycaster>();
@@ -102,7 +123,8 @@ TEST_F(SightConeTest, RaysThatMeetAWallReportTheirDistanceAndTheConeStopsThere)
     int w = 0, h = 0;
     ASSERT_TRUE(renderer.ReadPixels(pixels, w, h));
     auto* camera = Object("Eye")->GetComponent<Engine::Camera>();
-    auto red = [&](glm::vec3 point) {
+    auto red = [&](glm::vec3 point)
+    {
         glm::vec3 s = camera->WorldToScreenPoint(point, Width, Height);
         const uint8_t* p = &pixels[(static_cast<size_t>(s.y) * Width + static_cast<size_t>(s.x)) * 4];
         return p[0] > 60 && p[1] < 30;  // the cone fades with distance

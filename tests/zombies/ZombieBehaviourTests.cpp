@@ -19,10 +19,10 @@ TEST_F(ZombieBehaviourTest, SightAndGrassDecideWhetherTheZombieChases)
 {
     enum class Step
     {
-        Open,     // into sight, in the open
-        Grass,    // into grass inside the sight
-        Away,     // out of sight
-        Catch,    // the zombie is caught
+        Open,   // into sight, in the open
+        Grass,  // into grass inside the sight
+        Away,   // out of sight
+        Catch,  // the zombie is caught
     };
     struct Case
     {
@@ -41,7 +41,11 @@ TEST_F(ZombieBehaviourTest, SightAndGrassDecideWhetherTheZombieChases)
         {"back in sight after a lost trail", {Step::Open, Step::Away, Step::Open}, State::Hunting, true, false},
         {"hidden, then out of sight", {Step::Grass, Step::Away}, State::Idle, false, true},
         {"caught while chasing", {Step::Open, Step::Catch}, State::Dead, false, false},
-        {"a caught zombie ignores every later sight event", {Step::Catch, Step::Open, Step::Away, Step::Open, Step::Grass}, State::Dead, false, false},
+        {"a caught zombie ignores every later sight event",
+         {Step::Catch, Step::Open, Step::Away, Step::Open, Step::Grass},
+         State::Dead,
+         false,
+         false},
     };
     for (const Case& c : cases)
     {
@@ -54,10 +58,19 @@ TEST_F(ZombieBehaviourTest, SightAndGrassDecideWhetherTheZombieChases)
         {
             switch (step)
             {
-            case Step::Open: PlaceAt(InSight()); break;
-            case Step::Grass: IntoGrassInSight(); break;
-            case Step::Away: PlaceAt(Far()); break;
-            case Step::Catch: zombie->Kill(); Run(0.1f); break;
+            case Step::Open:
+                PlaceAt(InSight());
+                break;
+            case Step::Grass:
+                IntoGrassInSight();
+                break;
+            case Step::Away:
+                PlaceAt(Far());
+                break;
+            case Step::Catch:
+                zombie->Kill();
+                Run(0.1f);
+                break;
             }
         }
         EXPECT_EQ(StateOf(zombie), c.Expected);

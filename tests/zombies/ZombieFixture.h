@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/navigation/NavInputGeometry.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshData.h"
-#include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "game/core/flow/SceneController.h"
 #include "game/player/PlayerController.h"
@@ -40,10 +40,12 @@ protected:
 
     static json Sensor(const std::string& name, float radius, glm::vec3 center)
     {
-        return {{"name", name}, {"layer", "Ignore Raycast"},
-                {"components", {{{"type", "SphereCollider"}, {"radius", radius}, {"center", {center.x, center.y, center.z}}, {"isTrigger", true}},
-                                {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
-                                {{"type", "Trigger"}, {"interactionMask", {"Player"}}}}}};
+        return {{"name", name},
+                {"layer", "Ignore Raycast"},
+                {"components",
+                 {{{"type", "SphereCollider"}, {"radius", radius}, {"center", {center.x, center.y, center.z}}, {"isTrigger", true}},
+                  {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
+                  {{"type", "Trigger"}, {"interactionMask", {"Player"}}}}}};
     }
 
     static json Icon(const std::string& name)
@@ -54,12 +56,22 @@ protected:
     json ZombiePrefab() const
     {
         json panel = {{"name", "Panel"},
-                      {"components", {{{"type", "Canvas"}, {"mode", 1}, {"worldSize", {100, 30}}, {"worldScale", 0.01}},
-                                      {{"type", "RectTransform"}, {"sizeDelta", {100, 30}}},
-                                      {{"type", "ZombieUI"}, {"unitCanvas", Ref("Panel")}, {"levelIcon", Ref("LevelIcon")}, {"aimIcon", Ref("AimIcon")},
-                                       {"alarmIcon", Ref("AlarmIcon")}, {"questionIcon", Ref("QuestionIcon")}, {"levelText", Ref("LevelText")}}}},
-                      {"children", {Icon("LevelIcon"), Icon("AimIcon"), Icon("AlarmIcon"), Icon("QuestionIcon"),
-                                    {{"name", "LevelText"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}}}}}}}};
+                      {"components",
+                       {{{"type", "Canvas"}, {"mode", 1}, {"worldSize", {100, 30}}, {"worldScale", 0.01}},
+                        {{"type", "RectTransform"}, {"sizeDelta", {100, 30}}},
+                        {{"type", "ZombieUI"},
+                         {"unitCanvas", Ref("Panel")},
+                         {"levelIcon", Ref("LevelIcon")},
+                         {"aimIcon", Ref("AimIcon")},
+                         {"alarmIcon", Ref("AlarmIcon")},
+                         {"questionIcon", Ref("QuestionIcon")},
+                         {"levelText", Ref("LevelText")}}}},
+                      {"children",
+                       {Icon("LevelIcon"),
+                        Icon("AimIcon"),
+                        Icon("AlarmIcon"),
+                        Icon("QuestionIcon"),
+                        {{"name", "LevelText"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}}}}}}}};
         return {{"name", "Zombie"},
                 {"layer", "Zombie"},
                 {"components",
@@ -68,14 +80,28 @@ protected:
                   {{"type", "NavMeshAgent"}, {"speed", 0.0}, {"stoppingDistance", 0.3}},
                   {{"type", "UnitMovement"}, {"rotationDuration", 0.3}},
                   {{"type", "ZombieAnimationController"}},
-                  {{"type", "ZombieBehaviour"}, {"movement", Ref("Zombie")}, {"alertZone", Ref("AlertZone")}, {"sightTrigger", Ref("Sight")},
-                   {"idleSpeed", 0.0}, {"huntingSpeed", 0.0}, {"randomDelay", {100, 100}}},
+                  {{"type", "ZombieBehaviour"},
+                   {"movement", Ref("Zombie")},
+                   {"alertZone", Ref("AlertZone")},
+                   {"sightTrigger", Ref("Sight")},
+                   {"idleSpeed", 0.0},
+                   {"huntingSpeed", 0.0},
+                   {"randomDelay", {100, 100}}},
                   {{"type", "ZombieAttack"}, {"damageTrigger", Ref("Reach")}},
-                  {{"type", "Zombie"}, {"behaviour", Ref("Zombie")}, {"animationController", Ref("Zombie")}, {"zombieAttack", Ref("Zombie")},
-                   {"zombieUI", Ref("Panel")}, {"col", Ref("Zombie")}, {"mainRB", Ref("Zombie")}, {"hipRB", Ref("Hip")}}}},
+                  {{"type", "Zombie"},
+                   {"behaviour", Ref("Zombie")},
+                   {"animationController", Ref("Zombie")},
+                   {"zombieAttack", Ref("Zombie")},
+                   {"zombieUI", Ref("Panel")},
+                   {"col", Ref("Zombie")},
+                   {"mainRB", Ref("Zombie")},
+                   {"hipRB", Ref("Hip")}}}},
                 {"children",
-                 {Sensor("Sight", options.SightRadius, {0, 1, 0}), Sensor("Reach", 0.9, {0, 1, 0}), {{"name", "AlertZone"}},
-                  {{"name", "Hip"}, {"position", {0, 1, 0}}, {"components", {{{"type", "Rigidbody"}, {"isKinematic", true}}}}}, panel}}};
+                 {Sensor("Sight", options.SightRadius, {0, 1, 0}),
+                  Sensor("Reach", 0.9, {0, 1, 0}),
+                  {{"name", "AlertZone"}},
+                  {{"name", "Hip"}, {"position", {0, 1, 0}}, {"components", {{{"type", "Rigidbody"}, {"isKinematic", true}}}}},
+                  panel}}};
     }
 
     void StartLevel() { StartLevel(Options()); }
@@ -87,12 +113,15 @@ protected:
         {
             const glm::vec3& at = options.Markers[i];
             std::string name = "Spawn" + std::to_string(i);
-            markers.push_back({{"name", name}, {"position", {at.x, at.y, at.z}}, {"components", {{{"type", "MeshRenderer"}, {"mesh", "sphere"}}}}});
+            markers.push_back(
+                {{"name", name}, {"position", {at.x, at.y, at.z}}, {"components", {{{"type", "MeshRenderer"}, {"mesh", "sphere"}}}}});
             spawnRefs.push_back(Ref(name));
         }
-        json zone = {{"name", "Zone"},
-                     {"components", {{{"type", "ZoneBounds"}, {"upperCorner", Ref("Upper")}, {"bottomCorner", Ref("Bottom")}, {"spawns", spawnRefs}}}},
-                     {"children", json::array({{{"name", "Upper"}, {"position", {8, 0, 8}}}, {{"name", "Bottom"}, {"position", {-8, 0, -8}}}})}};
+        json zone = {
+            {"name", "Zone"},
+            {"components",
+             {{{"type", "ZoneBounds"}, {"upperCorner", Ref("Upper")}, {"bottomCorner", Ref("Bottom")}, {"spawns", spawnRefs}}}},
+            {"children", json::array({{{"name", "Upper"}, {"position", {8, 0, 8}}}, {{"name", "Bottom"}, {"position", {-8, 0, -8}}}})}};
         for (auto& marker : markers)
             zone["children"].push_back(marker);
         json tastes = json::array();
@@ -102,16 +131,27 @@ protected:
         json objects = json::array();
         objects.push_back({{"name", "Level"},
                            {"components",
-                            {{{"type", "SceneController"}, {"player", Ref("Player")}, {"zombieManager", Ref("Manager")}, {"tasteDataProvider", Ref("Tastes")}}}}});
+                            {{{"type", "SceneController"},
+                              {"player", Ref("Player")},
+                              {"zombieManager", Ref("Manager")},
+                              {"tasteDataProvider", Ref("Tastes")}}}}});
         objects.push_back({{"name", "Tastes"}, {"components", {{{"type", "TasteDataProvider"}, {"tastesData", tastes}}}}});
         objects.push_back({{"name", "Manager"},
                            {"components",
-                            {{{"type", "ZombieManager"}, {"zombiePrefabs", {prefab, prefab, prefab}}, {"giantZombiePrefab", prefab},
-                              {"greenZombiesAmount", options.Green}, {"blueZombiesAmount", options.Blue}, {"yellowZombiesAmount", options.Yellow},
-                              {"levelZones", {Ref("Zone"), Ref("Zone"), Ref("Zone")}}, {"giantZone", Ref("Zone")}, {"zombieContainer", Ref("Zombies")}}}}});
+                            {{{"type", "ZombieManager"},
+                              {"zombiePrefabs", {prefab, prefab, prefab}},
+                              {"giantZombiePrefab", prefab},
+                              {"greenZombiesAmount", options.Green},
+                              {"blueZombiesAmount", options.Blue},
+                              {"yellowZombiesAmount", options.Yellow},
+                              {"levelZones", {Ref("Zone"), Ref("Zone"), Ref("Zone")}},
+                              {"giantZone", Ref("Zone")},
+                              {"zombieContainer", Ref("Zombies")}}}}});
         objects.push_back({{"name", "Zombies"}});
         objects.push_back(zone);
-        objects.push_back({{"name", "Grass"}, {"layer", "Grass"}, {"position", {-20, 0.5, 0}},
+        objects.push_back({{"name", "Grass"},
+                           {"layer", "Grass"},
+                           {"position", {-20, 0.5, 0}},
                            {"components", {{{"type", "BoxCollider"}, {"size", {2, 1, 2}}, {"isTrigger", true}}}}});
         objects.push_back({{"name", "Respawn"}, {"position", {0, 0, -25}}});
         json sensor = {{"name", "GrassSensor"},
@@ -124,15 +164,23 @@ protected:
         json playerComponents = json::array();
         playerComponents.push_back({{"type", "CapsuleCollider"}, {"center", {0, 1, 0}}, {"radius", 0.4}, {"height", 2}});
         playerComponents.push_back({{"type", "Rigidbody"}, {"isKinematic", true}});
-        playerComponents.push_back({{"type", "PlayerHealthController"}, {"respawnPoint", Ref("Respawn")}, {"immortalDuration", 0.1}, {"maxHealth", 5}});
+        playerComponents.push_back(
+            {{"type", "PlayerHealthController"}, {"respawnPoint", Ref("Respawn")}, {"immortalDuration", 0.1}, {"maxHealth", 5}});
         playerComponents.push_back({{"type", "StealthController"}, {"grassTrigger", Ref("GrassSensor")}});
-        playerComponents.push_back({{"type", "PlayerController"}, {"healthController", Ref("Player")}, {"stealthController", Ref("Player")}});
-        objects.push_back({{"name", "Player"}, {"layer", "Player"}, {"position", {25, 0, 25}}, {"components", playerComponents},
+        playerComponents.push_back(
+            {{"type", "PlayerController"}, {"healthController", Ref("Player")}, {"stealthController", Ref("Player")}});
+        objects.push_back({{"name", "Player"},
+                           {"layer", "Player"},
+                           {"position", {25, 0, 25}},
+                           {"components", playerComponents},
                            {"children", json::array({sensor})}});
         if (options.CameraOnFirstMarker && !options.Markers.empty())
         {
             const glm::vec3& at = options.Markers.front();
-            objects.push_back({{"name", "Eye"}, {"position", {at.x, at.y + 8, at.z - 8}}, {"rotation", {45, 0, 0}}, {"tag", "MainCamera"},
+            objects.push_back({{"name", "Eye"},
+                               {"position", {at.x, at.y + 8, at.z - 8}},
+                               {"rotation", {45, 0, 0}},
+                               {"tag", "MainCamera"},
                                {"components", {{{"type", "Camera"}, {"fieldOfView", 30}}}}});
         }
         StartProject({{"objects", objects}}, {{prefab, ZombiePrefab()}});

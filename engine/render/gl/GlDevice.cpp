@@ -120,12 +120,18 @@ void main()
         {
             switch (code)
             {
-            case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
-            case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
-            case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
-            case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
-            case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
-            default: return "GL error";
+            case GL_INVALID_ENUM:
+                return "GL_INVALID_ENUM";
+            case GL_INVALID_VALUE:
+                return "GL_INVALID_VALUE";
+            case GL_INVALID_OPERATION:
+                return "GL_INVALID_OPERATION";
+            case GL_INVALID_FRAMEBUFFER_OPERATION:
+                return "GL_INVALID_FRAMEBUFFER_OPERATION";
+            case GL_OUT_OF_MEMORY:
+                return "GL_OUT_OF_MEMORY";
+            default:
+                return "GL error";
             }
         }
 
@@ -254,7 +260,8 @@ void main()
     {
         const GLubyte* name = glGetString(GL_RENDERER);
         const GLubyte* version = glGetString(GL_VERSION);
-        return std::string(name ? reinterpret_cast<const char*>(name) : "?") + " / " + (version ? reinterpret_cast<const char*>(version) : "?");
+        return std::string(name ? reinterpret_cast<const char*>(name) : "?") + " / " +
+               (version ? reinterpret_cast<const char*>(version) : "?");
     }
 
     bool GlDevice::IsEs() const { return state->es; }
@@ -373,7 +380,8 @@ void main()
         }
         else
         {
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);  // orphan: no stall on the last frame
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr,
+                         GL_STREAM_DRAW);  // orphan: no stall on the last frame
         }
         if (bytes > 0)
             glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
@@ -434,9 +442,11 @@ void main()
             {
                 // A float[N] or vec4[N/4] uniform; the latter fits ES 3.0's uniform limits.
                 if (u->Type == GL_FLOAT)
-                    glUniform1fv(u->Location, static_cast<GLsizei>(std::min<size_t>(p.Value.size(), static_cast<size_t>(u->Size))), p.Value.data());
+                    glUniform1fv(u->Location, static_cast<GLsizei>(std::min<size_t>(p.Value.size(), static_cast<size_t>(u->Size))),
+                                 p.Value.data());
                 else if (u->Type == GL_FLOAT_VEC4)
-                    glUniform4fv(u->Location, static_cast<GLsizei>(std::min<size_t>(p.Value.size() / 4, static_cast<size_t>(u->Size))), p.Value.data());
+                    glUniform4fv(u->Location, static_cast<GLsizei>(std::min<size_t>(p.Value.size() / 4, static_cast<size_t>(u->Size))),
+                                 p.Value.data());
             }
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, TextureOf(material.MainTexture() ? *material.MainTexture() : *white));
@@ -537,7 +547,8 @@ void main()
                 if (mesh == nullptr)
                     continue;
                 mesh->BindInstances(instanceBuffer, batch.FirstInstance);
-                glDrawElementsInstanced(GL_TRIANGLES, mesh->IndexCount(), GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.InstanceCount));
+                glDrawElementsInstanced(GL_TRIANGLES, mesh->IndexCount(), GL_UNSIGNED_INT, nullptr,
+                                        static_cast<GLsizei>(batch.InstanceCount));
             }
         }
         glDisable(GL_POLYGON_OFFSET_FILL);

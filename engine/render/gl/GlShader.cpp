@@ -49,9 +49,11 @@ namespace Engine
     {
         std::string stageError;
         std::string defines = variant.Defines();
-        GLuint vertex = CompileStage(GL_VERTEX_SHADER, Header(es, false) + defines + Shader::Prelude() + shader.VertexSource(), &stageError);
-        GLuint fragment =
-            vertex != 0 ? CompileStage(GL_FRAGMENT_SHADER, Header(es, true) + defines + Shader::Prelude() + shader.FragmentSource(), &stageError) : 0;
+        GLuint vertex =
+            CompileStage(GL_VERTEX_SHADER, Header(es, false) + defines + Shader::Prelude() + shader.VertexSource(), &stageError);
+        GLuint fragment = vertex != 0 ? CompileStage(GL_FRAGMENT_SHADER,
+                                                     Header(es, true) + defines + Shader::Prelude() + shader.FragmentSource(), &stageError)
+                                      : 0;
         if (vertex == 0 || fragment == 0)
         {
             if (vertex != 0)

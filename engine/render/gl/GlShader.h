@@ -6,8 +6,8 @@
 #include <epoxy/gl.h>
 
 #include <array>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>

@@ -154,7 +154,8 @@ void main()
         if (overlay.Sprites != nullptr && overlay.SpritesVersion != spritesVersion)
         {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, overlay.SpritesWidth, overlay.SpritesHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, overlay.Sprites);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, overlay.SpritesWidth, overlay.SpritesHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         overlay.Sprites);
             spritesVersion = overlay.SpritesVersion;
         }
         glActiveTexture(GL_TEXTURE1);

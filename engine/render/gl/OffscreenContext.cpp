@@ -24,7 +24,8 @@ namespace Engine
             const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
             if (surfaceless)
             {
-                if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless") || !HasExtension(clientExtensions, "EGL_EXT_platform_base"))
+                if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless") ||
+                    !HasExtension(clientExtensions, "EGL_EXT_platform_base"))
                     return EGL_NO_DISPLAY;
                 return eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
             }
@@ -50,8 +51,17 @@ namespace Engine
                 reasons += std::string(reasons.empty() ? "" : "; ") + which + ": cannot initialise";
                 continue;
             }
-            const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_RED_SIZE, 8,
-                                               EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+            const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                               EGL_PBUFFER_BIT,
+                                               EGL_RENDERABLE_TYPE,
+                                               EGL_OPENGL_BIT,
+                                               EGL_RED_SIZE,
+                                               8,
+                                               EGL_GREEN_SIZE,
+                                               8,
+                                               EGL_BLUE_SIZE,
+                                               8,
+                                               EGL_NONE};
             EGLConfig config = nullptr;
             EGLint count = 0;
             if (!eglBindAPI(EGL_OPENGL_API) || !eglChooseConfig(display, configAttributes, &config, 1, &count) || count == 0)
@@ -60,8 +70,9 @@ namespace Engine
                 eglTerminate(display);
                 continue;
             }
-            const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                                EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+            const EGLint contextAttributes[] = {
+                EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
             EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
             if (context == EGL_NO_CONTEXT)
             {

@@ -16,10 +16,7 @@ namespace Engine
         bool Grade = false;    // post pass: colour grading and vignette
 
         static constexpr size_t Count = 32;
-        size_t Key() const
-        {
-            return (Shadows ? 1u : 0u) | (static_cast<size_t>(Fog & 3) << 1) | (MainTex ? 8u : 0u) | (Grade ? 16u : 0u);
-        }
+        size_t Key() const { return (Shadows ? 1u : 0u) | (static_cast<size_t>(Fog & 3) << 1) | (MainTex ? 8u : 0u) | (Grade ? 16u : 0u); }
         std::string Defines() const;
     };
 }

@@ -1,8 +1,8 @@
 #include "game/core/flow/GameC.h"
 
 #include "engine/core/World.h"
-#include "game/core/foundation/CoroutineTemplate.h"
 #include "game/core/flow/LevelsController.h"
+#include "game/core/foundation/CoroutineTemplate.h"
 #include "game/core/save/SLS.h"
 #include "game/core/save/SaveLoadData.h"
 #include "game/services/AnalyticsHelper.h"
@@ -17,10 +17,7 @@ void GameC::Start()
     CoroutineTemplate::DoAfterNextFrameCoroutine(this, [this] { DeferredStart(); });
 }
 
-void GameC::OnDestroy()
-{
-    levelLoadedSubscription.Release();
-}
+void GameC::OnDestroy() { levelLoadedSubscription.Release(); }
 
 void GameC::DeferredStart()
 {

@@ -7,8 +7,8 @@
 #include "game/production/ExtractorsController.h"
 #include "game/trade/CustomerManager.h"
 #include "game/trade/SellController.h"
-#include "game/upgrades/unlocks/GateController.h"
 #include "game/upgrades/shops/WeaponUpgradeController.h"
+#include "game/upgrades/unlocks/GateController.h"
 #include "game/workers/HunterAssistantManager.h"
 #include "game/workers/SellerAssistantManager.h"
 #include "game/zombies/TasteDataProvider.h"
@@ -29,15 +29,9 @@ void SceneController::Reflect(Engine::TypeBuilder<SceneController>& type)
         .Field("cameraController", &SceneController::cameraController);
 }
 
-IPlayerUnit* SceneController::PlayerUnit() const
-{
-    return player.Get();
-}
+IPlayerUnit* SceneController::PlayerUnit() const { return player.Get(); }
 
-IExtractorsLevel* SceneController::ExtractorsLevel() const
-{
-    return extractorsController.Get();
-}
+IExtractorsLevel* SceneController::ExtractorsLevel() const { return extractorsController.Get(); }
 
 void SceneController::Start()
 {

@@ -13,7 +13,4 @@ namespace
     }
 }
 
-void AutoDestroy::OnEnable()
-{
-    StartRoutine(DestroyLater(&GetGameObject(), sec));
-}
+void AutoDestroy::OnEnable() { StartRoutine(DestroyLater(&GetGameObject(), sec)); }

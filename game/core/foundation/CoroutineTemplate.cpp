@@ -59,7 +59,8 @@ CoroutineTemplate::Settings::Settings(bool invokeOnce, float delaySeconds, bool 
 Engine::Routine CoroutineTemplate::ProgressRoutine(float time, std::function<void(float)> action, Action endAction, Settings settings)
 {
     const Engine::AnimationCurve& curve = settings.curve;
-    auto act = [&](float fraction) {
+    auto act = [&](float fraction)
+    {
         if (action)
             action(curve.Evaluate(fraction));
     };
@@ -107,22 +108,30 @@ glm::vec3 CoroutineTemplate::ApplyAxis(glm::vec3 current, glm::vec3 value, Axis 
 {
     switch (axis)
     {
-    case Axis::X: return {value.x, current.y, current.z};
-    case Axis::Y: return {current.x, value.y, current.z};
-    case Axis::Z: return {current.x, current.y, value.z};
-    case Axis::XY: return {value.x, value.y, current.z};
-    case Axis::XZ: return {value.x, current.y, value.z};
-    case Axis::YZ: return {current.x, value.y, value.z};
-    case Axis::ALL: return value;
+    case Axis::X:
+        return {value.x, current.y, current.z};
+    case Axis::Y:
+        return {current.x, value.y, current.z};
+    case Axis::Z:
+        return {current.x, current.y, value.z};
+    case Axis::XY:
+        return {value.x, value.y, current.z};
+    case Axis::XZ:
+        return {value.x, current.y, value.z};
+    case Axis::YZ:
+        return {current.x, value.y, value.z};
+    case Axis::ALL:
+        return value;
     }
     return value;
 }
 
-CoroutineTemplate::Item CoroutineTemplate::Run(Engine::Component* owner, float time, std::function<void(float)> action,
-                                               Action endAction, const std::optional<Settings>& settings)
+CoroutineTemplate::Item CoroutineTemplate::Run(Engine::Component* owner, float time, std::function<void(float)> action, Action endAction,
+                                               const std::optional<Settings>& settings)
 {
     Settings used = settings ? *settings : Settings();
-    return std::make_shared<CoroutineItem>(owner, [time, action, endAction, used] { return ProgressRoutine(time, action, endAction, used); }, true);
+    return std::make_shared<CoroutineItem>(
+        owner, [time, action, endAction, used] { return ProgressRoutine(time, action, endAction, used); }, true);
 }
 
 CoroutineTemplate::ChainItem CoroutineTemplate::RunChain(Engine::Component* owner, bool chainHead, float time,
@@ -130,23 +139,26 @@ CoroutineTemplate::ChainItem CoroutineTemplate::RunChain(Engine::Component* owne
                                                          std::optional<Settings> settings)
 {
     Settings used = settings ? *settings : Settings();
-    return CoroutineChainItem::Create(owner, [time, action, endAction, used] { return ProgressRoutine(time, action, endAction, used); },
-                                      chainHead);
+    return CoroutineChainItem::Create(
+        owner, [time, action, endAction, used] { return ProgressRoutine(time, action, endAction, used); }, chainHead);
 }
 
 CoroutineTemplate::Item CoroutineTemplate::WaitAndDoCoroutine(Engine::Component* owner, float time, Action action)
 {
-    return std::make_shared<CoroutineItem>(owner, [time, action] { return WaitAndDo(time, action); }, true);
+    return std::make_shared<CoroutineItem>(
+        owner, [time, action] { return WaitAndDo(time, action); }, true);
 }
 
 CoroutineTemplate::Item CoroutineTemplate::WaitAndDoCoroutineUnscaled(Engine::Component* owner, float time, Action action)
 {
-    return std::make_shared<CoroutineItem>(owner, [time, action] { return WaitAndDoUnscaled(time, action); }, true);
+    return std::make_shared<CoroutineItem>(
+        owner, [time, action] { return WaitAndDoUnscaled(time, action); }, true);
 }
 
 CoroutineTemplate::Item CoroutineTemplate::DoAfterNextFrameCoroutine(Engine::Component* owner, Action action)
 {
-    return std::make_shared<CoroutineItem>(owner, [action] { return AfterNextFrame(action); }, true);
+    return std::make_shared<CoroutineItem>(
+        owner, [action] { return AfterNextFrame(action); }, true);
 }
 
 CoroutineTemplate::Item CoroutineTemplate::RepeatCoroutine(Engine::Component* owner, int repetitions, float interval,
@@ -158,7 +170,8 @@ CoroutineTemplate::Item CoroutineTemplate::RepeatCoroutine(Engine::Component* ow
 
 CoroutineTemplate::Item CoroutineTemplate::RepeatCoroutine(Engine::Component* owner, float interval, std::function<void(int)> action)
 {
-    return std::make_shared<CoroutineItem>(owner, [=] { return RepeatEndless(interval, action); }, true);
+    return std::make_shared<CoroutineItem>(
+        owner, [=] { return RepeatEndless(interval, action); }, true);
 }
 
 CoroutineTemplate::Item CoroutineTemplate::LerpCoroutine(Engine::Component* owner, float time, std::function<void(float)> action,
@@ -176,7 +189,8 @@ namespace
         // The start is read now, when the helper is called (for chains: when the chain is built).
         glm::vec3 from = transform->LocalScale();
         Engine::Ref<Engine::GameObject> object(&transform->GetGameObject());
-        return [object, from, target, axis](float p) {
+        return [object, from, target, axis](float p)
+        {
             if (Engine::GameObject* live = object.Get())
             {
                 Engine::Transform& t = live->GetTransform();

@@ -66,15 +66,14 @@ public:
 
     // Unclamped interpolation from -> to over the curve's progress (float, vec2, vec3, colour).
     template <class T>
-    static Item LerpCoroutine(Engine::Component* owner, float time, T from, T to, std::function<void(T)> action,
-                              Action endAction = nullptr, std::optional<Settings> settings = std::nullopt)
+    static Item LerpCoroutine(Engine::Component* owner, float time, T from, T to, std::function<void(T)> action, Action endAction = nullptr,
+                              std::optional<Settings> settings = std::nullopt)
     {
         return Run(owner, time, Interpolate<T>(from, to, std::move(action)), std::move(endAction), settings);
     }
     template <class T>
-    static ChainItem LerpCoroutine(Engine::Component* owner, bool chainHead, float time, T from, T to,
-                                   std::function<void(T)> action, Action endAction = nullptr,
-                                   std::optional<Settings> settings = std::nullopt)
+    static ChainItem LerpCoroutine(Engine::Component* owner, bool chainHead, float time, T from, T to, std::function<void(T)> action,
+                                   Action endAction = nullptr, std::optional<Settings> settings = std::nullopt)
     {
         return RunChain(owner, chainHead, time, Interpolate<T>(from, to, std::move(action)), std::move(endAction), settings);
     }
@@ -95,10 +94,14 @@ public:
         Engine::Color to = from;
         to.a = alpha;
         Engine::Ref<Graphic> target(graphic);
-        return Run(owner, time, [target, from, to](float p) {
-            if (Graphic* live = target.Get())
-                live->SetColor(Mix(from, to, p));
-        }, std::move(endAction), settings);
+        return Run(
+            owner, time,
+            [target, from, to](float p)
+            {
+                if (Graphic* live = target.Get())
+                    live->SetColor(Mix(from, to, p));
+            },
+            std::move(endAction), settings);
     }
 
     // The progress routine shared by every lerp-style helper.
@@ -110,8 +113,8 @@ public:
 private:
     static Item Run(Engine::Component* owner, float time, std::function<void(float)> action, Action endAction,
                     const std::optional<Settings>& settings);
-    static ChainItem RunChain(Engine::Component* owner, bool chainHead, float time, std::function<void(float)> action,
-                              Action endAction, std::optional<Settings> settings);
+    static ChainItem RunChain(Engine::Component* owner, bool chainHead, float time, std::function<void(float)> action, Action endAction,
+                              std::optional<Settings> settings);
 
     static float Mix(float a, float b, float p) { return a + (b - a) * p; }
     static glm::vec2 Mix(glm::vec2 a, glm::vec2 b, float p) { return a + (b - a) * p; }

@@ -15,10 +15,7 @@ namespace
     }
 }
 
-Engine::Random& Extensions::Rng()
-{
-    return Engine::World::Current()->GetRandom();
-}
+Engine::Random& Extensions::Rng() { return Engine::World::Current()->GetRandom(); }
 
 bool Extensions::RandomBool(float probability)
 {

@@ -10,10 +10,12 @@ void SwipeSystem::OnEnable()
     if (input == nullptr)
         return;
     touchSubscription = Engine::Subscription(input->OnTouch, [this] { startTouchPosition = glm::vec3(CurrentPointer(), 0.0f); });
-    releaseSubscription = Engine::Subscription(input->OnRelease, [this] {
-        endTouchPosition = glm::vec3(CurrentPointer(), 0.0f);
-        Detect(glm::vec2(startTouchPosition), glm::vec2(endTouchPosition));
-    });
+    releaseSubscription = Engine::Subscription(input->OnRelease,
+                                               [this]
+                                               {
+                                                   endTouchPosition = glm::vec3(CurrentPointer(), 0.0f);
+                                                   Detect(glm::vec2(startTouchPosition), glm::vec2(endTouchPosition));
+                                               });
 }
 
 void SwipeSystem::OnDisable()
@@ -41,10 +43,14 @@ SwipeDirection SwipeSystem::FindSwipeDirection(glm::vec2 swipe)
         SwipeDirection Direction;
     };
     using D = GetCardinalDirections;
-    const Candidate order[] = {{D::Up, SwipeDirection::Up},           {D::Down, SwipeDirection::Down},
-                               {D::Left, SwipeDirection::Left},       {D::Right, SwipeDirection::Right},
-                               {D::UpRight, SwipeDirection::UpRight}, {D::UpLeft, SwipeDirection::UpLeft},
-                               {D::DownLeft, SwipeDirection::DownLeft}, {D::DownRight, SwipeDirection::DownRight}};
+    const Candidate order[] = {{D::Up, SwipeDirection::Up},
+                               {D::Down, SwipeDirection::Down},
+                               {D::Left, SwipeDirection::Left},
+                               {D::Right, SwipeDirection::Right},
+                               {D::UpRight, SwipeDirection::UpRight},
+                               {D::UpLeft, SwipeDirection::UpLeft},
+                               {D::DownLeft, SwipeDirection::DownLeft},
+                               {D::DownRight, SwipeDirection::DownRight}};
     for (const Candidate& candidate : order)
         if (glm::dot(v, candidate.Vector) > threshold)
             return candidate.Direction;

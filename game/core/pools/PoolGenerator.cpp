@@ -50,10 +50,7 @@ void PoolGenerator::Start()
         levelSubscription = Engine::Subscription(game->OnLevelStartLoading, [this](int) { ReturnAll(); });
 }
 
-void PoolGenerator::OnDestroy()
-{
-    levelSubscription.Release();
-}
+void PoolGenerator::OnDestroy() { levelSubscription.Release(); }
 
 void PoolGenerator::ReturnAll()
 {

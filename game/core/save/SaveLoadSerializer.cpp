@@ -132,10 +132,10 @@ std::string SaveLoadSerializer::Serialize(const SaveLoadData& data)
         extractors.push_back(Ordered{{"Capacity", Leaf(entry->Capacity)}, {"Income", Leaf(entry->Income)}});
     upgradeJson["ExtractorsData"] = Ordered{{"Extractors", extractors}};
     upgradeJson["CollectorData"] = Ordered{{"Capacity", Leaf(upgrades.CollectorData.Capacity)}};
-    upgradeJson["HarpoonData"] = Ordered{{"RopesAmount", Leaf(upgrades.HarpoonData.RopesAmount)}, {"Range", Leaf(upgrades.HarpoonData.Range)}};
-    upgradeJson["NetData"] = Ordered{{"Width", Leaf(upgrades.NetData.Width)},
-                                     {"Range", Leaf(upgrades.NetData.Range)},
-                                     {"Ammo", Leaf(upgrades.NetData.Ammo)}};
+    upgradeJson["HarpoonData"] =
+        Ordered{{"RopesAmount", Leaf(upgrades.HarpoonData.RopesAmount)}, {"Range", Leaf(upgrades.HarpoonData.Range)}};
+    upgradeJson["NetData"] =
+        Ordered{{"Width", Leaf(upgrades.NetData.Width)}, {"Range", Leaf(upgrades.NetData.Range)}, {"Ammo", Leaf(upgrades.NetData.Ammo)}};
     root["UpgradeData"] = upgradeJson;
     return root.dump();
 }
@@ -154,7 +154,8 @@ bool SaveLoadSerializer::Deserialize(const std::string& text, SaveLoadData& data
         return false;
     }
     Reader reader;
-    auto done = [&](bool ok) {
+    auto done = [&](bool ok)
+    {
         if (!ok)
             error = reader.Error;
         return ok;
@@ -194,16 +195,14 @@ bool SaveLoadSerializer::Deserialize(const std::string& text, SaveLoadData& data
     if (!reader.Read(*upgrades, "CurrentExtractorPrice", at, u.CurrentExtractorPrice) ||
         !reader.Read(*upgrades, "CurrentHunterPrice", at, u.CurrentHunterPrice) ||
         !reader.Read(*upgrades, "CurrentAssistentPrice", at, u.CurrentAssistentPrice) ||
-        !reader.Read(*upgrades, "UnlockedHunters", at, u.UnlockedHunters) ||
-        !reader.Read(*upgrades, "UnlockeSalers", at, u.UnlockeSalers))
+        !reader.Read(*upgrades, "UnlockedHunters", at, u.UnlockedHunters) || !reader.Read(*upgrades, "UnlockeSalers", at, u.UnlockeSalers))
         return done(false);
 
     const Json* record = nullptr;
     if (!reader.Record(*upgrades, "PlayerData", at + ".PlayerData", record))
         return done(false);
-    if (record != nullptr &&
-        (!reader.Read(*record, "PlayerSpeedLvl", at + ".PlayerData", u.PlayerData.PlayerSpeedLvl) ||
-         !reader.Read(*record, "PlayerStrengthLvl", at + ".PlayerData", u.PlayerData.PlayerStrengthLvl)))
+    if (record != nullptr && (!reader.Read(*record, "PlayerSpeedLvl", at + ".PlayerData", u.PlayerData.PlayerSpeedLvl) ||
+                              !reader.Read(*record, "PlayerStrengthLvl", at + ".PlayerData", u.PlayerData.PlayerStrengthLvl)))
         return done(false);
 
     if (!reader.Record(*upgrades, "ExtractorsData", at + ".ExtractorsData", record))

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/scene/ComponentRegistry.h"
-#include "game/core/save/SaveLoadData.h"
 #include "game/core/foundation/SceneSingleton.h"
+#include "game/core/save/SaveLoadData.h"
 
 #include <memory>
 #include <string>

@@ -29,7 +29,8 @@ void ProgressUI::SetProgress(float progress, float duration, Engine::Ease fillEa
         return;
     Engine::Ref<Engine::Image> target(bar);
     auto tween = Engine::Tweens::To([target] { return target ? target->GetFillAmount() : 0.0f; },
-                                    [target](float value) {
+                                    [target](float value)
+                                    {
                                         if (auto* live = target.Get())
                                             live->SetFillAmount(value);
                                     },

@@ -18,10 +18,14 @@ inline const char* TasteName(Taste taste)
 {
     switch (taste)
     {
-    case Taste::Blue: return "Blue";
-    case Taste::Yellow: return "Yellow";
-    case Taste::Green: return "Green";
-    case Taste::Giant: return "Giant";
+    case Taste::Blue:
+        return "Blue";
+    case Taste::Yellow:
+        return "Yellow";
+    case Taste::Green:
+        return "Green";
+    case Taste::Giant:
+        return "Giant";
     }
     return "?";
 }

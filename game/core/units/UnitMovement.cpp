@@ -34,7 +34,8 @@ Engine::Routine UnitMovement::GoToPoint(glm::vec3 target, std::optional<glm::vec
 
 void UnitMovement::GoToPoint(glm::vec3 target, std::optional<glm::vec3> facingDirection, std::function<void()> callback)
 {
-    auto run = [](UnitMovement* self, glm::vec3 point, std::optional<glm::vec3> facing, std::function<void()> done) -> Engine::Routine {
+    auto run = [](UnitMovement* self, glm::vec3 point, std::optional<glm::vec3> facing, std::function<void()> done) -> Engine::Routine
+    {
         co_await self->GoToPoint(point, facing);
         if (done)
             done();
@@ -57,10 +58,12 @@ Engine::Routine UnitMovement::FaceDirection(glm::vec3 direction)
     auto turn = Engine::Tweens::Rotate(GetTransform(), look, rotationDuration);
     turn->SetEase(rotationEase);
     Engine::Ref<Engine::NavMeshAgent> released(walker);
-    turn->OnComplete([released] {
-        if (auto* live = released.Get())
-            live->SetIsStopped(false);
-    });
+    turn->OnComplete(
+        [released]
+        {
+            if (auto* live = released.Get())
+                live->SetIsStopped(false);
+        });
     co_await turn->WaitForCompletion();
 }
 
@@ -70,10 +73,11 @@ Engine::Routine UnitMovement::CheckDestination(glm::vec3 destination)
     float threshold = (walker != nullptr ? walker->StoppingDistance() : 0.0f) * deltaCritical;
     float limit = threshold * threshold;
     Engine::Transform* transform = &GetTransform();
-    co_await Engine::WaitUntil{[transform, destination, limit] {
-        glm::vec3 offset = destination - transform->Position();
-        return glm::dot(offset, offset) < limit;
-    }};
+    co_await Engine::WaitUntil{[transform, destination, limit]
+                               {
+                                   glm::vec3 offset = destination - transform->Position();
+                                   return glm::dot(offset, offset) < limit;
+                               }};
 }
 
 void UnitMovement::StopMovement()

@@ -46,10 +46,12 @@ void UnitUI::PopOut(Engine::GameObject& target) const
     auto shrink = Engine::Tweens::Scale(target.GetTransform(), 0.0f, showHideDuration);
     shrink->SetEase(hideCurve);
     Engine::Ref<Engine::GameObject> held(&target);
-    shrink->OnComplete([held] {
-        if (Engine::GameObject* live = held.Get())
-            live->SetActive(false);
-    });
+    shrink->OnComplete(
+        [held]
+        {
+            if (Engine::GameObject* live = held.Get())
+                live->SetActive(false);
+        });
 }
 
 void UnitUI::HideNow(Engine::GameObject& target)
@@ -65,14 +67,16 @@ void UnitUI::Show()
     if (canvas == nullptr)
         return;
     Engine::Ref<UnitUI> self(this);
-    PopIn(*canvas)->OnComplete([self] {
-        if (UnitUI* live = self.Get())
-            for (const auto& holder : live->idleAnimators)
-                if (Engine::GameObject* object = holder.Get())
-                    for (Engine::Component* component : object->GetComponents<Engine::Component>())
-                        if (auto* idle = dynamic_cast<IIdleMotion*>(component))
-                            idle->PlayIdle();
-    });
+    PopIn(*canvas)->OnComplete(
+        [self]
+        {
+            if (UnitUI* live = self.Get())
+                for (const auto& holder : live->idleAnimators)
+                    if (Engine::GameObject* object = holder.Get())
+                        for (Engine::Component* component : object->GetComponents<Engine::Component>())
+                            if (auto* idle = dynamic_cast<IIdleMotion*>(component))
+                                idle->PlayIdle();
+        });
 }
 
 void UnitUI::Hide()

@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-
 // Base of every floating world-space panel over a unit: it keeps facing the camera and pops in
 // and out; its idle motions start once it has popped in.
 class UnitUI : public Engine::Component

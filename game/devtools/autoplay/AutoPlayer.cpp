@@ -27,9 +27,9 @@
 #include "game/upgrades/shops/panel/Tab.h"
 #include "game/upgrades/unlocks/ExtractorUnlocker.h"
 #include "game/upgrades/unlocks/GateController.h"
-#include "game/zombies/Zombie.h"
 #include "game/workers/AssistantHireManager.h"
 #include "game/workers/HunterAssistantManager.h"
+#include "game/zombies/Zombie.h"
 #include "game/zombies/ZombieManager.h"
 
 #include <algorithm>
@@ -93,16 +93,26 @@ const char* AutoPlayer::TaskName(Task task)
 {
     switch (task)
     {
-    case Task::Wait: return "wait";
-    case Task::PayExtractor: return "pay extractor";
-    case Task::Hire: return "hire";
-    case Task::Upgrade: return "upgrade";
-    case Task::DropZombies: return "drop zombies";
-    case Task::PickUpBottles: return "pick up bottles";
-    case Task::Deliver: return "deliver";
-    case Task::CollectMoney: return "collect money";
-    case Task::Hunt: return "hunt";
-    case Task::GoHome: return "go home";
+    case Task::Wait:
+        return "wait";
+    case Task::PayExtractor:
+        return "pay extractor";
+    case Task::Hire:
+        return "hire";
+    case Task::Upgrade:
+        return "upgrade";
+    case Task::DropZombies:
+        return "drop zombies";
+    case Task::PickUpBottles:
+        return "pick up bottles";
+    case Task::Deliver:
+        return "deliver";
+    case Task::CollectMoney:
+        return "collect money";
+    case Task::Hunt:
+        return "hunt";
+    case Task::GoHome:
+        return "go home";
     }
     return "?";
 }
@@ -236,7 +246,7 @@ Engine::GameObject* AutoPlayer::AffordableHirePad() const
             continue;
         // What is left to pay reads on the pad; nothing stored yet means the full price.
         int stored = dynamic_cast<HunterAssistantManager*>(hire) != nullptr ? data->UpgradeData.CurrentHunterPrice.Value()
-                                                                             : data->UpgradeData.CurrentAssistentPrice.Value();
+                                                                            : data->UpgradeData.CurrentAssistentPrice.Value();
         int remaining = stored > 0 ? stored : hire->FullPrice();
         if (remaining > 0 && data->Game.Coins.Value() >= remaining)
             return &pad->GetGameObject();
@@ -272,7 +282,8 @@ Engine::GameObject* AutoPlayer::PickUpPad(Extractor& extractor) const
 AutoPlayer::UpgradeChoice AutoPlayer::CheapestUpgrade() const
 {
     UpgradeChoice best;
-    auto consider = [&](const UpgradableProperty& property, Engine::GameObject* pad) {
+    auto consider = [&](const UpgradableProperty& property, Engine::GameObject* pad)
+    {
         if (pad == nullptr || Cooling(pad) || Maxed(property))
             return;
         int price = property.GetPrice();
@@ -361,7 +372,8 @@ void AutoPlayer::Begin(Task next)
         SceneController* sc = scene.Get();
         PlayerController* player = sc != nullptr ? sc->Player() : nullptr;
         glm::vec3 p = player != nullptr ? player->GetTransform().Position() : glm::vec3(0.0f);
-        std::fprintf(stderr, "[autoplay %.1f] %s -> %s at (%.1f, %.1f) coins %d\n", Now(), TaskName(task), TaskName(next), p.x, p.z, Coins());
+        std::fprintf(stderr, "[autoplay %.1f] %s -> %s at (%.1f, %.1f) coins %d\n", Now(), TaskName(task), TaskName(next), p.x, p.z,
+                     Coins());
     }
     task = next;
     taskStarted = Now();
@@ -378,8 +390,12 @@ void AutoPlayer::Begin(Task next)
     SceneController* sc = scene.Get();
     switch (task)
     {
-    case Task::PayExtractor: taskPad = Engine::Ref<Engine::GameObject>(PayPad()); break;
-    case Task::Hire: taskPad = Engine::Ref<Engine::GameObject>(AffordableHirePad()); break;
+    case Task::PayExtractor:
+        taskPad = Engine::Ref<Engine::GameObject>(PayPad());
+        break;
+    case Task::Hire:
+        taskPad = Engine::Ref<Engine::GameObject>(AffordableHirePad());
+        break;
     case Task::Upgrade:
     {
         UpgradeChoice choice = CheapestUpgrade();
@@ -391,7 +407,9 @@ void AutoPlayer::Begin(Task next)
         break;
     }
     case Task::DropZombies:
-    case Task::GoHome: taskPad = collectorPad; break;
+    case Task::GoHome:
+        taskPad = collectorPad;
+        break;
     case Task::PickUpBottles:
         if (Extractor* extractor = ExtractorWithBottles())
         {
@@ -400,14 +418,16 @@ void AutoPlayer::Begin(Task next)
         }
         break;
     case Task::Deliver:
-        if (SellController* seller = sc != nullptr ? sc->SellController() : nullptr; seller != nullptr && seller->InteractionTrigger() != nullptr)
+        if (SellController* seller = sc != nullptr ? sc->SellController() : nullptr;
+            seller != nullptr && seller->InteractionTrigger() != nullptr)
             taskPad = Engine::Ref<Engine::GameObject>(&seller->InteractionTrigger()->GetGameObject());
         break;
     case Task::CollectMoney:
         if (SellController* seller = sc != nullptr ? sc->SellController() : nullptr; seller != nullptr && seller->MoneyTrigger() != nullptr)
             taskPad = Engine::Ref<Engine::GameObject>(&seller->MoneyTrigger()->GetGameObject());
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -449,7 +469,8 @@ bool AutoPlayer::MustRetreat(PlayerController& player) const
 bool AutoPlayer::Cooling(const Engine::GameObject* pad) const
 {
     const double now = Now();
-    return pad != nullptr && std::any_of(cooldowns.begin(), cooldowns.end(), [&](const Cooldown& c) { return c.Pad.Get() == pad && c.Until > now; });
+    return pad != nullptr &&
+           std::any_of(cooldowns.begin(), cooldowns.end(), [&](const Cooldown& c) { return c.Pad.Get() == pad && c.Until > now; });
 }
 
 void AutoPlayer::Cool(Engine::GameObject* pad)
@@ -471,7 +492,8 @@ bool AutoPlayer::StillDoing(PlayerController& player)
     HunterController* hunter = player.HunterController();
     switch (task)
     {
-    case Task::Wait: return age < 1.0;
+    case Task::Wait:
+        return age < 1.0;
     case Task::PayExtractor:
         return taskPad.Get() != nullptr && PayPad() == taskPad.Get() && data != nullptr &&
                data->UpgradeData.CurrentExtractorPrice.Value() > 0 && Coins() > 0 && PadProgress(Coins());
@@ -489,11 +511,13 @@ bool AutoPlayer::StillDoing(PlayerController& player)
         if (!steering.Arrived())
             lastChange = now;
         return true;
-    case Task::DropZombies: return !player.ZombieStack().IsEmpty() && PadProgress(player.ZombieStack().Count());
+    case Task::DropZombies:
+        return !player.ZombieStack().IsEmpty() && PadProgress(player.ZombieStack().Count());
     case Task::PickUpBottles:
         return taskExtractor.Get() != nullptr && !taskExtractor->ProductStack().IsEmpty() && !player.ProductStack().IsFull() &&
                PadProgress(player.ProductStack().Count());
-    case Task::Deliver: return !player.ProductStack().IsEmpty() && PadProgress(player.ProductStack().Count());
+    case Task::Deliver:
+        return !player.ProductStack().IsEmpty() && PadProgress(player.ProductStack().Count());
     case Task::CollectMoney:
     {
         SellController* seller = sc != nullptr ? sc->SellController() : nullptr;
@@ -510,7 +534,8 @@ bool AutoPlayer::StillDoing(PlayerController& player)
             return false;
         return Prey(player) != nullptr;
     }
-    case Task::GoHome: return player.CurrentZone() == Zone::Hunt;
+    case Task::GoHome:
+        return player.CurrentZone() == Zone::Hunt;
     }
     return false;
 }
@@ -569,15 +594,18 @@ glm::vec2 AutoPlayer::Act(PlayerController& player)
     return steering.Steer(position, now);
 }
 
-Engine::Button* AutoPlayer::FindBuyButton(PopUpUI& panel, const UpgradableProperty* property, bool& onHiddenPage, Engine::Button*& tab) const
+Engine::Button* AutoPlayer::FindBuyButton(PopUpUI& panel, const UpgradableProperty* property, bool& onHiddenPage,
+                                          Engine::Button*& tab) const
 {
     onHiddenPage = false;
     tab = nullptr;
     Engine::Button* found = nullptr;
-    ForEachBuyButton(panel.GetGameObject(), [&](Engine::Component& button, const UpgradableProperty& bound) {
-        if (found == nullptr && &bound == property)
-            found = button.GetComponent<Engine::Button>();
-    });
+    ForEachBuyButton(panel.GetGameObject(),
+                     [&](Engine::Component& button, const UpgradableProperty& bound)
+                     {
+                         if (found == nullptr && &bound == property)
+                             found = button.GetComponent<Engine::Button>();
+                     });
     if (found == nullptr)
         return nullptr;
     onHiddenPage = !found->GetGameObject().ActiveInHierarchy();
@@ -603,7 +631,8 @@ void AutoPlayer::Tap(Engine::Input& input, Engine::Button& button)
         return;
     tapPosition = rect->ScreenRect().Center();
     if (traceEvery > 0.0)
-        std::fprintf(stderr, "[autoplay %.1f] tap %s at (%.0f, %.0f)\n", Now(), button.GetGameObject().Name().c_str(), tapPosition.x, tapPosition.y);
+        std::fprintf(stderr, "[autoplay %.1f] tap %s at (%.0f, %.0f)\n", Now(), button.GetGameObject().Name().c_str(), tapPosition.x,
+                     tapPosition.y);
     input.PushPointer(Engine::PointerPhase::Down, tapPosition);
     tapHeld = true;
     tapRelease = Now() + settings.TapSeconds;
@@ -715,8 +744,11 @@ void AutoPlayer::Poll(Engine::Input& input, double)
         nextTrace = now + traceEvery;
         glm::vec3 p = player.GetTransform().Position();
         PlayerHealthController* health = player.HealthController();
-        std::fprintf(stderr, "[autoplay %.1f] %s at (%.1f, %.1f) zone %d carrying %d+%d stick (%.2f, %.2f) health %d goal (%.1f, %.1f) repaths %d unstucks %d\n", now,
-                     TaskName(task), p.x, p.z, static_cast<int>(player.CurrentZone()), player.ZombieStack().Count(), player.ProductStack().Count(), stick.x, stick.y,
-                     health != nullptr ? health->CurrentHealth() : -1, steering.Goal().x, steering.Goal().z, steering.Repaths(), steering.Unstucks());
+        std::fprintf(stderr,
+                     "[autoplay %.1f] %s at (%.1f, %.1f) zone %d carrying %d+%d stick (%.2f, %.2f) health %d goal (%.1f, %.1f) repaths %d "
+                     "unstucks %d\n",
+                     now, TaskName(task), p.x, p.z, static_cast<int>(player.CurrentZone()), player.ZombieStack().Count(),
+                     player.ProductStack().Count(), stick.x, stick.y, health != nullptr ? health->CurrentHealth() : -1, steering.Goal().x,
+                     steering.Goal().z, steering.Repaths(), steering.Unstucks());
     }
 }

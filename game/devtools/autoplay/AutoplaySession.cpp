@@ -25,14 +25,16 @@ bool AutoplaySession::ReadSettings(const std::string& path, AutoPlayer::Settings
     if (!in)
         return true;  // no file: the defaults
     nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-    auto fail = [&](const std::string& message) {
+    auto fail = [&](const std::string& message)
+    {
         if (error != nullptr)
             *error = path + ": " + message;
         return false;
     };
     if (document.is_discarded() || !document.is_object())
         return fail("not a JSON object");
-    auto number = [&](const char* key, float& target, float minimum) {
+    auto number = [&](const char* key, float& target, float minimum)
+    {
         auto found = document.find(key);
         if (found == document.end())
             return true;

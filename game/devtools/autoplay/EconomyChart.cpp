@@ -41,11 +41,20 @@ namespace
         {
             switch (c)
             {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
             }
         }
         return out;
@@ -80,8 +89,8 @@ std::string EconomyChart::Svg(const EconomyReport& report, double endTime)
     auto y = [&](double coins) { return top + plotHeight * (1.0 - coins / yMax); };
 
     std::string svg;
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Number(width) + "\" height=\"" + Number(height) +
-           "\" viewBox=\"0 0 " + Number(width) + " " + Number(height) + "\" font-family=\"sans-serif\" font-size=\"12\">\n";
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Number(width) + "\" height=\"" + Number(height) + "\" viewBox=\"0 0 " +
+           Number(width) + " " + Number(height) + "\" font-family=\"sans-serif\" font-size=\"12\">\n";
     svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     svg += "<text x=\"" + Number(left) + "\" y=\"24\" font-size=\"16\">Brainsqueeze economy: coins over game time</text>\n";
 
@@ -103,7 +112,8 @@ std::string EconomyChart::Svg(const EconomyReport& report, double endTime)
         std::snprintf(label, sizeof label, "%g", minute);
         svg += "<text x=\"" + Number(at) + "\" y=\"" + Number(height - bottom + 16) + "\" text-anchor=\"middle\">" + label + "</text>\n";
     }
-    svg += "<text x=\"" + Number(left + plotWidth / 2) + "\" y=\"" + Number(height - 10) + "\" text-anchor=\"middle\">game minutes</text>\n";
+    svg +=
+        "<text x=\"" + Number(left + plotWidth / 2) + "\" y=\"" + Number(height - 10) + "\" text-anchor=\"middle\">game minutes</text>\n";
     svg += "<line x1=\"" + Number(left) + "\" y1=\"" + Number(height - bottom) + "\" x2=\"" + Number(width - right) + "\" y2=\"" +
            Number(height - bottom) + "\" stroke=\"black\"/>\n";
     svg += "<line x1=\"" + Number(left) + "\" y1=\"" + Number(top) + "\" x2=\"" + Number(left) + "\" y2=\"" + Number(height - bottom) +
@@ -117,17 +127,18 @@ std::string EconomyChart::Svg(const EconomyReport& report, double endTime)
         double at = x(event.Time);
         std::string label = event.Kind == "purchase" ? event.What + " " + std::to_string(event.Index + 1) : event.What;
         svg += "<line x1=\"" + Number(at) + "\" y1=\"" + Number(top) + "\" x2=\"" + Number(at) + "\" y2=\"" + Number(height - bottom) +
-               "\" stroke=\"" + MarkerColour(event) + "\" stroke-dasharray=\"4 3\"" + (event.Kind == "upgrade" ? " stroke-opacity=\"0.5\"" : "") +
-               "><title>" + Escaped(event.Kind + ": " + label + " at " + Number(event.Time / 60.0) + " min, price " +
-                                    std::to_string(event.Price)) +
+               "\" stroke=\"" + MarkerColour(event) + "\" stroke-dasharray=\"4 3\"" +
+               (event.Kind == "upgrade" ? " stroke-opacity=\"0.5\"" : "") + "><title>" +
+               Escaped(event.Kind + ": " + label + " at " + Number(event.Time / 60.0) + " min, price " + std::to_string(event.Price)) +
                "</title></line>\n";
         if (event.Kind != "upgrade")
-            svg += "<text x=\"" + Number(at + 3) + "\" y=\"" + Number(top + 12) + "\" fill=\"" + MarkerColour(event) + "\">" + Escaped(label) +
-                   "</text>\n";
+            svg += "<text x=\"" + Number(at + 3) + "\" y=\"" + Number(top + 12) + "\" fill=\"" + MarkerColour(event) + "\">" +
+                   Escaped(label) + "</text>\n";
         svg += "<circle cx=\"" + Number(at) + "\" cy=\"" + Number(y(event.Coins)) + "\" r=\"3\" fill=\"" + MarkerColour(event) + "\"/>\n";
     }
 
-    auto polyline = [&](bool earned, const char* colour) {
+    auto polyline = [&](bool earned, const char* colour)
+    {
         svg += "<polyline fill=\"none\" stroke=\"";
         svg += colour;
         svg += "\" stroke-width=\"2\" points=\"";

@@ -12,6 +12,6 @@ struct EconomyEvent
     int Index = -1;     // the extractor bought, or -1
     int Level = 0;      // the new level (upgrade, level-up) or head count (hire)
     int Price = 0;
-    int Coins = 0;      // coins held right after it
+    int Coins = 0;  // coins held right after it
     int64_t CoinsEarned = 0;
 };

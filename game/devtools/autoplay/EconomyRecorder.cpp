@@ -121,9 +121,10 @@ void EconomyRecorder::WatchLevel(StoredValue<int>& level, std::string name)
     if (std::find(watchedLevels.begin(), watchedLevels.end(), &level) != watchedLevels.end())
         return;
     watchedLevels.push_back(&level);
-    subscriptions.emplace_back(level.OnValueChanged, [this, name = std::move(name)](int value) {
-        pendingUpgrades.push_back(PendingUpgrade{name, value});
-    });
+    subscriptions.emplace_back(level.OnValueChanged,
+                               [this, name = std::move(name)](int value) {
+                                   pendingUpgrades.push_back(PendingUpgrade{name, value});
+                               });
 }
 
 // Every bought level lives in the save tree, so watching the tree sees every upgrade, whichever

@@ -58,7 +58,8 @@ EconomyReport::Summary EconomyReport::Summarize(double endTime, int endCoins, in
     int extractors = startExtractors;
     double stageStart = 0.0;
     int64_t earnedAtStart = 0;
-    auto closeStage = [&](double at, int64_t earned) {
+    auto closeStage = [&](double at, int64_t earned)
+    {
         Stage stage;
         stage.Extractors = extractors;
         stage.From = stageStart;

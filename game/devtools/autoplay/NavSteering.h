@@ -18,9 +18,9 @@ public:
     struct Settings
     {
         float StuckSeconds = 2.0f;
-        float ProgressStep = 0.25f;   // metres closer that count as progress
+        float ProgressStep = 0.25f;  // metres closer that count as progress
         float CornerRadius = 0.45f;
-        float SlowRadius = 1.2f;      // full stick beyond, gentler inside, so pads are not overshot
+        float SlowRadius = 1.2f;  // full stick beyond, gentler inside, so pads are not overshot
         float MinStick = 0.4f;
         float SidestepSeconds = 0.5f;
     };

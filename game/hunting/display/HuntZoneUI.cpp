@@ -42,10 +42,12 @@ void HuntZoneUI::Show()
     showHideSequence->Append(grow);
     std::weak_ptr<Engine::Sequence> running = showHideSequence;
     Engine::Ref<HuntZoneUI> self(this);
-    showHideSequence->OnComplete([self, running] {
-        if (HuntZoneUI* live = self.Get(); live != nullptr && live->showHideSequence == running.lock())
-            live->showHideSequence.reset();
-    });
+    showHideSequence->OnComplete(
+        [self, running]
+        {
+            if (HuntZoneUI* live = self.Get(); live != nullptr && live->showHideSequence == running.lock())
+                live->showHideSequence.reset();
+        });
 }
 
 void HuntZoneUI::Hide()
@@ -60,10 +62,12 @@ void HuntZoneUI::Hide()
     showHideSequence->Append(shrink);
     std::weak_ptr<Engine::Sequence> running = showHideSequence;
     Engine::Ref<HuntZoneUI> self(this);
-    showHideSequence->OnComplete([self, running] {
-        if (HuntZoneUI* live = self.Get(); live != nullptr && live->showHideSequence == running.lock())
-            live->showHideSequence.reset();
-    });
+    showHideSequence->OnComplete(
+        [self, running]
+        {
+            if (HuntZoneUI* live = self.Get(); live != nullptr && live->showHideSequence == running.lock())
+                live->showHideSequence.reset();
+        });
 }
 
 void HuntZoneUI::HideInstant()
@@ -105,7 +109,8 @@ void HuntZoneUI::BounceLevelIcon()
     Engine::Tweens::Kill(icon, true);
     Engine::Ref<Engine::Image> target(icon);
     auto colour = Engine::Tweens::To([target] { return target ? target->Color() : Engine::Color(); },
-                                     [target](Engine::Color c) {
+                                     [target](Engine::Color c)
+                                     {
                                          if (auto* live = target.Get())
                                              live->SetColor(c);
                                      },
@@ -114,8 +119,10 @@ void HuntZoneUI::BounceLevelIcon()
     levelIconSequence->Join(colour);
     levelIconSequence->AppendInterval(bounceCooldown);
     Engine::Ref<HuntZoneUI> self(this);
-    levelIconSequence->AppendCallback([self] {
-        if (HuntZoneUI* live = self.Get())
-            live->levelIconSequence.reset();
-    });
+    levelIconSequence->AppendCallback(
+        [self]
+        {
+            if (HuntZoneUI* live = self.Get())
+                live->levelIconSequence.reset();
+        });
 }

@@ -31,8 +31,8 @@ namespace Veltrix::ProceduralEasing::Dynamics
             // A zero or negative frame runs no sub-step; a NaN frame neither.
             if (!(steps >= 1.0f))
                 return y;
-            const int n = steps < static_cast<float>(std::numeric_limits<int>::max()) ? static_cast<int>(steps)
-                                                                                     : std::numeric_limits<int>::max();
+            const int n =
+                steps < static_cast<float>(std::numeric_limits<int>::max()) ? static_cast<int>(steps) : std::numeric_limits<int>::max();
             const float h = deltaTime / static_cast<float>(n);
             for (int i = 0; i < n; ++i)
             {

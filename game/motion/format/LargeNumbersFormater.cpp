@@ -21,7 +21,7 @@ namespace Veltrix
             if (third >= static_cast<double>(std::numeric_limits<int>::max()) ||
                 third <= static_cast<double>(std::numeric_limits<int>::min()))
                 return std::numeric_limits<int>::min();  // off the table either way
-            return static_cast<int>(third);  // truncated toward zero
+            return static_cast<int>(third);              // truncated toward zero
         }
     }
 

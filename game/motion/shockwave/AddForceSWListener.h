@@ -12,7 +12,8 @@ namespace Veltrix::ShockWave
         static void Reflect(Engine::TypeBuilder<AddForceSWListener>& type)
         {
             ReflectListener(type);
-            type.Field("listenerRigidbody", &AddForceSWListener::listenerRigidbody).Field("pushDirection", &AddForceSWListener::pushDirection);
+            type.Field("listenerRigidbody", &AddForceSWListener::listenerRigidbody)
+                .Field("pushDirection", &AddForceSWListener::pushDirection);
         }
 
     protected:

@@ -36,13 +36,16 @@ namespace Veltrix::ShockWave
         Engine::Color from = initialColor;
         Engine::Color to = shakeColor;
         Engine::AnimationCurve curve = shakeCurve;
-        impactTween = Engine::Tweens::Value(0.0f, 1.0f, shakeDuration, [renderer, from, to, curve, strength](float t) {
-            if (!renderer)
-                return;
-            float amount = std::clamp(curve.Evaluate(t) * strength, 0.0f, 1.0f);
-            renderer->GetMaterial().SetColor(Engine::Color{from.r + (to.r - from.r) * amount, from.g + (to.g - from.g) * amount,
-                                                           from.b + (to.b - from.b) * amount, from.a + (to.a - from.a) * amount});
-        });
+        impactTween = Engine::Tweens::Value(0.0f, 1.0f, shakeDuration,
+                                            [renderer, from, to, curve, strength](float t)
+                                            {
+                                                if (!renderer)
+                                                    return;
+                                                float amount = std::clamp(curve.Evaluate(t) * strength, 0.0f, 1.0f);
+                                                renderer->GetMaterial().SetColor(
+                                                    Engine::Color{from.r + (to.r - from.r) * amount, from.g + (to.g - from.g) * amount,
+                                                                  from.b + (to.b - from.b) * amount, from.a + (to.a - from.a) * amount});
+                                            });
         impactTween->SetTarget(&GetGameObject());
     }
 }

@@ -43,19 +43,23 @@ namespace Veltrix::ShockWave
         Engine::Ref<Engine::GameObject> target = impactedModel;
         glm::vec3 rest = initialLocalPosition;
         int vibrato = std::max(punchVibrato, 1);
-        impactTween = Engine::Tweens::Value(0.0f, 1.0f, punchDuration, [target, rest, punch, vibrato](float t) {
-            if (!target)
-                return;
-            float swing = std::sin(t * static_cast<float>(vibrato) * 3.14159265f) * (1.0f - t);
-            target->GetTransform().SetLocalPosition(rest + punch * swing);
-        });
+        impactTween = Engine::Tweens::Value(0.0f, 1.0f, punchDuration,
+                                            [target, rest, punch, vibrato](float t)
+                                            {
+                                                if (!target)
+                                                    return;
+                                                float swing = std::sin(t * static_cast<float>(vibrato) * 3.14159265f) * (1.0f - t);
+                                                target->GetTransform().SetLocalPosition(rest + punch * swing);
+                                            });
         impactTween->SetEase(punchCurve);
         impactTween->SetTarget(impactedModel.Get());
-        impactTween->OnComplete([this, target, rest] {
-            impactTween.reset();
-            if (target)
-                target->GetTransform().SetLocalPosition(rest);
-        });
+        impactTween->OnComplete(
+            [this, target, rest]
+            {
+                impactTween.reset();
+                if (target)
+                    target->GetTransform().SetLocalPosition(rest);
+            });
         if (drawDebug)
         {
             float c = std::clamp(strength, 0.0f, 1.0f);

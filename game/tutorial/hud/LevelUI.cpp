@@ -98,15 +98,17 @@ void LevelUI::ShowWarningText(const std::string& text)
     alarmSequence->Append(fade);
     std::weak_ptr<Engine::Sequence> running = alarmSequence;
     Engine::Ref<LevelUI> self(this);
-    alarmSequence->OnComplete([self, running] {
-        LevelUI* live = self.Get();
-        if (live == nullptr)
-            return;
-        if (live->alarmSequence == running.lock())
-            live->alarmSequence.reset();
-        if (Engine::Text* label = live->alarmText.Get())
-            label->GetGameObject().SetActive(false);
-    });
+    alarmSequence->OnComplete(
+        [self, running]
+        {
+            LevelUI* live = self.Get();
+            if (live == nullptr)
+                return;
+            if (live->alarmSequence == running.lock())
+                live->alarmSequence.reset();
+            if (Engine::Text* label = live->alarmText.Get())
+                label->GetGameObject().SetActive(false);
+        });
 }
 
 void LevelUI::SetTutorialText(const std::string& message)
@@ -125,10 +127,12 @@ void LevelUI::SetTutorialText(const std::string& message)
         in->SetEase(Engine::Ease::OutCubic);
         sequence->Append(out).Append(in);
         Engine::Ref<Engine::Text> target(tutorial);
-        CoroutineTemplate::WaitAndDoCoroutine(this, switchTextDuration, [target, message] {
-            if (Engine::Text* live = target.Get())
-                live->SetText(message);
-        });
+        CoroutineTemplate::WaitAndDoCoroutine(this, switchTextDuration,
+                                              [target, message]
+                                              {
+                                                  if (Engine::Text* live = target.Get())
+                                                      live->SetText(message);
+                                              });
         return;
     }
     tutorial->GetGameObject().SetActive(true);
@@ -139,10 +143,12 @@ void LevelUI::SetTutorialText(const std::string& message)
             tutorialBob->Kill();
         Engine::Ref<Engine::RectTransform> bobbing(rect);
         float baseY = rect->AnchoredPosition.y;
-        tutorialBob = Engine::Tweens::Value(baseY, baseY + tutorialMoveAmplitude, tutorialMoveFrequency, [bobbing](float y) {
-            if (auto* live = bobbing.Get())
-                live->AnchoredPosition.y = y;
-        });
+        tutorialBob = Engine::Tweens::Value(baseY, baseY + tutorialMoveAmplitude, tutorialMoveFrequency,
+                                            [bobbing](float y)
+                                            {
+                                                if (auto* live = bobbing.Get())
+                                                    live->AnchoredPosition.y = y;
+                                            });
         tutorialBob->SetTarget(&rect->GetGameObject());
         tutorialBob->SetEase(Engine::Ease::InOutCubic).SetLoops(-1, Engine::LoopType::Yoyo);
     }
@@ -156,10 +162,13 @@ void LevelUI::HideTutorialText()
         return;
     Engine::Ref<Engine::Text> target(tutorial);
     auto fade = FadeText(tutorial, 0.0f, tutorialHideDuration);
-    fade->SetEase(Engine::Ease::InCubic).OnComplete([target] {
-        if (Engine::Text* live = target.Get())
-            live->GetGameObject().SetActive(false);
-    });
+    fade->SetEase(Engine::Ease::InCubic)
+        .OnComplete(
+            [target]
+            {
+                if (Engine::Text* live = target.Get())
+                    live->GetGameObject().SetActive(false);
+            });
     if (tutorialBob)
         tutorialBob->Kill();
     tutorialBob.reset();

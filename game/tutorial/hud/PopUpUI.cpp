@@ -25,18 +25,22 @@ void PopUpUI::Init()
         if (Engine::Image* image = BackgroundImage())
             initAlpha = image->Color().a;
         Engine::Ref<PopUpUI> self(this);
-        backgroundClick = Engine::Subscription(button->OnClick, [self] {
-            if (PopUpUI* live = self.Get())
-                live->Hide();
-        });
+        backgroundClick = Engine::Subscription(button->OnClick,
+                                               [self]
+                                               {
+                                                   if (PopUpUI* live = self.Get())
+                                                       live->Hide();
+                                               });
     }
     if (Engine::Button* cancel = cancelButton.Get())
     {
         Engine::Ref<PopUpUI> self(this);
-        cancelClick = Engine::Subscription(cancel->OnClick, [self] {
-            if (PopUpUI* live = self.Get())
-                live->Hide();
-        });
+        cancelClick = Engine::Subscription(cancel->OnClick,
+                                           [self]
+                                           {
+                                               if (PopUpUI* live = self.Get())
+                                                   live->Hide();
+                                           });
     }
 }
 
@@ -74,10 +78,12 @@ void PopUpUI::Show()
     }
     std::weak_ptr<Engine::Sequence> running = showHideSequence;
     Engine::Ref<PopUpUI> self(this);
-    showHideSequence->OnComplete([self, running] {
-        if (PopUpUI* live = self.Get(); live != nullptr && live->showHideSequence == running.lock())
-            live->showHideSequence.reset();
-    });
+    showHideSequence->OnComplete(
+        [self, running]
+        {
+            if (PopUpUI* live = self.Get(); live != nullptr && live->showHideSequence == running.lock())
+                live->showHideSequence.reset();
+        });
     if (LevelUI* hud = LevelUI::InstanceOrNull())
         hud->TurnInput(false);
     OnShow.Invoke();
@@ -104,16 +110,18 @@ void PopUpUI::Hide()
     }
     std::weak_ptr<Engine::Sequence> running = showHideSequence;
     Engine::Ref<PopUpUI> self(this);
-    showHideSequence->OnComplete([self, running] {
-        PopUpUI* live = self.Get();
-        if (live == nullptr)
-            return;
-        if (Engine::Button* button = live->background.Get())
-            button->GetGameObject().SetActive(false);
-        if (Engine::GameObject* root = live->content.Get())
-            root->SetActive(false);
-        live->OnHide.Invoke();
-        if (live->showHideSequence == running.lock())
-            live->showHideSequence.reset();
-    });
+    showHideSequence->OnComplete(
+        [self, running]
+        {
+            PopUpUI* live = self.Get();
+            if (live == nullptr)
+                return;
+            if (Engine::Button* button = live->background.Get())
+                button->GetGameObject().SetActive(false);
+            if (Engine::GameObject* root = live->content.Get())
+                root->SetActive(false);
+            live->OnHide.Invoke();
+            if (live->showHideSequence == running.lock())
+                live->showHideSequence.reset();
+        });
 }

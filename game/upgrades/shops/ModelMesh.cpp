@@ -38,8 +38,8 @@ namespace
             if (!ok)
                 return context.Error = key + ": " + context.Error, false;
         }
-        glm::mat4 transform = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(glm::quat(glm::radians(euler))) *
-                              glm::scale(glm::mat4(1.0f), scale);
+        glm::mat4 transform =
+            glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(glm::quat(glm::radians(euler))) * glm::scale(glm::mat4(1.0f), scale);
         builder.Append(*primitive, transform, glm::vec4(color.r, color.g, color.b, color.a));
         return true;
     }

@@ -54,10 +54,12 @@ void WeaponUpgradeController::Init(PlayerController* playerController)
         if (HunterController* hunter = Hunter())
         {
             Engine::Ref<HunterController> heard(hunter);
-            hunterChoiceSubscription = Engine::Subscription(panel->OnWeaponChosen, [heard](Weapon weapon) {
-                if (HunterController* live = heard.Get())
-                    live->OnWeaponChosen(weapon);
-            });
+            hunterChoiceSubscription = Engine::Subscription(panel->OnWeaponChosen,
+                                                            [heard](Weapon weapon)
+                                                            {
+                                                                if (HunterController* live = heard.Get())
+                                                                    live->OnWeaponChosen(weapon);
+                                                            });
         }
         panelHiddenSubscription = Engine::Subscription(panel->OnHide, [this] { OnWeaponShopExit(); });
         weaponChosenSubscription = Engine::Subscription(panel->OnWeaponChosen, [this](Weapon weapon) { OnWeaponSwitch(weapon); });
@@ -112,15 +114,9 @@ int WeaponUpgradeController::NetTier() const
     return std::min(ammo, width);
 }
 
-void WeaponUpgradeController::SetHarpoonTier(int)
-{
-    ShowTier(harpoonTierMeshes, HarpoonTier());
-}
+void WeaponUpgradeController::SetHarpoonTier(int) { ShowTier(harpoonTierMeshes, HarpoonTier()); }
 
-void WeaponUpgradeController::SetNetTier(int)
-{
-    ShowTier(netTierMeshes, NetTier());
-}
+void WeaponUpgradeController::SetNetTier(int) { ShowTier(netTierMeshes, NetTier()); }
 
 void WeaponUpgradeController::ShowTier(const std::vector<std::shared_ptr<const ModelMesh>>& meshes, int tier)
 {

@@ -64,7 +64,8 @@ private:
     // The weapon the character holds now.
     Weapon HeldWeapon() const;
     void ShowTier(const std::vector<std::shared_ptr<const ModelMesh>>& meshes, int tier);
-    void Listen(Engine::Subscription& slot, const std::shared_ptr<const LimitedUpgradableProperty>& property, void (WeaponUpgradeController::*handler)(int));
+    void Listen(Engine::Subscription& slot, const std::shared_ptr<const LimitedUpgradableProperty>& property,
+                void (WeaponUpgradeController::*handler)(int));
 
     Engine::Ref<UpgradeShop> weaponUpgradeShop;
     Engine::Ref<Engine::GameObject> playerStandPosition;

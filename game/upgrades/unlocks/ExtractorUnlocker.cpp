@@ -80,11 +80,13 @@ void ExtractorUnlocker::Show()
     scaleTween = Engine::Tweens::Scale(GetTransform(), 1.0f, unlockerShowHideDuration);
     scaleTween->SetEase(unlockerShowCurve);
     scaleTween->SetDelay(unlockerShowHideDuration);
-    scaleTween->OnComplete([self] {
-        if (ExtractorUnlocker* live = self.Get())
-            if (DelayedTrigger* pad = live->unlockTrigger.Get())
-                pad->SetInteractable(true);
-    });
+    scaleTween->OnComplete(
+        [self]
+        {
+            if (ExtractorUnlocker* live = self.Get())
+                if (DelayedTrigger* pad = live->unlockTrigger.Get())
+                    pad->SetInteractable(true);
+        });
 }
 
 void ExtractorUnlocker::Hide()

@@ -136,8 +136,10 @@ void GateController::CloseGate()
     if (Engine::GameObject* door = rightDoor.Get())
         doorSequence->Join(Slide(*door, closeRightPosition));
     Engine::Ref<Engine::ParticleSystem> burst = particle;
-    doorSequence->InsertCallback(openTime * particleRelativeDelay, [burst] {
-        if (Engine::ParticleSystem* live = burst.Get())
-            live->Play();
-    });
+    doorSequence->InsertCallback(openTime * particleRelativeDelay,
+                                 [burst]
+                                 {
+                                     if (Engine::ParticleSystem* live = burst.Get())
+                                         live->Play();
+                                 });
 }

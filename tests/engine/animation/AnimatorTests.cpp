@@ -16,13 +16,20 @@ namespace
 {
     constexpr float Frame = 0.05f;
 
-    float AngleX(const GameObject& bone) { return glm::degrees(2.0f * std::atan2(bone.GetTransform().LocalRotation().x, bone.GetTransform().LocalRotation().w)); }
+    float AngleX(const GameObject& bone)
+    {
+        return glm::degrees(2.0f * std::atan2(bone.GetTransform().LocalRotation().x, bone.GetTransform().LocalRotation().w));
+    }
 
     // A clip holding LeftLeg and LeftArm at fixed angles about X.
     json Hold(float leg, float arm, float length = 1.0f, bool loop = true)
     {
-        auto keys = [&](float angle) { return json::array({{{"time", 0}, {"value", {angle, 0, 0}}}, {{"time", length}, {"value", {angle, 0, 0}}}}); };
-        return {{"length", length}, {"loop", loop}, {"bones", {{"LeftLeg", {{"rotation", keys(leg)}}}, {"LeftArm", {{"rotation", keys(arm)}}}}}};
+        auto keys = [&](float angle) {
+            return json::array({{{"time", 0}, {"value", {angle, 0, 0}}}, {{"time", length}, {"value", {angle, 0, 0}}}});
+        };
+        return {{"length", length},
+                {"loop", loop},
+                {"bones", {{"LeftLeg", {{"rotation", keys(leg)}}}, {"LeftArm", {{"rotation", keys(arm)}}}}}};
     }
 
     json Transition(const char* from, const char* to, json conditions, float duration = 0.0f)
@@ -37,31 +44,51 @@ namespace
 
     json ControllerJson(float crossFade = 0.0f)
     {
-        json swing = {{"length", 1.0}, {"loop", false},
-                      {"bones", {{"LeftLeg", {{"rotation", {{{"time", 0}, {"value", {0, 0, 0}}}, {{"time", 1}, {"value", {90, 0, 0}}}}}}}}}};
-        return {
-            {"clips", {{"Idle", Hold(0, 0)}, {"Walk", Hold(60, 0)}, {"Run", Hold(90, 0)}, {"Jump", Hold(30, 0, 0.5f, false)},
-                       {"Crouch", Hold(-20, 0)}, {"Fall", Hold(10, 0)}, {"Armed", Hold(0, 20)}, {"Wave", Hold(45, -90)},
-                       {"Swing", swing}}},
-            {"parameters",
-             {{{"name", "Speed"}, {"type", "float"}}, {{"name", "Grounded"}, {"type", "bool"}, {"default", true}},
-              {{"name", "Crouch"}, {"type", "bool"}}, {{"name", "Weapon"}, {"type", "int"}}, {{"name", "Jump"}, {"type", "trigger"}},
-              {{"name", "Test"}, {"type", "bool"}}}},
-            {"layers",
-             {{{"name", "Base"},
-               {"defaultState", "Idle"},
-               {"states",
-                {{{"name", "Idle"}, {"clip", "Idle"}}, {{"name", "Walk"}, {"clip", "Walk"}}, {{"name", "Run"}, {"clip", "Run"}},
-                 {{"name", "Jump"}, {"clip", "Jump"}}, {{"name", "Crouch"}, {"clip", "Crouch"}}, {{"name", "Fall"}, {"clip", "Fall"}},
-                 {{"name", "Armed"}, {"clip", "Armed"}}, {{"name", "Swing"}, {"clip", "Swing"}, {"speed", 0.5}}}},
-               {"transitions",
-                {Transition("Idle", "Walk", {Condition("Speed", "greater", 0.1f)}, crossFade),
-                 Transition("Walk", "Idle", {Condition("Speed", "less", 0.1f)}), Transition("Walk", "Run", {Condition("Speed", "greater", 2.0f)}),
-                 Transition("Idle", "Armed", {Condition("Weapon", "equals", 2)}), Transition("Idle", "Crouch", {Condition("Crouch", "true")}),
-                 Transition("Crouch", "Idle", {Condition("Crouch", "false")}), Transition("Any State", "Jump", {Condition("Jump", "trigger")}),
-                 Transition("Any State", "Fall", {Condition("Grounded", "false")}), Transition("Idle", "Swing", {Condition("Test", "true")}),
-                 {{"from", "Jump"}, {"to", "Idle"}, {"exitTime", 1.0}}}}},
-              {{"name", "UpperBody"}, {"weight", 0.0}, {"mask", {"Spine"}}, {"states", {{{"name", "Wave"}, {"clip", "Wave"}}}}}}}};
+        json swing = {
+            {"length", 1.0},
+            {"loop", false},
+            {"bones", {{"LeftLeg", {{"rotation", {{{"time", 0}, {"value", {0, 0, 0}}}, {{"time", 1}, {"value", {90, 0, 0}}}}}}}}}};
+        return {{"clips",
+                 {{"Idle", Hold(0, 0)},
+                  {"Walk", Hold(60, 0)},
+                  {"Run", Hold(90, 0)},
+                  {"Jump", Hold(30, 0, 0.5f, false)},
+                  {"Crouch", Hold(-20, 0)},
+                  {"Fall", Hold(10, 0)},
+                  {"Armed", Hold(0, 20)},
+                  {"Wave", Hold(45, -90)},
+                  {"Swing", swing}}},
+                {"parameters",
+                 {{{"name", "Speed"}, {"type", "float"}},
+                  {{"name", "Grounded"}, {"type", "bool"}, {"default", true}},
+                  {{"name", "Crouch"}, {"type", "bool"}},
+                  {{"name", "Weapon"}, {"type", "int"}},
+                  {{"name", "Jump"}, {"type", "trigger"}},
+                  {{"name", "Test"}, {"type", "bool"}}}},
+                {"layers",
+                 {{{"name", "Base"},
+                   {"defaultState", "Idle"},
+                   {"states",
+                    {{{"name", "Idle"}, {"clip", "Idle"}},
+                     {{"name", "Walk"}, {"clip", "Walk"}},
+                     {{"name", "Run"}, {"clip", "Run"}},
+                     {{"name", "Jump"}, {"clip", "Jump"}},
+                     {{"name", "Crouch"}, {"clip", "Crouch"}},
+                     {{"name", "Fall"}, {"clip", "Fall"}},
+                     {{"name", "Armed"}, {"clip", "Armed"}},
+                     {{"name", "Swing"}, {"clip", "Swing"}, {"speed", 0.5}}}},
+                   {"transitions",
+                    {Transition("Idle", "Walk", {Condition("Speed", "greater", 0.1f)}, crossFade),
+                     Transition("Walk", "Idle", {Condition("Speed", "less", 0.1f)}),
+                     Transition("Walk", "Run", {Condition("Speed", "greater", 2.0f)}),
+                     Transition("Idle", "Armed", {Condition("Weapon", "equals", 2)}),
+                     Transition("Idle", "Crouch", {Condition("Crouch", "true")}),
+                     Transition("Crouch", "Idle", {Condition("Crouch", "false")}),
+                     Transition("Any State", "Jump", {Condition("Jump", "trigger")}),
+                     Transition("Any State", "Fall", {Condition("Grounded", "false")}),
+                     Transition("Idle", "Swing", {Condition("Test", "true")}),
+                     {{"from", "Jump"}, {"to", "Idle"}, {"exitTime", 1.0}}}}},
+                  {{"name", "UpperBody"}, {"weight", 0.0}, {"mask", {"Spine"}}, {"states", {{{"name", "Wave"}, {"clip", "Wave"}}}}}}}};
     }
 
     std::shared_ptr<AnimatorController> MakeController(float crossFade = 0.0f)
@@ -283,10 +310,13 @@ TEST(AnimatorController, RejectsBrokenFilesWithAMessage)
         {"unknown clip", [](json& j) { j["layers"][0]["states"][0]["clip"] = "Dance"; }, "no clip named 'Dance'"},
         {"unknown default state", [](json& j) { j["layers"][0]["defaultState"] = "Sleep"; }, "default state 'Sleep'"},
         {"unknown target", [](json& j) { j["layers"][0]["transitions"][0]["to"] = "Fly"; }, "no state named 'Fly'"},
-        {"unknown parameter", [](json& j) { j["layers"][0]["transitions"][0]["conditions"][0]["parameter"] = "Speeed"; }, "unknown parameter 'Speeed'"},
-        {"mode does not fit", [](json& j) { j["layers"][0]["transitions"][0]["conditions"][0]["mode"] = "true"; }, "does not fit parameter 'Speed'"},
+        {"unknown parameter", [](json& j) { j["layers"][0]["transitions"][0]["conditions"][0]["parameter"] = "Speeed"; },
+         "unknown parameter 'Speeed'"},
+        {"mode does not fit", [](json& j) { j["layers"][0]["transitions"][0]["conditions"][0]["mode"] = "true"; },
+         "does not fit parameter 'Speed'"},
         {"unknown mode", [](json& j) { j["layers"][0]["transitions"][0]["conditions"][0]["mode"] = "bigger"; }, "mode 'bigger'"},
-        {"never-ending transition", [](json& j) { j["layers"][0]["transitions"][0]["conditions"] = json::array(); }, "needs conditions or an exit time"},
+        {"never-ending transition", [](json& j) { j["layers"][0]["transitions"][0]["conditions"] = json::array(); },
+         "needs conditions or an exit time"},
         {"bad parameter type", [](json& j) { j["parameters"][0]["type"] = "string"; }, "type must be"},
         {"bad default", [](json& j) { j["parameters"][1]["default"] = "yes"; }, "does not fit the type"},
         {"broken clip", [](json& j) { j["clips"]["Idle"].erase("length"); }, "controller clip 'Idle'"},
@@ -307,7 +337,8 @@ TEST(AnimatorController, RejectsBrokenFilesWithAMessage)
 
 TEST_F(AnimatorTest, AnEvaluationIntervalPosesEveryNthFrameAndCatchesUpOnTime)
 {
-    auto swingAngles = [&](int interval) {
+    auto swingAngles = [&](int interval)
+    {
         animator->SetController(MakeController());
         animator->SetEvaluationInterval(interval);
         driver->Action = [&] { animator->SetBool("Test", true); };

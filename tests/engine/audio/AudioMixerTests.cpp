@@ -36,7 +36,10 @@ namespace
 
 TEST(AudioMixerTests, VoicesSumIntoBothChannelsAndClamp)
 {
-    struct Case { float A, B, Expected; };
+    struct Case
+    {
+        float A, B, Expected;
+    };
     for (Case c : {Case{0.3f, 0.4f, 0.7f}, Case{0.7f, 0.6f, 1.0f}, Case{-0.8f, -0.5f, -1.0f}, Case{0.5f, -0.5f, 0.0f}})
     {
         SCOPED_TRACE(testing::Message() << c.A << " + " << c.B);
@@ -74,7 +77,10 @@ TEST(AudioMixerTests, GlobalVolumeScalesTheMix)
 TEST(AudioMixerTests, SettingsClampJunk)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Case { float Set, Expected; };
+    struct Case
+    {
+        float Set, Expected;
+    };
     for (Case c : {Case{2.0f, 1.0f}, Case{-1.0f, 0.0f}, Case{nan, 0.0f}, Case{0.25f, 0.25f}})
     {
         AudioMixer mixer;
@@ -95,7 +101,11 @@ TEST(AudioMixerTests, SettingsClampJunk)
 
 TEST(AudioMixerTests, VoiceEndsAfterItsLengthScaledByPitch)
 {
-    struct Case { float Pitch; int Frames; };
+    struct Case
+    {
+        float Pitch;
+        int Frames;
+    };
     for (Case c : {Case{1.0f, 100}, Case{2.0f, 50}, Case{0.5f, 200}})
     {
         SCOPED_TRACE(c.Pitch);

@@ -75,8 +75,7 @@ TEST(SdlAudioDeviceTests, DummyDevicePullsVoicesThroughTheCallback)
 
 TEST(SdlAudioDeviceTests, DiskDriverWritesTheCoinToTheFile)
 {
-    std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                 ("brainsqueeze-audio-" + std::to_string(::getpid()) + ".raw");
+    std::filesystem::path file = std::filesystem::temp_directory_path() / ("brainsqueeze-audio-" + std::to_string(::getpid()) + ".raw");
     std::filesystem::remove(file);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);

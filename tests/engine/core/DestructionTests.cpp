@@ -48,11 +48,13 @@ namespace
         std::function<void(Listener&)> Action;
         void OnEnable() override
         {
-            subscription = Subscription(*Source, [this] {
-                ++Calls;
-                if (Action)
-                    Action(*this);
-            });
+            subscription = Subscription(*Source,
+                                        [this]
+                                        {
+                                            ++Calls;
+                                            if (Action)
+                                                Action(*this);
+                                        });
         }
         void OnDisable() override { subscription.Release(); }
 
@@ -72,7 +74,8 @@ TEST_F(DestructionTest, DestroyIsDeferredButTheObjectReadsAsNoneAtOnce)
 
     size_t mark = 0;
     bool checked = false;
-    killer->GetComponent<Recorder>()->UpdateAction = [&](Recorder& self) {
+    killer->GetComponent<Recorder>()->UpdateAction = [&](Recorder& self)
+    {
         if (checked)
             return;
         checked = true;
@@ -100,7 +103,8 @@ TEST_F(DestructionTest, DestroyedObjectSkipsTheRestOfItsFrame)
     GameObject* victim = Make("Victim");
     victim->GetComponent<Recorder>()->RecordFrames = true;
     Step();
-    killer->GetComponent<Recorder>()->UpdateAction = [&](Recorder& self) {
+    killer->GetComponent<Recorder>()->UpdateAction = [&](Recorder& self)
+    {
         self.GetWorld().Destroy(victim);
         self.UpdateAction = nullptr;
     };
@@ -115,7 +119,8 @@ TEST_F(DestructionTest, DestroyedComponentCannotStartRoutines)
     GameObject* object = Make("A");
     auto* recorder = object->GetComponent<Recorder>();
     bool ran = false;
-    auto body = [](bool* flag) -> Routine {
+    auto body = [](bool* flag) -> Routine
+    {
         *flag = true;
         co_await WaitFrame{};
     };
@@ -135,7 +140,8 @@ TEST_F(DestructionTest, DestroyingOthersFromUpdateIsSafe)
         objects.emplace_back(Make("O" + std::to_string(i)));
     for (int i = 0; i < 10; ++i)
     {
-        objects[static_cast<size_t>(i)]->GetComponent<Recorder>()->UpdateAction = [&, i](Recorder& self) {
+        objects[static_cast<size_t>(i)]->GetComponent<Recorder>()->UpdateAction = [&, i](Recorder& self)
+        {
             World& w = self.GetWorld();
             w.Destroy(objects[static_cast<size_t>((i + 1) % 10)].Get());
             w.Destroy(objects[static_cast<size_t>((i + 3) % 10)].Get());
@@ -169,7 +175,8 @@ TEST_F(DestructionTest, DestroyingFromAnEventHandlerIsSafe)
         listeners.push_back(objects.back()->AddComponent<Listener>(&alarm));
     }
     // The first handler destroys its own object and the listener after it.
-    listeners[0]->Action = [&](Listener& self) {
+    listeners[0]->Action = [&](Listener& self)
+    {
         self.GetWorld().Destroy(objects[1]);
         self.GetWorld().Destroy(&self.GetGameObject());
     };

@@ -23,8 +23,8 @@ TEST(Event, UnsubscribingDuringInvoke)
     struct Case
     {
         const char* Name;
-        int Remover;     // which handler unsubscribes
-        int Removed;     // whom
+        int Remover;  // which handler unsubscribes
+        int Removed;  // whom
         std::vector<int> FirstRun;
         std::vector<int> SecondRun;
     };
@@ -43,11 +43,13 @@ TEST(Event, UnsubscribingDuringInvoke)
         SubscriptionId ids[3] = {};
         for (int i = 0; i < 3; ++i)
         {
-            ids[i] = event.Subscribe([&, i] {
-                calls.push_back(i);
-                if (i == c.Remover)
-                    event.Unsubscribe(ids[c.Removed]);
-            });
+            ids[i] = event.Subscribe(
+                [&, i]
+                {
+                    calls.push_back(i);
+                    if (i == c.Remover)
+                        event.Unsubscribe(ids[c.Removed]);
+                });
         }
         event.Invoke();
         EXPECT_EQ(calls, c.FirstRun);
@@ -64,10 +66,12 @@ TEST(Event, HandlerUnsubscribingItselfKeepsItsCapturesAliveUntilItReturns)
     auto payload = std::make_shared<std::string>("still here");
     std::string seen;
     SubscriptionId id = 0;
-    id = event.Subscribe([&event, &id, &seen, payload] {
-        event.Unsubscribe(id);
-        seen = *payload;  // the closure must not be gone yet
-    });
+    id = event.Subscribe(
+        [&event, &id, &seen, payload]
+        {
+            event.Unsubscribe(id);
+            seen = *payload;  // the closure must not be gone yet
+        });
     payload.reset();
     event.Invoke();
     EXPECT_EQ(seen, "still here");
@@ -79,10 +83,12 @@ TEST(Event, HandlerSubscribedDuringInvokeRunsFromTheNextInvoke)
     Event<> event;
     int newcomerCalls = 0;
     int outerCalls = 0;
-    event.Subscribe([&] {
-        if (++outerCalls == 1)
-            event.Subscribe([&] { ++newcomerCalls; });
-    });
+    event.Subscribe(
+        [&]
+        {
+            if (++outerCalls == 1)
+                event.Subscribe([&] { ++newcomerCalls; });
+        });
     event.Invoke();
     EXPECT_EQ(newcomerCalls, 0);
     EXPECT_EQ(event.SubscriberCount(), 2u);
@@ -95,13 +101,15 @@ TEST(Event, ClearAndNestedInvoke)
 {
     Event<int> event;
     std::vector<int> calls;
-    event.Subscribe([&](int depth) {
-        calls.push_back(depth);
-        if (depth == 0)
-            event.Invoke(1);
-        if (depth == 1)
-            event.Clear();
-    });
+    event.Subscribe(
+        [&](int depth)
+        {
+            calls.push_back(depth);
+            if (depth == 0)
+                event.Invoke(1);
+            if (depth == 1)
+                event.Clear();
+        });
     event.Subscribe([&](int depth) { calls.push_back(10 + depth); });
     event.Invoke(0);
     // The inner call cleared the list: the outer call's second handler is skipped too.
@@ -172,10 +180,12 @@ TEST(Subscription, ReleasedFromInsideItsOwnHandler)
     Event<> event;
     int calls = 0;
     Subscription subscription;
-    subscription = Subscription(event, [&] {
-        ++calls;
-        subscription.Release();
-    });
+    subscription = Subscription(event,
+                                [&]
+                                {
+                                    ++calls;
+                                    subscription.Release();
+                                });
     event.Invoke();
     event.Invoke();
     EXPECT_EQ(calls, 1);

@@ -73,7 +73,8 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsOnTheNextFrame)
     auto* recorder = spawner->AddComponent<Recorder>(&journal);
     recorder->RecordFrames = false;
     GameObject* late = Make("Late");
-    recorder->UpdateAction = [&](Recorder& self) {
+    recorder->UpdateAction = [&](Recorder& self)
+    {
         late->AddComponent<Recorder>(&journal);
         self.UpdateAction = nullptr;
     };

@@ -186,9 +186,8 @@ TEST_F(RoutineTest, TimedWaitsFollowTheirClock)
         int Frames;  // 1/60 s frames until the 1 s wait ends; -1: never
     };
     const Case cases[] = {
-        {"scaled, normal speed", false, 1.0f, 60},  {"scaled, half speed", false, 0.5f, 120},
-        {"scaled, double speed", false, 2.0f, 30},  {"scaled, paused", false, 0.0f, -1},
-        {"real, paused", true, 0.0f, 60},           {"real, half speed", true, 0.5f, 60},
+        {"scaled, normal speed", false, 1.0f, 60}, {"scaled, half speed", false, 0.5f, 120}, {"scaled, double speed", false, 2.0f, 30},
+        {"scaled, paused", false, 0.0f, -1},       {"real, paused", true, 0.0f, 60},         {"real, half speed", true, 0.5f, 60},
     };
     for (const auto& c : cases)
     {
@@ -267,7 +266,8 @@ TEST_F(RoutineTest, NestedRoutinesRunInsideTheOuterOne)
     EXPECT_EQ(journal, (Journal{"outer begins", "inner begins"}));
     EXPECT_EQ(Running(), 2u);
     int frames = StepUntil([&] { return !world.Routines().IsRunning(outer); }, 20);
-    EXPECT_EQ(journal, (Journal{"outer begins", "inner begins", "inner ends", "outer resumes", "inner begins", "inner ends", "outer ends"}));
+    EXPECT_EQ(journal,
+              (Journal{"outer begins", "inner begins", "inner ends", "outer resumes", "inner begins", "inner ends", "outer ends"}));
     EXPECT_GE(frames, 4);
     EXPECT_LE(frames, 6);
     EXPECT_EQ(Running(), 0u);
@@ -275,7 +275,8 @@ TEST_F(RoutineTest, NestedRoutinesRunInsideTheOuterOne)
     // A nested routine that never waits lets the outer one go straight on.
     journal.clear();
     host->StartRoutine(Outer(&journal, 0));
-    EXPECT_EQ(journal, (Journal{"outer begins", "inner begins", "inner ends", "outer resumes", "inner begins", "inner ends", "outer ends"}));
+    EXPECT_EQ(journal,
+              (Journal{"outer begins", "inner begins", "inner ends", "outer resumes", "inner begins", "inner ends", "outer ends"}));
     EXPECT_EQ(Running(), 0u);
 }
 

@@ -73,7 +73,8 @@ namespace
             WriteAsset("prefabs/Turret.prefab.json", R"({"name": "Turret",
                 "components": [{"type": "Beacon", "target": {"ref": "barrel"}}],
                 "children": [{"name": "Barrel", "id": "barrel"}]})");
-            WriteAsset("prefabs/Broken.prefab.json", R"({"name": "Broken", "components": [{"type": "Beacon", "target": {"ref": "nobody"}}]})");
+            WriteAsset("prefabs/Broken.prefab.json",
+                       R"({"name": "Broken", "components": [{"type": "Beacon", "target": {"ref": "nobody"}}]})");
             WriteOutside("outside.prefab.json", R"({"name": "Outside"})");
         }
 

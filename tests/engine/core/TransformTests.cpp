@@ -195,8 +195,7 @@ TEST_F(TransformTest, FindFollowsPaths)
         Transform* Expected;
     };
     const Case cases[] = {
-        {"Arm/Hand", &hand}, {"Arm/Hand/Finger", &finger}, {"Hand", nullptr},
-        {"Arm/Leg", nullptr}, {"", nullptr},                {"Arm/Hand/", nullptr},
+        {"Arm/Hand", &hand}, {"Arm/Hand/Finger", &finger}, {"Hand", nullptr}, {"Arm/Leg", nullptr}, {"", nullptr}, {"Arm/Hand/", nullptr},
     };
     for (const auto& c : cases)
         EXPECT_EQ(root.Find(c.Path), c.Expected) << "'" << c.Path << "'";

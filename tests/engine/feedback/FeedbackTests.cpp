@@ -17,7 +17,11 @@ namespace
         FeedbackFixture()
         {
             world.AddService(std::make_shared<TweenManager>());
-            sound->Play = [this](const std::string& name, float volume) { played.push_back(name + "@" + std::to_string(world.GetTime().FrameCount())); (void)volume; };
+            sound->Play = [this](const std::string& name, float volume)
+            {
+                played.push_back(name + "@" + std::to_string(world.GetTime().FrameCount()));
+                (void)volume;
+            };
             world.AddService(sound);
             world.CreateScene("Level", "", 1);
             object = world.CreateGameObject("Crate");

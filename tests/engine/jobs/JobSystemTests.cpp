@@ -51,12 +51,14 @@ TEST(JobSystemTest, UsesTheWorkersWhenThereAreAny)
     std::mutex mutex;
     std::vector<std::thread::id> seen;
     // Slow items so every thread gets to claim some.
-    jobs.ParallelFor(64, [&](size_t) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        std::lock_guard lock(mutex);
-        if (std::find(seen.begin(), seen.end(), std::this_thread::get_id()) == seen.end())
-            seen.push_back(std::this_thread::get_id());
-    });
+    jobs.ParallelFor(64,
+                     [&](size_t)
+                     {
+                         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                         std::lock_guard lock(mutex);
+                         if (std::find(seen.begin(), seen.end(), std::this_thread::get_id()) == seen.end())
+                             seen.push_back(std::this_thread::get_id());
+                     });
     EXPECT_GE(seen.size(), 2u);
 }
 
@@ -74,10 +76,12 @@ TEST(JobSystemTest, ExceptionReachesTheCallerAndThePoolCarriesOn)
     for (int workers : {0, 2})
     {
         JobSystem jobs(workers);
-        EXPECT_THROW(jobs.ParallelFor(100, [](size_t i) {
-            if (i == 37)
-                throw std::runtime_error("item 37");
-        }),
+        EXPECT_THROW(jobs.ParallelFor(100,
+                                      [](size_t i)
+                                      {
+                                          if (i == 37)
+                                              throw std::runtime_error("item 37");
+                                      }),
                      std::runtime_error);
         std::atomic<int> sum{0};
         jobs.ParallelFor(100, [&](size_t i) { sum += static_cast<int>(i); });
@@ -90,10 +94,12 @@ TEST(JobSystemTest, CallersOnTwoThreadsTakeTurns)
     JobSystem jobs(2);
     std::vector<int> first(20000, 0);
     std::vector<int> second(20000, 0);
-    std::thread other([&] {
-        for (int run = 0; run < 20; ++run)
-            jobs.ParallelFor(second.size(), [&](size_t i) { second[i] += 1; });
-    });
+    std::thread other(
+        [&]
+        {
+            for (int run = 0; run < 20; ++run)
+                jobs.ParallelFor(second.size(), [&](size_t i) { second[i] += 1; });
+        });
     for (int run = 0; run < 20; ++run)
         jobs.ParallelFor(first.size(), [&](size_t i) { first[i] += 2; });
     other.join();

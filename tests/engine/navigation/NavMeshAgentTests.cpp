@@ -72,11 +72,13 @@ TEST_F(NavMeshAgentTest, WalksAroundTheBlockAndStopsWithinStoppingDistance)
         ASSERT_TRUE(agent->SetDestination(goal));
         float widest = 0.0f;
         bool entered = false;
-        WalkUntilArrived(*agent, 15.0f, [&] {
-            const glm::vec3 p = agent->GetTransform().Position();
-            widest = std::max(widest, std::abs(p.z));
-            entered |= std::abs(p.x) < 2.0f && std::abs(p.z) < 2.0f;
-        });
+        WalkUntilArrived(*agent, 15.0f,
+                         [&]
+                         {
+                             const glm::vec3 p = agent->GetTransform().Position();
+                             widest = std::max(widest, std::abs(p.z));
+                             entered |= std::abs(p.x) < 2.0f && std::abs(p.z) < 2.0f;
+                         });
         const glm::vec3 end = agent->GetTransform().Position();
         EXPECT_FALSE(entered);
         EXPECT_GT(widest, 2.0f);
@@ -116,7 +118,8 @@ TEST_F(NavMeshAgentTest, PathStateAndRemainingDistance)
 TEST_F(NavMeshAgentTest, LessImportantAgentGivesWay)
 {
     // Head-on along z = 8; returns each agent's widest sidestep.
-    auto sidesteps = [&](int priorityA, int priorityB) {
+    auto sidesteps = [&](int priorityA, int priorityB)
+    {
         NavMeshAgent* a = Spawn("A", glm::vec3(-8.0f, 0.0f, 8.0f));
         NavMeshAgent* b = Spawn("B", glm::vec3(8.0f, 0.0f, 8.0f));
         a->SetAvoidancePriority(priorityA);

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <unistd.h>
 
 using namespace Engine;
 
@@ -88,7 +88,8 @@ TEST(NavMeshBuilder, RejectsBrokenInputWithAMessage)
         {"flat box", [](NavInputGeometry& g, NavBuildSettings&) { g.Boxes[0].HalfExtents.y = 0.0f; }, "obstacle box 0"},
         {"zero cell size", [](NavInputGeometry&, NavBuildSettings& s) { s.CellSize = 0.0f; }, "settings"},
         {"only a steep ramp",
-         [](NavInputGeometry& g, NavBuildSettings&) {
+         [](NavInputGeometry& g, NavBuildSettings&)
+         {
              g = {};
              g.AddTriangle(glm::vec3(0, 0, 0), glm::vec3(0, 10, 5), glm::vec3(10, 0, 0));  // about 63 degrees
          },

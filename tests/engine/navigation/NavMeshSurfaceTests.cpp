@@ -128,10 +128,8 @@ TEST_F(NavMeshSurfaceTest, CollectsOnlySolidActiveBoxesOnItsLayers)
         size_t Boxes;
     };
     const Case cases[] = {
-        {"walkable", GroundLayer, false, true, 2, 0},
-        {"obstacle", ObstacleLayer, false, true, 0, 1},
-        {"other layer", 3, false, true, 0, 0},
-        {"trigger volume", GroundLayer, true, true, 0, 0},
+        {"walkable", GroundLayer, false, true, 2, 0},    {"obstacle", ObstacleLayer, false, true, 0, 1},
+        {"other layer", 3, false, true, 0, 0},           {"trigger volume", GroundLayer, true, true, 0, 0},
         {"inactive", ObstacleLayer, false, false, 0, 0},
     };
     for (const Case& c : cases)
@@ -250,8 +248,7 @@ TEST_F(NavMeshSurfaceTest, JunkSettingsAreNamedAndNothingIsBuilt)
 
 TEST_F(NavMeshSurfaceTest, CachesInItsFolderAndClearsItsMeshWhenDestroyed)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("navsurface-" + std::to_string(::getpid()));
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("navsurface-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     Level();
     NavMeshSurface* first = Surface();
@@ -296,8 +293,10 @@ TEST(NavMeshSurfaceScene, LoadsFromASceneAndCachesInTheDataFolder)
            {"components", {{{"type", "BoxCollider"}, {"size", {4, 2, 4}}}}}},
           {{"name", "Navigation"},
            {"components",
-            {{{"type", "NavMeshSurface"}, {"walkableLayers", {"Ground"}}, {"obstacleLayers", {"Obstacle"}}, {"agentRadius", 0.4}}}}}}}}
-                                                                          .dump();
+            {{{"type", "NavMeshSurface"},
+              {"walkableLayers", {"Ground"}},
+              {"obstacleLayers", {"Obstacle"}},
+              {"agentRadius", 0.4}}}}}}}}.dump();
     {
         RuntimeOptions options;
         options.AssetRoot = (root / "assets").string();

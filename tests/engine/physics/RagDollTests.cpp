@@ -52,8 +52,10 @@ namespace
         // How far apart the two ends of each joint have drifted.
         float JointGap() const
         {
-            float back = glm::distance(spine->GetTransform().TransformPoint({0, -0.25f, 0}), hips->GetTransform().TransformPoint({0, 0.25f, 0}));
-            float knee = glm::distance(thigh->GetTransform().TransformPoint({0, 0.3f, 0}), hips->GetTransform().TransformPoint({0.15f, -0.2f, 0}));
+            float back =
+                glm::distance(spine->GetTransform().TransformPoint({0, -0.25f, 0}), hips->GetTransform().TransformPoint({0, 0.25f, 0}));
+            float knee =
+                glm::distance(thigh->GetTransform().TransformPoint({0, 0.3f, 0}), hips->GetTransform().TransformPoint({0.15f, -0.2f, 0}));
             return std::max(back, knee);
         }
 

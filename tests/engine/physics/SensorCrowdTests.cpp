@@ -112,7 +112,8 @@ TEST_F(SensorCrowdTest, PackOfSensorsPassingATargetReportsOnlyWhatTheLayersAllow
         const float packX = test.TargetWalks ? 0.0f : -6.0f;
         std::vector<GameObject*> pack;
         for (int i = 0; i < 20; ++i)
-            pack.push_back(Zombie("Z" + std::to_string(i), {packX - 0.3f * static_cast<float>(i % 5), 0, -1.0f - 0.2f * static_cast<float>(i / 5)}));
+            pack.push_back(
+                Zombie("Z" + std::to_string(i), {packX - 0.3f * static_cast<float>(i % 5), 0, -1.0f - 0.2f * static_cast<float>(i / 5)}));
         if (test.TargetWalks)
         {
             target->GetTransform().SetPosition({-7, 1, 0});
@@ -235,7 +236,8 @@ TEST_F(SensorCrowdTest, SensorOrTargetGoingAwayInsideExitsExactlyOnce)
             Steps(1);
         }
         const bool pairStays = test.Do == Action::DestroySightBody;
-        const auto withoutStays = [](std::vector<std::string> heard) {
+        const auto withoutStays = [](std::vector<std::string> heard)
+        {
             std::erase_if(heard, [](const std::string& event) { return event.starts_with("stay "); });
             return heard;
         };
@@ -247,14 +249,13 @@ TEST_F(SensorCrowdTest, SensorOrTargetGoingAwayInsideExitsExactlyOnce)
         else
             EXPECT_EQ(sightHeard, std::vector<std::string>(static_cast<size_t>(sightAlive ? test.SightSideExits : 0), "exit Target"));
         // The three other sensors still see the target, when it is there.
-        const int othersLeft = test.Do == Action::DestroyTarget || test.Do == Action::DeactivateTarget ||
-                                       test.Do == Action::DisableTargetCollider
-                                   ? 0
-                                   : 3;
+        const int othersLeft =
+            test.Do == Action::DestroyTarget || test.Do == Action::DeactivateTarget || test.Do == Action::DisableTargetCollider ? 0 : 3;
         EXPECT_EQ(physics->TriggerPairCount(), othersLeft + (pairStays ? 1 : 0));
         if (targetAlive)
         {
-            const std::vector<std::string> exits = [&] {
+            const std::vector<std::string> exits = [&]
+            {
                 std::vector<std::string> heard = withoutStays(targetHeard);
                 std::erase_if(heard, [](const std::string& event) { return event.find("Crowd") != std::string::npos; });
                 return heard;

@@ -88,14 +88,22 @@ TEST_F(PhysicsTest, BadColliderDataIsLoggedAndLeftOut)
         const char* Message;
     };
     const Case cases[] = {
-        {"flat box", [](GameObject& o) { o.AddComponent<BoxCollider>()->SetSize({1, 0, 1}); }, "size must be positive"},
+        {"flat box",
+         [](GameObject& o) {
+             o.AddComponent<BoxCollider>()->SetSize({1, 0, 1});
+         },
+         "size must be positive"},
         {"negative sphere", [](GameObject& o) { o.AddComponent<SphereCollider>()->SetRadius(-1); }, "radius must be positive"},
         {"capsule sideways", [](GameObject& o) { o.AddComponent<CapsuleCollider>()->SetDirection(3); }, "direction must be 0, 1 or 2"},
         {"mesh index out of range",
-         [](GameObject& o) { o.AddComponent<MeshCollider>()->SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3}); },
+         [](GameObject& o) {
+             o.AddComponent<MeshCollider>()->SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3});
+         },
          "index 2 is 3, outside the 3 positions"},
         {"mesh part triangle",
-         [](GameObject& o) { o.AddComponent<MeshCollider>()->SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1}); },
+         [](GameObject& o) {
+             o.AddComponent<MeshCollider>()->SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1});
+         },
          "2 indices is not a whole number of triangles"},
     };
     for (const Case& test : cases)

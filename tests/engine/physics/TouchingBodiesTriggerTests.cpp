@@ -9,7 +9,8 @@ TEST_F(PhysicsTest, BodyLeavingWhileTouchingAnotherInsideATriggerExits)
     box->SetSize({2, 2, 2});
     box->SetIsTrigger(true);
     auto* log = pad->AddComponent<TriggerLog>();
-    auto kinematic = [&](const char* name, glm::vec3 at) {
+    auto kinematic = [&](const char* name, glm::vec3 at)
+    {
         Engine::GameObject* object = Make(name, at);
         object->AddComponent<Engine::BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
         object->AddComponent<Engine::Rigidbody>()->SetIsKinematic(true);

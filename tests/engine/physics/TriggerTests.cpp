@@ -74,11 +74,9 @@ TEST_F(TriggerTest, LayerMatrixDecidesWhetherAVolumeSeesAVisitor)
         bool Enters;
     };
     const Case cases[] = {
-        {0, 0, -1, -1, true},
-        {6, 9, 6, 9, false},
-        {6, 9, 9, 6, false},  // the matrix is symmetric
-        {6, 9, 6, 7, true},   // another pair ignored
-        {7, 7, 7, 7, false},  // a layer with itself
+        {0, 0, -1, -1, true},  {6, 9, 6, 9, false}, {6, 9, 9, 6, false},  // the matrix is symmetric
+        {6, 9, 6, 7, true},                                               // another pair ignored
+        {7, 7, 7, 7, false},                                              // a layer with itself
         {31, 0, -1, -1, true},
     };
     for (const Case& test : cases)

@@ -166,7 +166,8 @@ TEST(Mesh, ValidateNamesWhatIsWrong)
     };
     for (const auto& c : cases)
     {
-        Mesh mesh = [] {
+        Mesh mesh = []
+        {
             Mesh m;
             m.Name = "tri";
             m.Positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};

@@ -35,10 +35,7 @@ namespace
     class PixelTest : public ::testing::Test
     {
     protected:
-        static void SetUpTestSuite()
-        {
-            context = OffscreenContext::Create(&contextError).release();
-        }
+        static void SetUpTestSuite() { context = OffscreenContext::Create(&contextError).release(); }
         static void TearDownTestSuite()
         {
             delete context;
@@ -107,7 +104,8 @@ namespace
             ASSERT_EQ(h, Height);
             // For looking at a failure: RENDER_TEST_PNG=dir writes each frame there.
             if (const char* dir = std::getenv("RENDER_TEST_PNG"))
-                renderer->SavePng(std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png", nullptr);
+                renderer->SavePng(std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png",
+                                  nullptr);
         }
 
         Pixel At(glm::vec2 screen) const

@@ -104,8 +104,12 @@ TEST(Culling, FrustumKeepsWhatIsInViewOnly)
         bool Visible;
     };
     const Case cases[] = {
-        {"ahead", {0, 0, 10}, true},   {"behind", {0, 0, -10}, false},   {"far left", {-30, 0, 10}, false},
-        {"past far", {0, 0, 120}, false}, {"straddling the edge", {6.0f, 0, 10}, true}, {"before near", {0, 0, -0.2f}, true},
+        {"ahead", {0, 0, 10}, true},
+        {"behind", {0, 0, -10}, false},
+        {"far left", {-30, 0, 10}, false},
+        {"past far", {0, 0, 120}, false},
+        {"straddling the edge", {6.0f, 0, 10}, true},
+        {"before near", {0, 0, -0.2f}, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(frustum.Intersects(Bounds(c.Center - glm::vec3(0.5f), c.Center + glm::vec3(0.5f))), c.Visible) << c.What;
@@ -175,7 +179,8 @@ TEST(Renderer, OpaqueBatchesGoNearToFarSoTheGroundIsDrawnLast)
     EXPECT_EQ(frame.Batches[range.First + 2].MeshData, Primitives::Get("plane").get()) << "big and reaching far: last";
     ASSERT_EQ(boxes.InstanceCount, 3u);
     for (uint32_t i = 0; i < 3; ++i)
-        EXPECT_EQ(frame.Instances[boxes.FirstInstance + i].Model[3].z, (std::array<float, 3>{-2.0f, 1.0f, 4.0f}[i])) << "near copies first in a batch";
+        EXPECT_EQ(frame.Instances[boxes.FirstInstance + i].Model[3].z, (std::array<float, 3>{-2.0f, 1.0f, 4.0f}[i]))
+            << "near copies first in a batch";
 }
 
 TEST(Renderer, LowMeshDetailDrawsTheCoarseStandInsAndCastsWithThem)
@@ -187,7 +192,8 @@ TEST(Renderer, LowMeshDetailDrawsTheCoarseStandInsAndCastsWithThem)
     MakeBox(world, {-1, 0, 0}, material)->SetMesh(Primitives::Get("sphere"));
     MakeBox(world, {1, 0, 0}, material);  // a box has nothing coarser
     Renderer renderer;
-    auto meshesOf = [&](const Range<DrawBatch>& range) {
+    auto meshesOf = [&](const Range<DrawBatch>& range)
+    {
         std::vector<const Mesh*> meshes;
         for (uint32_t i = 0; i < range.Count; ++i)
             meshes.push_back(renderer.LastFrame().Batches[range.First + i].MeshData);

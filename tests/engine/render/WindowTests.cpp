@@ -95,8 +95,8 @@ namespace
             ASSERT_TRUE(renderer->Render(world, width, height));
             float left = static_cast<float>(input.ScreenWidth()) * 0.5f, right = static_cast<float>(input.ScreenWidth());
             float bottom = static_cast<float>(input.ScreenHeight());
-            const float vertices[] = {left, 0, 0, 0, 1, 0, 0, 1, 1, right, 0, 0, 0, 1, 0, 0, 1, 1,
-                                      right, bottom, 0, 0, 1, 0, 0, 1, 1, left, bottom, 0, 0, 1, 0, 0, 1, 1};
+            const float vertices[] = {left,  0,      0, 0, 1, 0, 0, 1, 1, right, 0,      0, 0, 1, 0, 0, 1, 1,
+                                      right, bottom, 0, 0, 1, 0, 0, 1, 1, left,  bottom, 0, 0, 1, 0, 0, 1, 1};
             const uint32_t indices[] = {0, 1, 2, 0, 2, 3};
             const uint8_t opaque = 255;
             UiOverlay overlay;

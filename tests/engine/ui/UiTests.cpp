@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UiBatcher.h"
 #include "engine/ui/UiLayout.h"
-#include "engine/render/Camera.h"
 
 #include <cmath>
 
@@ -184,10 +184,10 @@ TEST_F(UiFixture, JoystickFollowsTheFingerWithDeadZoneAndReset)
         glm::vec2 Expected;
     };
     const Case cases[] = {
-        {{5, 0}, {0, 0}},           // inside the dead zone
+        {{5, 0}, {0, 0}},  // inside the dead zone
         {{50, 0}, {0.5f, 0}},
-        {{0, -50}, {0, 0.5f}},      // up on screen is +y
-        {{300, 0}, {1, 0}},         // clamped to the unit disc
+        {{0, -50}, {0, 0.5f}},  // up on screen is +y
+        {{300, 0}, {1, 0}},     // clamped to the unit disc
         {{-80, 60}, {-0.8f, -0.6f}},
     };
     input->PushPointer(PointerPhase::Down, centre);
@@ -437,7 +437,8 @@ TEST_F(UiFixture, KeptTextLayoutFollowsEveryChange)
     auto* text = label->AddComponent<Text>();
     text->SetText("12");
     UiBatcher batcher;
-    auto glyphs = [&] {
+    auto glyphs = [&]
+    {
         batcher.Build(world);
         return batcher.QuadCount();
     };
@@ -473,7 +474,8 @@ TEST_F(UiFixture, KeptTextLayoutFollowsEveryChange)
 // order of the hierarchy; a disabled one, or one nested in another, is not drawn on its own.
 TEST_F(UiFixture, CanvasesDrawInSortingThenHierarchyOrderWhateverOrderTheyWereEnabled)
 {
-    auto makeCanvas = [&](const char* name, int order) {
+    auto makeCanvas = [&](const char* name, int order)
+    {
         GameObject* object = world.CreateGameObject(name);
         object->SetActive(false);
         auto* made = object->AddComponent<Canvas>();
@@ -491,7 +493,8 @@ TEST_F(UiFixture, CanvasesDrawInSortingThenHierarchyOrderWhateverOrderTheyWereEn
     first->SetActive(true);
 
     UiLayout layout;
-    auto ownersInOrder = [&] {
+    auto ownersInOrder = [&]
+    {
         layout.Build(world);
         std::vector<std::string> names;
         for (const UiLayoutEntry& entry : layout.Entries())

@@ -40,7 +40,11 @@ TEST(EconomyReport, StagesSplitAtExtractorPurchasesWithTheirOwnCoinRates)
     upgrade.CoinsEarned = 999;  // not a stage boundary
     const std::vector<Case> cases = {
         {"no purchase", 0, {}, 120.0, 300, {{0, 0.0, 120.0, 150.0}}},
-        {"two purchases", 0, {Purchase(0, 30.0, 0), upgrade, Purchase(1, 150.0, 600)}, 270.0, 1200,
+        {"two purchases",
+         0,
+         {Purchase(0, 30.0, 0), upgrade, Purchase(1, 150.0, 600)},
+         270.0,
+         1200,
          {{0, 0.0, 30.0, 0.0}, {1, 30.0, 150.0, 300.0}, {2, 150.0, 270.0, 300.0}}},
         {"continued save", 2, {Purchase(2, 60.0, 100)}, 60.0, 100, {{2, 0.0, 60.0, 100.0}, {3, 60.0, 60.0, 0.0}}},
     };
@@ -117,8 +121,8 @@ TEST(EconomyReport, LinesAreJsonObjectsWithTheirFields)
     EXPECT_EQ(minute["type"], "sample");
     EXPECT_EQ(minute["minute"], 3);
     EXPECT_DOUBLE_EQ(minute["t"].get<double>(), 180.0);
-    for (const char* field : {"coins", "coinsEarned", "extractors", "zombiesCaught", "bottlesMade", "bottlesSold", "customersServed",
-                              "assistants", "frameMs"})
+    for (const char* field :
+         {"coins", "coinsEarned", "extractors", "zombiesCaught", "bottlesMade", "bottlesSold", "customersServed", "assistants", "frameMs"})
         EXPECT_TRUE(minute.contains(field)) << field;
 
     nlohmann::json total = nlohmann::json::parse(EconomyReport::Line(summary));

@@ -9,16 +9,18 @@ namespace
 {
     nlohmann::json Receiver(bool withCamera)
     {
-        nlohmann::json objects = {{{"name", "Game"}, {"components", {{{"type", "GameC"}}}}},
-                                  {{"name", "Canvas"},
-                                   {"components", {{{"type", "Canvas"}}, {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}}},
-                                   {"children",
-                                    {{{"name", "Input"},
-                                      {"components",
-                                       {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}},
-                                        {{"type", "Image"}, {"color", {0, 0, 0, 0}}},
-                                        {{"type", "InputSystem"}},
-                                        {{"type", "SwipeSystem"}}}}}}}}};
+        nlohmann::json objects = {
+            {{"name", "Game"}, {"components", {{{"type", "GameC"}}}}},
+            {{"name", "Canvas"},
+             {"components",
+              {{{"type", "Canvas"}}, {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}}},
+             {"children",
+              {{{"name", "Input"},
+                {"components",
+                 {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}},
+                  {{"type", "Image"}, {"color", {0, 0, 0, 0}}},
+                  {{"type", "InputSystem"}},
+                  {{"type", "SwipeSystem"}}}}}}}}};
         if (withCamera)
             objects.push_back({{"name", "Main Camera"}, {"tag", "MainCamera"}, {"components", {{{"type", "Camera"}}}}});
         return {{"objects", objects}};
@@ -33,9 +35,9 @@ TEST(SwipeDirections, EightSectorsAroundTheCircle)
         SwipeDirection Expected;
     };
     const Case cases[] = {
-        {0, SwipeDirection::Right},    {20, SwipeDirection::Right},     {45, SwipeDirection::UpRight}, {90, SwipeDirection::Up},
-        {110, SwipeDirection::Up},     {135, SwipeDirection::UpLeft},   {180, SwipeDirection::Left},   {225, SwipeDirection::DownLeft},
-        {270, SwipeDirection::Down},   {315, SwipeDirection::DownRight}, {-20, SwipeDirection::Right}, {60, SwipeDirection::UpRight},
+        {0, SwipeDirection::Right},  {20, SwipeDirection::Right},      {45, SwipeDirection::UpRight}, {90, SwipeDirection::Up},
+        {110, SwipeDirection::Up},   {135, SwipeDirection::UpLeft},    {180, SwipeDirection::Left},   {225, SwipeDirection::DownLeft},
+        {270, SwipeDirection::Down}, {315, SwipeDirection::DownRight}, {-20, SwipeDirection::Right},  {60, SwipeDirection::UpRight},
     };
     for (const Case& c : cases)
     {

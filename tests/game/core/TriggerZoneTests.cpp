@@ -14,29 +14,30 @@ namespace
                                 {{"type", "Image"}, {"type", "Image"}, {"fillAmount", 0.0}},
                                 {{"type", "ProgressUI"}, {"fullBar", {{"ref", "Bar"}}}}}}};
         bar["components"][1] = {{"type", "Image"}, {"fillAmount", 0.0}};
-        return {{"objects",
-                 {{{"name", "Pad"},
-                   {"components",
-                    {{{"type", "BoxCollider"}, {"size", {2, 2, 2}}, {"isTrigger", true}},
-                     {{"type", "DelayedTrigger"},
-                      {"interactionMask", {"Player"}},
-                      {"trigger", {{"ref", "Pad"}}},
-                      {"triggerDelay", 1.0},
-                      {"progressUI", {{"ref", "Bar"}}}},
-                     {{"type", "Trigger"}, {"interactionMask", {"Player"}}}}},
-                   {"children", {bar}}},
-                  {{"name", "Walker"},
-                   {"layer", "Player"},
-                   {"position", {10, 0, 0}},
-                   {"components", {{{"type", "BoxCollider"}, {"size", {0.5, 0.5, 0.5}}}, {{"type", "Rigidbody"}, {"isKinematic", true}}}}},
-                  {{"name", "Other"},
-                   {"layer", "Player"},
-                   {"position", {-10, 0, 0}},
-                   {"components", {{{"type", "BoxCollider"}, {"size", {0.5, 0.5, 0.5}}}, {{"type", "Rigidbody"}, {"isKinematic", true}}}}},
-                  {{"name", "Zombie"},
-                   {"layer", "Zombie"},
-                   {"position", {0, 0, 10}},
-                   {"components", {{{"type", "BoxCollider"}, {"size", {0.5, 0.5, 0.5}}}, {{"type", "Rigidbody"}, {"isKinematic", true}}}}}}}};
+        return {
+            {"objects",
+             {{{"name", "Pad"},
+               {"components",
+                {{{"type", "BoxCollider"}, {"size", {2, 2, 2}}, {"isTrigger", true}},
+                 {{"type", "DelayedTrigger"},
+                  {"interactionMask", {"Player"}},
+                  {"trigger", {{"ref", "Pad"}}},
+                  {"triggerDelay", 1.0},
+                  {"progressUI", {{"ref", "Bar"}}}},
+                 {{"type", "Trigger"}, {"interactionMask", {"Player"}}}}},
+               {"children", {bar}}},
+              {{"name", "Walker"},
+               {"layer", "Player"},
+               {"position", {10, 0, 0}},
+               {"components", {{{"type", "BoxCollider"}, {"size", {0.5, 0.5, 0.5}}}, {{"type", "Rigidbody"}, {"isKinematic", true}}}}},
+              {{"name", "Other"},
+               {"layer", "Player"},
+               {"position", {-10, 0, 0}},
+               {"components", {{{"type", "BoxCollider"}, {"size", {0.5, 0.5, 0.5}}}, {{"type", "Rigidbody"}, {"isKinematic", true}}}}},
+              {{"name", "Zombie"},
+               {"layer", "Zombie"},
+               {"position", {0, 0, 10}},
+               {"components", {{{"type", "BoxCollider"}, {"size", {0.5, 0.5, 0.5}}}, {{"type", "Rigidbody"}, {"isKinematic", true}}}}}}}};
     }
 
     class TriggerZoneTest : public ProjectFixture
@@ -115,7 +116,7 @@ TEST_F(TriggerZoneTest, SecondColliderIsIgnoredAndAnyExitCancels)
     Run(0.3f);
     Place("Other", {0.3f, 0, 0});  // a second player enters during the delay (touching the first): ignored
     Run(0.3f);
-    Place("Other", {-9, 0, 0});   // ...and its exit cancels the delay, though Walker is still in
+    Place("Other", {-9, 0, 0});  // ...and its exit cancels the delay, though Walker is still in
     Run(0.1f);
     EXPECT_EQ(events, (std::vector<std::string>{"exit Other"}));
     EXPECT_FALSE(pad->IsFilling());
@@ -141,4 +142,3 @@ TEST_F(TriggerZoneTest, SwitchedOffPadHearsNothing)
     Run(1.5f);
     EXPECT_TRUE(events.empty());
 }
-

@@ -120,7 +120,8 @@ TEST(UnitAnimation, SpeedMapsToMovingAndMultiplier)
         float SquaredSpeed;
         float Multiplier;
     };
-    for (const Case& c : {Case{0.0f, 1.0f}, Case{0.1f, 1.0f}, Case{0.11f, 0.1009f}, Case{4.0f, 0.4545f}, Case{10.0f, 1.0f}, Case{50.0f, 1.0f}})
+    for (const Case& c :
+         {Case{0.0f, 1.0f}, Case{0.1f, 1.0f}, Case{0.11f, 0.1009f}, Case{4.0f, 0.4545f}, Case{10.0f, 1.0f}, Case{50.0f, 1.0f}})
         EXPECT_NEAR(controller.SpeedMultiplierFor(c.SquaredSpeed), c.Multiplier, 1e-3f) << "s = " << c.SquaredSpeed;
 }
 
@@ -148,13 +149,14 @@ TEST_F(UnitTest, FloatingPanelHideThenShowEndsShown)
 TEST_F(UnitTest, PoolsHoldTheirFullCountAfterALevelStarts)
 {
     nlohmann::json coin = {{"name", "CoinIcon"}, {"components", {{{"type", "PoolObject"}}}}};
-    StartProject({{"objects",
-                   {{{"name", "Game"}, {"components", {{{"type", "GameC"}}}}},
-                    {{"name", "Pools"},
-                     {"components",
-                      {{{"type", "PoolManager"}},
-                       {{"type", "PoolGenerator"}, {"pools", {{{"name", "Coin"}, {"prefab", "prefabs/Coin.prefab.json"}, {"count", 5}}}}}}}}}}},
-                 {{"prefabs/Coin.prefab.json", coin}});
+    StartProject(
+        {{"objects",
+          {{{"name", "Game"}, {"components", {{{"type", "GameC"}}}}},
+           {{"name", "Pools"},
+            {"components",
+             {{{"type", "PoolManager"}},
+              {{"type", "PoolGenerator"}, {"pools", {{{"name", "Coin"}, {"prefab", "prefabs/Coin.prefab.json"}, {"count", 5}}}}}}}}}}},
+        {{"prefabs/Coin.prefab.json", coin}});
     Frame();
     PoolManager* pools = PoolManager::Instance();
     ASSERT_NE(pools, nullptr);

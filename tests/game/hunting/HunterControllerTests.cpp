@@ -64,7 +64,8 @@ TEST_F(HunterControllerTest, AVolleyOfThreeCatchesTheFirstThreeThatEnteredAndLea
     EXPECT_EQ(manager->ZombieCounter(), spawnedBefore + 3);  // each catch is replaced
     // Three shells rode away on the bones; a fourth is loaded.
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(hunter->CarriedZombies()[static_cast<size_t>(i)]->Shell()->GetTransform().Parent(), &hunter->CarriedItems()[static_cast<size_t>(i)]->GetTransform());
+        EXPECT_EQ(hunter->CarriedZombies()[static_cast<size_t>(i)]->Shell()->GetTransform().Parent(),
+                  &hunter->CarriedItems()[static_cast<size_t>(i)]->GetTransform());
     ASSERT_NE(hunter->HarpoonAnimator()->ActiveShell(), nullptr);
     EXPECT_EQ(hunter->HarpoonAnimator()->ActiveShell()->GetTransform().Parent(), &Object("Weapon")->GetTransform());
 
@@ -160,7 +161,8 @@ TEST_F(HunterControllerTest, ANetCatchesOnlyCatchableZombiesWithinItsWidthAndNoM
         Place(greens[0], target);
         Run(0.05f);
         int placed = 1;
-        auto ring = [&](Zombie* zombie, float radius) {
+        auto ring = [&](Zombie* zombie, float radius)
+        {
             const float angle = 0.9f * static_cast<float>(placed++);
             Place(zombie, target + glm::vec3(std::cos(angle), 0, std::sin(angle)) * radius);
         };
@@ -205,7 +207,8 @@ TEST_F(HunterControllerTest, TheRopePullFollowsTheWeaponInHandAndDoublesWithTheN
     ASSERT_FALSE(body->IsKinematic());
 
     // Speed gained over a short pull from rest, 2 units from the anchor, for each weapon.
-    auto pull = [&](Weapon weapon) {
+    auto pull = [&](Weapon weapon)
+    {
         hunter->OnWeaponChosen(weapon);
         body->GetTransform().SetPosition(hunter->RopeAnchor()->Position() + glm::vec3(0, 0, 2));
         body->SetVelocity(glm::vec3(0.0f));

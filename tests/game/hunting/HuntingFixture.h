@@ -58,9 +58,18 @@ protected:
                   {{"type", "NavMeshAgent"}, {"speed", 0.0}, {"stoppingDistance", 0.3}},
                   {{"type", "UnitMovement"}, {"rotationDuration", 0.3}},
                   {{"type", "ZombieAnimationController"}, {"ragdollRBs", {Ref("Hip")}}, {"ragdollCols", {Ref("Hip")}}},
-                  {{"type", "ZombieBehaviour"}, {"movement", Ref("Zombie")}, {"idleSpeed", 0.0}, {"huntingSpeed", 0.0}, {"randomDelay", {100, 100}}},
-                  {{"type", "Zombie"}, {"behaviour", Ref("Zombie")}, {"animationController", Ref("Zombie")}, {"col", Ref("Zombie")},
-                   {"mainRB", Ref("Zombie")}, {"hipRB", Ref("Hip")}, {"ropeAnchors", {Ref("Hip")}}}}},
+                  {{"type", "ZombieBehaviour"},
+                   {"movement", Ref("Zombie")},
+                   {"idleSpeed", 0.0},
+                   {"huntingSpeed", 0.0},
+                   {"randomDelay", {100, 100}}},
+                  {{"type", "Zombie"},
+                   {"behaviour", Ref("Zombie")},
+                   {"animationController", Ref("Zombie")},
+                   {"col", Ref("Zombie")},
+                   {"mainRB", Ref("Zombie")},
+                   {"hipRB", Ref("Hip")},
+                   {"ropeAnchors", {Ref("Hip")}}}}},
                 {"children", {hip}}};
     }
 
@@ -70,7 +79,10 @@ protected:
                 {"components",
                  {{{"type", "Rope"}, {"enabled", false}, {"segments", 6}},
                   {{"type", "LineRenderer"}, {"width", 0.05}},
-                  {{"type", "RopeDrawer"}, {"ropeActor", Ref("Rope")}, {"line", Ref("Rope")}, {"originAttachment", Ref("Origin")},
+                  {{"type", "RopeDrawer"},
+                   {"ropeActor", Ref("Rope")},
+                   {"line", Ref("Rope")},
+                   {"originAttachment", Ref("Origin")},
                    {"targetAttachment", Ref("Target")}}}},
                 {"children", {{{"name", "Origin"}}, {{"name", "Target"}}}}};
     }
@@ -87,8 +99,18 @@ protected:
                 {"layer", "Ragdoll"},
                 {"components",
                  {{{"type", "SphereCollider"}, {"radius", 0.5}},
-                  {{"type", "Rigidbody"}, {"mass", 4}, {"useGravity", false}, {"freezeRotationX", true}, {"freezeRotationY", true}, {"freezeRotationZ", true}},
-                  {{"type", "Net"}, {"itemsHolder", Ref("Items")}, {"itemPositions", refs}, {"meshRenderer", Ref("Mesh")}, {"rb", Ref("Net")}, {"col", Ref("Net")}}}},
+                  {{"type", "Rigidbody"},
+                   {"mass", 4},
+                   {"useGravity", false},
+                   {"freezeRotationX", true},
+                   {"freezeRotationY", true},
+                   {"freezeRotationZ", true}},
+                  {{"type", "Net"},
+                   {"itemsHolder", Ref("Items")},
+                   {"itemPositions", refs},
+                   {"meshRenderer", Ref("Mesh")},
+                   {"rb", Ref("Net")},
+                   {"col", Ref("Net")}}}},
                 {"children", {{{"name", "Mesh"}}, {{"name", "Items"}, {"children", places}}}}};
     }
 
@@ -113,8 +135,12 @@ protected:
              {{"type", "Trigger"}, {"interactionMask", {"Trigger"}}},
              {{"type", "PlayerHealthController"}, {"respawnPoint", Ref("Respawn")}, {"immortalDuration", 0.1}, {"respawnDelay", 1.0}},
              hunter,
-             {{"type", "PlayerController"}, {"healthController", Ref("Player")}, {"hunterController", Ref("Player")}, {"playerUI", Ref("Panel")},
-              {"zoneSwitchTrigger", Ref("Player")}, {"zombieStack", stack}}});
+             {{"type", "PlayerController"},
+              {"healthController", Ref("Player")},
+              {"hunterController", Ref("Player")},
+              {"playerUI", Ref("Panel")},
+              {"zoneSwitchTrigger", Ref("Player")},
+              {"zombieStack", stack}}});
         json panel = {{"name", "Panel"},
                       {"position", {0, 2.5, 0}},
                       {"components",
@@ -129,14 +155,23 @@ protected:
         json weapon = {{"name", "Weapon"},
                        {"position", {0, 1, 0.5}},
                        {"components",
-                        {{{"type", "RopeController"}, {"ropeDrawerPrefab", "prefabs/Rope.prefab.json"}, {"ropeAnchor", Ref("Weapon")}, {"ropeSolver", Ref("Ropes")}},
-                         {{"type", "HarpoonAnimator"}, {"ropeController", Ref("Weapon")}, {"shellPrefab", "prefabs/Shell.prefab.json"},
-                          {"shellStayPosition", Ref("Weapon")}, {"shellHolder", Ref("Weapon")}}}},
+                        {{{"type", "RopeController"},
+                          {"ropeDrawerPrefab", "prefabs/Rope.prefab.json"},
+                          {"ropeAnchor", Ref("Weapon")},
+                          {"ropeSolver", Ref("Ropes")}},
+                         {{"type", "HarpoonAnimator"},
+                          {"ropeController", Ref("Weapon")},
+                          {"shellPrefab", "prefabs/Shell.prefab.json"},
+                          {"shellStayPosition", Ref("Weapon")},
+                          {"shellHolder", Ref("Weapon")}}}},
                        {"children",
                         {{{"name", "NetLauncher"},
                           {"components",
-                           {{{"type", "NetAnimator"}, {"ropeController", Ref("Weapon")}, {"netPrefab", "prefabs/Net.prefab.json"},
-                             {"shellStayPosition", Ref("NetLauncher")}, {"shellHolder", Ref("NetLauncher")}}}}}}}};
+                           {{{"type", "NetAnimator"},
+                             {"ropeController", Ref("Weapon")},
+                             {"netPrefab", "prefabs/Net.prefab.json"},
+                             {"shellStayPosition", Ref("NetLauncher")},
+                             {"shellHolder", Ref("NetLauncher")}}}}}}}};
         json sight = {{"name", "SightPivot"},
                       {"children",
                        {{{"name", "Sight"},
@@ -147,8 +182,15 @@ protected:
                            {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
                            {{"type", "Trigger"}, {"interactionMask", {"Zombie"}}}}}},
                         {{"name", "AimZone"}}}}};
-        json children = json::array({panel, weapon, sight, {{"name", "Ropes"}}, {{"name", "RopeAnchor"}, {"position", {0, 1, 0}}}, {{"name", "ZombieStack"}, {"position", {0, 1.5, -0.5}}},
-                                     {{"name", "Splash"}, {"children", {{{"name", "SplashDisc"}, {"components", {{{"type", "MeshRenderer"}, {"mesh", "sphere"}}}}}}}}});
+        json children =
+            json::array({panel,
+                         weapon,
+                         sight,
+                         {{"name", "Ropes"}},
+                         {{"name", "RopeAnchor"}, {"position", {0, 1, 0}}},
+                         {{"name", "ZombieStack"}, {"position", {0, 1.5, -0.5}}},
+                         {{"name", "Splash"},
+                          {"children", {{{"name", "SplashDisc"}, {"components", {{{"type", "MeshRenderer"}, {"mesh", "sphere"}}}}}}}}});
         return {{"name", "Player"}, {"layer", "Player"}, {"components", components}, {"children", children}};
     }
 
@@ -157,13 +199,18 @@ protected:
         json text = {{"type", "Text"}};
         return {{"name", "Hud"},
                 {"components",
-                 {{{"type", "Canvas"}}, {{"type", "RectTransform"}}, {{"type", "LevelUI"}, {"alarmText", Ref("Alarm")}, {"huntZoneUI", Ref("HuntPanel")}}}},
+                 {{{"type", "Canvas"}},
+                  {{"type", "RectTransform"}},
+                  {{"type", "LevelUI"}, {"alarmText", Ref("Alarm")}, {"huntZoneUI", Ref("HuntPanel")}}}},
                 {"children",
                  {{{"name", "Alarm"}, {"components", {{{"type", "RectTransform"}}, text}}},
                   {{"name", "HuntPanel"},
                    {"components",
                     {{{"type", "RectTransform"}},
-                     {{"type", "HuntZoneUI"}, {"content", Ref("HuntContent")}, {"ammoText", Ref("AmmoText")}, {"levelText", Ref("LevelText")}}}},
+                     {{"type", "HuntZoneUI"},
+                      {"content", Ref("HuntContent")},
+                      {"ammoText", Ref("AmmoText")},
+                      {"levelText", Ref("LevelText")}}}},
                    {"children",
                     {{{"name", "HuntContent"}, {"components", {{{"type", "RectTransform"}}}}},
                      {{"name", "AmmoText"}, {"components", {{{"type", "RectTransform"}}, text}}},
@@ -172,18 +219,27 @@ protected:
 
     static json Border(const std::string& name, const std::string& tag, float z)
     {
-        return {{"name", name}, {"tag", tag}, {"layer", "Trigger"}, {"position", {0, 1, z}}, {"scale", {60, 2, 0.4}},
-                {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}}, {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}}}}};
+        return {{"name", name},
+                {"tag", tag},
+                {"layer", "Trigger"},
+                {"position", {0, 1, z}},
+                {"scale", {60, 2, 0.4}},
+                {"components",
+                 {{{"type", "BoxCollider"}, {"isTrigger", true}}, {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}}}}};
     }
 
     void StartLevel() { StartLevel(Options()); }
     void StartLevel(const Options& chosen)
     {
         options = chosen;
-        json zone = {{"name", "Zone"},
-                     {"components", {{{"type", "ZoneBounds"}, {"upperCorner", Ref("Upper")}, {"bottomCorner", Ref("Bottom")}, {"spawns", {Ref("Spawn")}}}}},
-                     {"children", {{{"name", "Upper"}, {"position", {25, 0, 25}}}, {{"name", "Bottom"}, {"position", {15, 0, 15}}},
-                                   {{"name", "Spawn"}, {"position", {20, 0, 20}}, {"components", {{{"type", "MeshRenderer"}, {"mesh", "sphere"}}}}}}}};
+        json zone = {
+            {"name", "Zone"},
+            {"components",
+             {{{"type", "ZoneBounds"}, {"upperCorner", Ref("Upper")}, {"bottomCorner", Ref("Bottom")}, {"spawns", {Ref("Spawn")}}}}},
+            {"children",
+             {{{"name", "Upper"}, {"position", {25, 0, 25}}},
+              {{"name", "Bottom"}, {"position", {15, 0, 15}}},
+              {{"name", "Spawn"}, {"position", {20, 0, 20}}, {"components", {{{"type", "MeshRenderer"}, {"mesh", "sphere"}}}}}}}};
         json tastes = json::array();
         for (const char* taste : {"Green", "Blue", "Yellow", "Giant"})
             tastes.push_back({{"taste", taste}, {"price", 10}, {"sprite", "circle"}});
@@ -191,13 +247,22 @@ protected:
         json objects = json::array();
         objects.push_back({{"name", "Level"},
                            {"components",
-                            {{{"type", "SceneController"}, {"player", Ref("Player")}, {"zombieManager", Ref("Manager")}, {"tasteDataProvider", Ref("Tastes")}}}}});
+                            {{{"type", "SceneController"},
+                              {"player", Ref("Player")},
+                              {"zombieManager", Ref("Manager")},
+                              {"tasteDataProvider", Ref("Tastes")}}}}});
         objects.push_back({{"name", "Tastes"}, {"components", {{{"type", "TasteDataProvider"}, {"tastesData", tastes}}}}});
         objects.push_back({{"name", "Manager"},
                            {"components",
-                            {{{"type", "ZombieManager"}, {"zombiePrefabs", {prefab, prefab, prefab}}, {"giantZombiePrefab", prefab},
-                              {"greenZombiesAmount", options.Green}, {"blueZombiesAmount", options.Blue}, {"yellowZombiesAmount", options.Yellow},
-                              {"levelZones", {Ref("Zone"), Ref("Zone"), Ref("Zone")}}, {"giantZone", Ref("Zone")}, {"zombieContainer", Ref("Zombies")}}}}});
+                            {{{"type", "ZombieManager"},
+                              {"zombiePrefabs", {prefab, prefab, prefab}},
+                              {"giantZombiePrefab", prefab},
+                              {"greenZombiesAmount", options.Green},
+                              {"blueZombiesAmount", options.Blue},
+                              {"yellowZombiesAmount", options.Yellow},
+                              {"levelZones", {Ref("Zone"), Ref("Zone"), Ref("Zone")}},
+                              {"giantZone", Ref("Zone")},
+                              {"zombieContainer", Ref("Zombies")}}}}});
         objects.push_back({{"name", "Zombies"}});
         objects.push_back(zone);
         objects.push_back({{"name", "Respawn"}, {"position", {0, 0, -25}}});
@@ -206,7 +271,9 @@ protected:
         objects.push_back(Hud());
         objects.push_back(PlayerObject());
         json shell = {{"name", "Shell"}};
-        StartProject({{"objects", objects}}, {{prefab, ZombiePrefab()}, {"prefabs/Rope.prefab.json", RopePrefab()}, {"prefabs/Shell.prefab.json", shell},
+        StartProject({{"objects", objects}}, {{prefab, ZombiePrefab()},
+                                              {"prefabs/Rope.prefab.json", RopePrefab()},
+                                              {"prefabs/Shell.prefab.json", shell},
                                               {"prefabs/Net.prefab.json", NetPrefab()}});
         Engine::NavInputGeometry geometry;
         geometry.AddPlane(glm::vec3(0.0f), 60.0f, 60.0f);

@@ -11,7 +11,8 @@ protected:
         nlohmann::json objects = nlohmann::json::array();
         objects.push_back({{"name", "Anchor"}, {"position", {1, 2, 3}}});
         for (int i = 0; i < 6; ++i)
-            objects.push_back({{"name", "Item" + std::to_string(i)}, {"position", {5.0 + i, 0, 0}}, {"components", {{{"type", "Trigger"}}}}});
+            objects.push_back(
+                {{"name", "Item" + std::to_string(i)}, {"position", {5.0 + i, 0, 0}}, {"components", {{{"type", "Trigger"}}}}});
         StartProject({{"objects", objects}});
         Frame();
         stack.origin = Object("Anchor");
@@ -23,7 +24,10 @@ protected:
         subscriptions.clear();
         ProjectFixture::TearDown();
     }
-    void Count(Engine::Event<>& event, int& counter) { subscriptions.emplace_back(event, [&counter] { ++counter; }); }
+    void Count(Engine::Event<>& event, int& counter)
+    {
+        subscriptions.emplace_back(event, [&counter] { ++counter; });
+    }
 
     ItemStack<Trigger> stack;
     std::vector<Trigger*> items;
@@ -52,7 +56,9 @@ TEST_F(ItemStackTest, ItemsJumpOntoThePileUpwardAndTurnOneAfterAnother)
     Run(1.2f);
     for (int i = 0; i < 3; ++i)
     {
-        EXPECT_LT(glm::distance(items[static_cast<size_t>(i)]->GetTransform().LocalPosition(), glm::vec3(0, 0.5f * static_cast<float>(i), 0)), 1e-3f);
+        EXPECT_LT(
+            glm::distance(items[static_cast<size_t>(i)]->GetTransform().LocalPosition(), glm::vec3(0, 0.5f * static_cast<float>(i), 0)),
+            1e-3f);
         EXPECT_NEAR(items[static_cast<size_t>(i)]->GetTransform().LocalEulerAngles().y, 90.0f, 0.1f);
     }
 }
@@ -83,7 +89,7 @@ TEST_F(ItemStackTest, OnlyIsFullKnowsTheCapacityAndRemovalsKeepTheRestInPlace)
 
     std::vector<Trigger*> all = stack.RemoveAllItem();
     EXPECT_EQ(all, std::vector<Trigger*>(items.begin(), items.begin() + 5));  // bottom first
-    EXPECT_EQ(removed, 2);  // once for the whole pile
+    EXPECT_EQ(removed, 2);                                                    // once for the whole pile
     EXPECT_EQ(changed, 2);
     EXPECT_TRUE(stack.IsEmpty());
     for (Trigger* item : all)

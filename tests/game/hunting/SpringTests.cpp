@@ -105,7 +105,8 @@ TEST(RopePhysic, TheFollowerStiffensWithLagAndEqualRangesUseTheMinimum)
     follower.Init(glm::vec3(1, 2, 3), data);
     EXPECT_EQ(follower.CurrentPosition(), glm::vec3(1, 2, 3));
     EXPECT_EQ(follower.CurrentVelocity(), glm::vec3(0.0f));
-    const std::tuple<float, float, float> cases[] = {{0.0f, 2.0f, 0.3f}, {1.0f, 2.0f, 0.3f}, {5.0f, 11.0f, 0.6f}, {9.0f, 20.0f, 0.9f}, {50.0f, 20.0f, 0.9f}};
+    const std::tuple<float, float, float> cases[] = {
+        {0.0f, 2.0f, 0.3f}, {1.0f, 2.0f, 0.3f}, {5.0f, 11.0f, 0.6f}, {9.0f, 20.0f, 0.9f}, {50.0f, 20.0f, 0.9f}};
     for (const auto& [sqr, frequency, damping] : cases)
     {
         EXPECT_FLOAT_EQ(follower.FrequencyAt(sqr), frequency) << sqr;

@@ -38,17 +38,17 @@ TEST_F(FormatterTest, LargeNumbersGetTheirSuffix)
         {999, "999"},
         {1000, "1.0K"},
         {1234, "1.2K"},
-        {1250, "1.3K"},           // half away from zero
-        {999999, "1000.0K"},      // the magnitude is taken before rounding
+        {1250, "1.3K"},       // half away from zero
+        {999999, "1000.0K"},  // the magnitude is taken before rounding
         {1500000, "1.5M"},
-        {2147483647, "2.1B"},     // the most coins a save can hold
+        {2147483647, "2.1B"},  // the most coins a save can hold
         {3.2e12, "3.2T"},
         {4e15, "4.0Q"},
         {5e18, "5.0S"},
         {6e21, "6.0O"},
         {7.3e24, "7.3N"},
-        {0.5, "1"},               // below 1: index 0, small format
-        {-1500000, "-1500000"},   // no logarithm: small format, no suffix
+        {0.5, "1"},              // below 1: index 0, small format
+        {-1500000, "-1500000"},  // no logarithm: small format, no suffix
     };
     for (const Case& c : cases)
         EXPECT_EQ(LargeNumbersFormater::FormatNumber(c.Number, "0", "0.0"), c.Text) << c.Number;

@@ -9,27 +9,26 @@ class ScreenFitTest : public ProjectFixture
 protected:
     void SetUp() override
     {
-        StartProject(
-            {{"objects",
-              {{{"name", "HUD"},
-                {"active", false},
-                {"components",
-                 {{{"type", "Canvas"}},
-                  {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}},
-                  {{"type", "SafeAreaFitter"}}}}},
-               {{"name", "Tall"}, {"position", {0, 30, -10}}, {"rotation", {40, 0, 0}}},
-               {{"name", "Short"}, {"position", {0, 20, -15}}, {"rotation", {50, 0, 0}}},
-               {{"name", "Same"}, {"position", {5, 5, 5}}},
-               {{"name", "CameraHolder"}},
-               {{"name", "Snapper"},
-                {"active", false},
-                {"components",
-                 {{{"type", "AspectRatioManager"},
-                   {"cameraHolder", {{"ref", "CameraHolder"}}},
-                   {"states",
-                    {{{"ScreenResolution", {1080, 1920}}, {"Point", {{"ref", "Short"}}}},
-                     {{"ScreenResolution", {1080, 2400}}, {"Point", {{"ref", "Tall"}}}},
-                     {{"ScreenResolution", {540, 1200}}, {"Point", {{"ref", "Same"}}}}}}}}}}}}});
+        StartProject({{"objects",
+                       {{{"name", "HUD"},
+                         {"active", false},
+                         {"components",
+                          {{{"type", "Canvas"}},
+                           {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}},
+                           {{"type", "SafeAreaFitter"}}}}},
+                        {{"name", "Tall"}, {"position", {0, 30, -10}}, {"rotation", {40, 0, 0}}},
+                        {{"name", "Short"}, {"position", {0, 20, -15}}, {"rotation", {50, 0, 0}}},
+                        {{"name", "Same"}, {"position", {5, 5, 5}}},
+                        {{"name", "CameraHolder"}},
+                        {{"name", "Snapper"},
+                         {"active", false},
+                         {"components",
+                          {{{"type", "AspectRatioManager"},
+                            {"cameraHolder", {{"ref", "CameraHolder"}}},
+                            {"states",
+                             {{{"ScreenResolution", {1080, 1920}}, {"Point", {{"ref", "Short"}}}},
+                              {{"ScreenResolution", {1080, 2400}}, {"Point", {{"ref", "Tall"}}}},
+                              {{"ScreenResolution", {540, 1200}}, {"Point", {{"ref", "Same"}}}}}}}}}}}}});
         Frame();
     }
 

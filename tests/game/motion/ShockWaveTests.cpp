@@ -145,8 +145,8 @@ TEST_F(ShockWaveTest, ShocksOfOnePresetInFlightKeepTheirOwnEpicentre)
 {
     auto* listener = Listener({50.0f, 0.0f, 0.0f});
     auto preset = Preset(10.0f);
-    Emit(preset, glm::vec3(0.0f));                 // 50 away: arrives after 5 s
-    Emit(preset, glm::vec3(45.0f, 0.0f, 0.0f));    // 5 away: arrives after 0.5 s
+    Emit(preset, glm::vec3(0.0f));               // 50 away: arrives after 5 s
+    Emit(preset, glm::vec3(45.0f, 0.0f, 0.0f));  // 5 away: arrives after 0.5 s
     Step(6 * 60);
     ASSERT_EQ(listener->Impacts.size(), 2u);
     EXPECT_EQ(listener->Impacts[0].Source, glm::vec3(45.0f, 0.0f, 0.0f));
@@ -218,8 +218,7 @@ protected:
                 {"components", {{{"type", "PositionShakerSWListener"}, {"impactedModel", {{"ref", "Model"}}}, {"punchDuration", 0.5}}}},
                 {"children", {{{"name", "Model"}, {"position", {0, 1, 0}}}}}}}}},
             {{"data/shocks/Test.json",
-              {{"spreadSpeed", 0}, {"maxRadius", 20}, {"sourceMultiplier", 3},
-               {"impactCurve", {{0, 1, -1, -1}, {1, 0, -1, -1}}}}}});
+              {{"spreadSpeed", 0}, {"maxRadius", 20}, {"sourceMultiplier", 3}, {"impactCurve", {{0, 1, -1, -1}, {1, 0, -1, -1}}}}}});
         Frame();
         source = Object("Source")->GetComponent<ShockWaveSource>();
     }

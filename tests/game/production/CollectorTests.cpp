@@ -91,7 +91,8 @@ TEST_F(Collectors, AFullMachineStopsTheFeedAndEachProductLetsExactlyOneMoreIn)
     EXPECT_TRUE(DoorOpen()) << "open while zombies wait inside";
 
     std::vector<int> waitingAtProduct;
-    Engine::Subscription heard(Machine(0)->OnProduced, [&](Extractor&) { waitingAtProduct.push_back(Collector()->ZombiesInside(Taste::Green)); });
+    Engine::Subscription heard(Machine(0)->OnProduced,
+                               [&](Extractor&) { waitingAtProduct.push_back(Collector()->ZombiesInside(Taste::Green)); });
     Run(7.0f);
     ASSERT_GE(waitingAtProduct.size(), 2u);
     EXPECT_EQ(Collector()->ZombiesInside(Taste::Green), 0);

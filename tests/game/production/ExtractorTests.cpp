@@ -52,13 +52,11 @@ TEST(ProductPrice, IsTheBasePriceTimesTheIncomeRoundedHalfToEven)
         int Price;
     };
     const Case cases[] = {
-        {5, 1.5f, 8},    // 7.5 goes up to the even 8
-        {3, 1.5f, 4},    // 4.5 goes down to the even 4
-        {5, 0.5f, 2},    // 2.5 -> 2
-        {7, 0.5f, 4},    // 3.5 -> 4
-        {20, 1.25f, 25},
-        {40, 1.0f, 40},
-        {70, 1.75f, 122},  // 122.5 -> 122
+        {5, 1.5f, 8},                                       // 7.5 goes up to the even 8
+        {3, 1.5f, 4},                                       // 4.5 goes down to the even 4
+        {5, 0.5f, 2},                                       // 2.5 -> 2
+        {7, 0.5f, 4},                                       // 3.5 -> 4
+        {20, 1.25f, 25}, {40, 1.0f, 40}, {70, 1.75f, 122},  // 122.5 -> 122
     };
     for (const Case& c : cases)
         EXPECT_EQ(Product::PriceFor(c.Base, c.Income), c.Price) << c.Base << " x " << c.Income;
@@ -88,11 +86,13 @@ TEST_F(Extractors, AZombieRidesThePipeIsProcessedAndBecomesABottleOnTheStack)
     StartBought();
     Extractor* machine = Machine(0);
     int produced = 0;
-    Engine::Subscription heard(machine->OnProduced, [&](Extractor& from) {
-        ++produced;
-        EXPECT_EQ(from.CurrentZombiesInside(), 0) << "the count falls before the product exists";
-        EXPECT_TRUE(from.ProductStack().IsEmpty());
-    });
+    Engine::Subscription heard(machine->OnProduced,
+                               [&](Extractor& from)
+                               {
+                                   ++produced;
+                                   EXPECT_EQ(from.CurrentZombiesInside(), 0) << "the count falls before the product exists";
+                                   EXPECT_TRUE(from.ProductStack().IsEmpty());
+                               });
     ExtractorUI* label = machine->ExtractorUI();
     ASSERT_NE(label, nullptr);
     EXPECT_FALSE(label->Canvas()->ActiveSelf()) << "hidden while empty";

@@ -46,11 +46,10 @@ TEST_F(ExtractorUnlocking, APaymentTakesAShareOfWhatRemainsEveryPhysicsStep)
         int Price, Coins, Steps, PriceLeft, CoinsLeft;
     };
     const Case cases[] = {
-        {100, 30, 12, 70, 0},      // coins run out
-        {1000, 100, 6, 900, 0},    // 25, 25, 24, 24, then one coin at a time
-        {100, 1000, 66, 0, 900},   // paid off: the first machine is bought
-        {400, 1000, 116, 0, 600},
-        {1000, 5000, 151, 0, 4000},
+        {100, 30, 12, 70, 0},     // coins run out
+        {1000, 100, 6, 900, 0},   // 25, 25, 24, 24, then one coin at a time
+        {100, 1000, 66, 0, 900},  // paid off: the first machine is bought
+        {400, 1000, 116, 0, 600}, {1000, 5000, 151, 0, 4000},
     };
     StartLevel();
     for (const Case& c : cases)
@@ -96,8 +95,8 @@ TEST_F(ExtractorUnlocking, LeavingThePadStopsThePaymentAtOnceAndKeepsWhatWasPaid
     StartLevel();
     SetCoins(1000);
     StepOntoPad();
-    Run(1.0f);   // the pad's delay
-    Run(0.2f);   // about ten steps
+    Run(1.0f);  // the pad's delay
+    Run(0.2f);  // about ten steps
     EXPECT_TRUE(Pad()->IsPaying());
     StepOff();
     const int paid = 100 - Save().UpgradeData.CurrentExtractorPrice.Value();
@@ -187,11 +186,14 @@ TEST_F(ExtractorUnlocking, BuyingTheLastMachineHidesThePadForGood)
 TEST_F(ExtractorUnlocking, BrokenStoredValuesLoadWithAWarningAndLoseNothing)
 {
     std::vector<std::string> warnings;
-    int listener = Engine::Log::AddListener([&](const Engine::LogEntry& entry) {
-        if (entry.Level == Engine::LogLevel::Warning)
-            warnings.push_back(entry.Message);
-    });
-    auto warned = [&](const std::string& part) {
+    int listener = Engine::Log::AddListener(
+        [&](const Engine::LogEntry& entry)
+        {
+            if (entry.Level == Engine::LogLevel::Warning)
+                warnings.push_back(entry.Message);
+        });
+    auto warned = [&](const std::string& part)
+    {
         for (const std::string& line : warnings)
             if (line.find(part) != std::string::npos)
                 return true;

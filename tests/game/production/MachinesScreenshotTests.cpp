@@ -35,7 +35,9 @@ TEST(MachinesScreenshot, FedMachinesAreDrawnMidCycleWithFillingTanks)
     options.AssetRoot = BRAINSQUEEZE_ASSET_DIR;
     options.Seed = 3;
     Engine::Runtime runtime(options);
-    ASSERT_TRUE(runtime.Start(&Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error)) << error;
+    ASSERT_TRUE(runtime.Start(
+        &Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
+        << error;
     for (int i = 0; i < 120; ++i)
         runtime.Frame(1.0f / 60.0f);
     SceneController* hub = SceneController::InstanceOrNull();

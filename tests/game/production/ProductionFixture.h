@@ -38,9 +38,9 @@ struct ProductionLevel
     {
         std::string Taste = "Green";
         int Price = 100;
-        float Capacity = 3;      // capacity at level 0
+        float Capacity = 3;  // capacity at level 0
         float IncomeStep = 0.25f;
-        float Income = 1.0f;      // income at level 0
+        float Income = 1.0f;  // income at level 0
     };
     std::vector<Machine> Machines{Machine{"Green", 100}, Machine{"Blue", 400}};
     // Base prices of the catalogue (Green, Blue, Yellow, Giant).
@@ -94,15 +94,27 @@ protected:
     {
         const std::string name = "Machine" + std::to_string(k);
         json entry = {{"name", name},
-                {"prefab", "prefabs/production/SquishExtractor.prefab.json"},
-                {"position", {static_cast<float>(k) * 6.0f, 0, 0}},
-                {"overrides",
-                 {{{"type", "Extractor"},
-                   {"extractedTaste", machine.Taste},
-                   {"workDuration", level.WorkDuration},
-                   {"workDelay", level.WorkDelay},
-                   {"extractorCapacity", {{"type", "ExtractorCapacity"}, {"extractorIndex", k}, {"initialValue", machine.Capacity}, {"valueStep", 1}, {"initialPrice", 10}, {"priceStep", 10}}},
-                   {"extractorIncome", {{"type", "ExtractorIncome"}, {"extractorIndex", k}, {"initialValue", machine.Income}, {"valueStep", machine.IncomeStep}, {"initialPrice", 10}, {"priceStep", 10}}}}}}};
+                      {"prefab", "prefabs/production/SquishExtractor.prefab.json"},
+                      {"position", {static_cast<float>(k) * 6.0f, 0, 0}},
+                      {"overrides",
+                       {{{"type", "Extractor"},
+                         {"extractedTaste", machine.Taste},
+                         {"workDuration", level.WorkDuration},
+                         {"workDelay", level.WorkDelay},
+                         {"extractorCapacity",
+                          {{"type", "ExtractorCapacity"},
+                           {"extractorIndex", k},
+                           {"initialValue", machine.Capacity},
+                           {"valueStep", 1},
+                           {"initialPrice", 10},
+                           {"priceStep", 10}}},
+                         {"extractorIncome",
+                          {{"type", "ExtractorIncome"},
+                           {"extractorIndex", k},
+                           {"initialValue", machine.Income},
+                           {"valueStep", machine.IncomeStep},
+                           {"initialPrice", 10},
+                           {"priceStep", 10}}}}}}};
         for (const auto& extra : level.MachineOverrides)
             entry["overrides"].push_back(extra);
         return entry;
@@ -113,12 +125,23 @@ protected:
     {
         level = chosen;
         Write("project.json", {{"scenes", {"scenes/Main.scene.json"}},
-                               {"layers", {{"6", "Player"}, {"7", "Zombie"}, {"8", "Ground"}, {"9", "Trigger"}, {"10", "Ragdoll"}, {"11", "Customer"},
-                                           {"12", "Worker"}, {"14", "Obstacle"}, {"15", "Facilities"}}}});
+                               {"layers",
+                                {{"6", "Player"},
+                                 {"7", "Zombie"},
+                                 {"8", "Ground"},
+                                 {"9", "Trigger"},
+                                 {"10", "Ragdoll"},
+                                 {"11", "Customer"},
+                                 {"12", "Worker"},
+                                 {"14", "Obstacle"},
+                                 {"15", "Facilities"}}}});
         json tastes = json::array();
         const char* names[] = {"Green", "Blue", "Yellow", "Giant"};
         for (size_t i = 0; i < 4; ++i)
-            tastes.push_back({{"taste", names[i]}, {"price", level.TastePrices[i]}, {"sprite", "circle"}, {"material", {{"kind", "lit"}, {"color", "#FFFFFF"}}}});
+            tastes.push_back({{"taste", names[i]},
+                              {"price", level.TastePrices[i]},
+                              {"sprite", "circle"},
+                              {"material", {{"kind", "lit"}, {"color", "#FFFFFF"}}}});
         json machines = json::array(), refs = json::array(), places = json::array(), prices = json::array();
         for (size_t k = 0; k < level.Machines.size(); ++k)
         {
@@ -134,19 +157,28 @@ protected:
                        {"components",
                         {{{"type", "CapsuleCollider"}, {"center", {0, 1, 0}}, {"radius", 0.4}, {"height", 2}},
                          {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
-                         {{"type", "PlayerController"}, {"zombieStack", stack}, {"productStack", {{"origin", Ref("Hands")}, {"elevation", 0.5}, {"capacity", 10}}}}}},
+                         {{"type", "PlayerController"},
+                          {"zombieStack", stack},
+                          {"productStack", {{"origin", Ref("Hands")}, {"elevation", 0.5}, {"capacity", 10}}}}}},
                        {"children", {{{"name", "Back"}, {"position", {0, 1, -0.5}}}, {{"name", "Hands"}, {"position", {0, 1, 0.5}}}}}};
         json objects = json::array();
         objects.push_back({{"name", "Saves"}, {"components", {{{"type", "SaveLoadSystem"}, {"saveDelay", 0.1}}}}});
         objects.push_back({{"name", "Hub"},
                            {"components",
-                            {{{"type", "SceneController"}, {"player", Ref("Player")}, {"tasteDataProvider", Ref("Tastes")},
-                              {"extractorsController", Ref("Machines")}, {"collector", Ref("Collector")}}}}});
+                            {{{"type", "SceneController"},
+                              {"player", Ref("Player")},
+                              {"tasteDataProvider", Ref("Tastes")},
+                              {"extractorsController", Ref("Machines")},
+                              {"collector", Ref("Collector")}}}}});
         objects.push_back({{"name", "Tastes"}, {"components", {{{"type", "TasteDataProvider"}, {"tastesData", tastes}}}}});
         objects.push_back(player);
         objects.push_back({{"name", "Machines"},
                            {"components",
-                            {{{"type", "ExtractorsController"}, {"extractors", refs}, {"extractorUnlocker", Ref("PayPad")}, {"unlockerPositions", places}, {"prices", prices}}}},
+                            {{{"type", "ExtractorsController"},
+                              {"extractors", refs},
+                              {"extractorUnlocker", Ref("PayPad")},
+                              {"unlockerPositions", places},
+                              {"prices", prices}}}},
                            {"children", machines}});
         objects.push_back({{"name", "PayPad"}, {"prefab", "prefabs/production/ExtractorPayPad.prefab.json"}, {"position", {0, 0, -10}}});
         objects.push_back({{"name", "Collector"}, {"prefab", "prefabs/production/Collector.prefab.json"}, {"position", {-12, 0, 0}}});
@@ -156,14 +188,20 @@ protected:
             objects.push_back({{"name", "Gate"}, {"prefab", "prefabs/production/Gate.prefab.json"}, {"position", {0, 0, 30}}});
             objects[1]["components"][0]["gate"] = Ref("Gate");
             // A hunter assistant stand-in: anything on the workers' layer.
-            objects.push_back({{"name", "Drone"}, {"layer", "Worker"}, {"position", {40, 0, 40}},
-                               {"components", {{{"type", "SphereCollider"}, {"center", {0, 0.5, 0}}, {"radius", 0.4}},
-                                               {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}}}}});
+            objects.push_back({{"name", "Drone"},
+                               {"layer", "Worker"},
+                               {"position", {40, 0, 40}},
+                               {"components",
+                                {{{"type", "SphereCollider"}, {"center", {0, 0.5, 0}}, {"radius", 0.4}},
+                                 {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}}}}});
         }
         Write("scenes/Main.scene.json", {{"objects", objects}});
         Write("prefabs/Z.prefab.json", {{"name", "Z"},
                                         {"components", {{{"type", "Zombie"}, {"hipRB", Ref("Hip")}}}},
-                                        {"children", {{{"name", "Hip"}, {"position", {0, 1, 0}}, {"components", {{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}}}}}}}});
+                                        {"children",
+                                         {{{"name", "Hip"},
+                                           {"position", {0, 1, 0}},
+                                           {"components", {{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}}}}}}}});
         Restart();
     }
 
@@ -179,7 +217,9 @@ protected:
         options.LogToFile = false;
         runtime = std::make_unique<Engine::Runtime>(options);
         std::string error;
-        ASSERT_TRUE(runtime->Start(&Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error)) << error;
+        ASSERT_TRUE(runtime->Start(
+            &Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
+            << error;
         Frame();
         ASSERT_NE(Controller(), nullptr);
     }
@@ -196,7 +236,8 @@ protected:
     // The object named name under the object named under.
     Engine::GameObject* Within(const std::string& under, const std::string& name)
     {
-        std::function<Engine::GameObject*(Engine::GameObject&)> search = [&](Engine::GameObject& at) -> Engine::GameObject* {
+        std::function<Engine::GameObject*(Engine::GameObject&)> search = [&](Engine::GameObject& at) -> Engine::GameObject*
+        {
             if (at.Name() == name)
                 return &at;
             for (auto* child : at.GetTransform().Children())
@@ -210,7 +251,8 @@ protected:
 
     Engine::GameObject* Object(const std::string& name)
     {
-        std::function<Engine::GameObject*(Engine::GameObject&)> search = [&](Engine::GameObject& at) -> Engine::GameObject* {
+        std::function<Engine::GameObject*(Engine::GameObject&)> search = [&](Engine::GameObject& at) -> Engine::GameObject*
+        {
             if (at.Name() == name)
                 return &at;
             for (auto* child : at.GetTransform().Children())
@@ -225,7 +267,10 @@ protected:
         return nullptr;
     }
 
-    ExtractorsController* Controller() { return SceneController::InstanceOrNull() != nullptr ? SceneController::InstanceOrNull()->ExtractorsController() : nullptr; }
+    ExtractorsController* Controller()
+    {
+        return SceneController::InstanceOrNull() != nullptr ? SceneController::InstanceOrNull()->ExtractorsController() : nullptr;
+    }
     Extractor* Machine(int k) { return Controller()->GetExtractor(k); }
     ::Collector* Collector() { return SceneController::InstanceOrNull()->Collector(); }
     PlayerController* Player() { return SceneController::InstanceOrNull()->Player(); }

@@ -100,7 +100,8 @@ namespace
         // Any object of the loaded scenes by name.
         Engine::GameObject* Find(const std::string& name)
         {
-            std::function<Engine::GameObject*(Engine::GameObject&)> search = [&](Engine::GameObject& at) -> Engine::GameObject* {
+            std::function<Engine::GameObject*(Engine::GameObject&)> search = [&](Engine::GameObject& at) -> Engine::GameObject*
+            {
                 if (at.Name() == name)
                     return &at;
                 for (auto* child : at.GetTransform().Children())

@@ -103,7 +103,8 @@ TEST_F(Customers, AWalkingCustomerRetargetsAtOnceWhenTheQueueMovesUp)
     ASSERT_NE(head->HeldProduct(), nullptr);
     float closestToOldPlace = 100.0f;
     ASSERT_TRUE(RunUntil(
-        [&] {
+        [&]
+        {
             closestToOldPlace = std::min(closestToOldPlace, Flat(second->GetTransform().Position(), QueuePlace(Taste::Green, 1)));
             return Settled(second);
         },

@@ -43,7 +43,8 @@ namespace
         bool Start(std::string* error)
         {
             std::string folder = runtime->DataFolder();
-            return runtime->Start(&Game::RegisterComponents, [folder](Engine::World& w) { Game::InstallServices(w, folder); }, error);
+            return runtime->Start(
+                &Game::RegisterComponents, [folder](Engine::World& w) { Game::InstallServices(w, folder); }, error);
         }
         void Run(float seconds)
         {
@@ -66,7 +67,8 @@ namespace
         {
             Engine::Input& input = runtime->GetInput();
             bool arrived = RunUntil(
-                [&] {
+                [&]
+                {
                     glm::vec3 to = point - player.GetTransform().Position();
                     to.y = 0.0f;
                     if (glm::length(to) < 0.3f)
@@ -87,7 +89,8 @@ namespace
     std::string StoredGame(int extractors, int coins)
     {
         nlohmann::json doc = nlohmann::json::parse(SaveLoadSerializer::Serialize(SaveLoadData{}));
-        for (const char* flag : {"IsBasicTutorialComplete", "IsGrassTutorialComplete", "IsPurchaseTutorialComplete", "IsUpgradeTutorialComplete"})
+        for (const char* flag :
+             {"IsBasicTutorialComplete", "IsGrassTutorialComplete", "IsPurchaseTutorialComplete", "IsUpgradeTutorialComplete"})
             doc["Game"][flag] = {{"Value", true}};
         doc["Game"]["Coins"] = {{"Value", coins}};
         doc["UpgradeData"]["ExtractorsData"]["Extractors"] = nlohmann::json::array();

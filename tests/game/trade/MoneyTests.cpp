@@ -44,7 +44,9 @@ TEST_F(Money, AFullStackCreditsOneCoinPerNoteAndRemovesIt)
     ASSERT_EQ(money->Count(), 8);
     Run(1.0f);
     for (int i = 0; i < 8; ++i)
-        EXPECT_LT(glm::length(money->StackedItems()[i]->GetTransform().Position() - Object("Slot" + std::to_string(i))->GetTransform().Position()), 0.01f)
+        EXPECT_LT(glm::length(money->StackedItems()[i]->GetTransform().Position() -
+                              Object("Slot" + std::to_string(i))->GetTransform().Position()),
+                  0.01f)
             << "note " << i << " is not in its slot";
     SetCoins(100);
     sell->AddMoney(30, {0, 1, -2});
@@ -69,7 +71,8 @@ TEST_F(Money, CollectedNotesAreCreditedAsTheirCoinsLand)
     auto* coinsAnimator = CoinsAnimator::InstanceOrNull();
     ASSERT_NE(coinsAnimator, nullptr);
     std::vector<int> inFlightAtCredit;
-    Engine::Subscription flights(SLS::Data()->Game.Coins.OnValueChanged, [&](int) { inFlightAtCredit.push_back(coinsAnimator->CoinsInFlight()); });
+    Engine::Subscription flights(SLS::Data()->Game.Coins.OnValueChanged,
+                                 [&](int) { inFlightAtCredit.push_back(coinsAnimator->CoinsInFlight()); });
 
     StandInMoneyZone();
     ASSERT_TRUE(RunUntil([&] { return money->IsEmpty(); }, 0.5f));
@@ -160,4 +163,3 @@ TEST_F(Money, AFlightCutShortCreditsNothing)
     Run(2.0f);
     EXPECT_EQ(Coins(), 100);
 }
-

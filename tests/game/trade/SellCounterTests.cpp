@@ -42,7 +42,8 @@ TEST_P(Delivery, HandsEveryBottleToItsOwnTasteOneEveryQuarterSecond)
 
     // Four more steps of 0.25 s: one bottle per step, never faster.
     int frames = 0;
-    auto runTo = [&](float seconds) {
+    auto runTo = [&](float seconds)
+    {
         for (; frames < static_cast<int>(seconds * 60.0f + 0.5f); ++frames)
             Frame();
     };
@@ -88,10 +89,12 @@ TEST_F(SellCounter, HeadCustomerAtAnEmptyCounterAsksAndIsServedByTheNextDelivery
     StartLevel({.Bought = 1, .InitCustomers = false});
     customers->Init(sell, nullptr);
     int emptyReports = 0;
-    Engine::Subscription counting(sell->OnSellPointEmpty, [&](SellPoint& point) {
-        ++emptyReports;
-        EXPECT_EQ(&point, Point(Taste::Green));
-    });
+    Engine::Subscription counting(sell->OnSellPointEmpty,
+                                  [&](SellPoint& point)
+                                  {
+                                      ++emptyReports;
+                                      EXPECT_EQ(&point, Point(Taste::Green));
+                                  });
     Customer* customer = customers->SpawnCustomer(Taste::Green);
     ASSERT_NE(customer, nullptr);
     ASSERT_FALSE(customer->CustomerUI()->IsShown()) << "the bubble starts hidden";

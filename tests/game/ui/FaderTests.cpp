@@ -23,10 +23,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-    nlohmann::json Stretch()
-    {
-        return {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}};
-    }
+    nlohmann::json Stretch() { return {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}; }
 
     // A main scene with the level flow and one cover animation, and one empty level.
     class FaderFixture : public ::testing::Test
@@ -35,21 +32,22 @@ namespace
         void Build(const nlohmann::json& coverObject)
         {
             AnalyticsHelper::ResetForNewRun();
-            root = fs::temp_directory_path() / ("faders-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            root = fs::temp_directory_path() /
+                   ("faders-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
             fs::create_directories(root / "scenes");
             Write("project.json", {{"scenes", {"scenes/Main.scene.json", "scenes/Level.scene.json"}}});
-            nlohmann::json main = {{"objects",
-                                    {{{"name", "Game"}, {"components", {{{"type", "GameC"}}}}},
-                                     {{"name", "Levels"}, {"components", {{{"type", "LevelsController"}}, {{"type", "SceneLevelsProvider"}}}}},
-                                     {{"name", "Save"}, {"components", {{{"type", "SaveLoadSystem"}, {"saveDelay", 0.5}}}}},
-                                     {{"name", "Fader"},
-                                      {"components",
-                                       {{{"type", "Canvas"}},
-                                        Stretch(),
-                                        {{"type", "CanvasGroup"}},
-                                        {{"type", "Morvane.SceneFaders.SceneFaderContoller"}, {"androidFader", {{"ref", "cover"}}}}}},
-                                      {"children", {coverObject}}}}}};
+            nlohmann::json main = {
+                {"objects",
+                 {{{"name", "Game"}, {"components", {{{"type", "GameC"}}}}},
+                  {{"name", "Levels"}, {"components", {{{"type", "LevelsController"}}, {{"type", "SceneLevelsProvider"}}}}},
+                  {{"name", "Save"}, {"components", {{{"type", "SaveLoadSystem"}, {"saveDelay", 0.5}}}}},
+                  {{"name", "Fader"},
+                   {"components",
+                    {{{"type", "Canvas"}},
+                     Stretch(),
+                     {{"type", "CanvasGroup"}},
+                     {{"type", "Morvane.SceneFaders.SceneFaderContoller"}, {"androidFader", {{"ref", "cover"}}}}}},
+                   {"children", {coverObject}}}}}};
             Write("scenes/Main.scene.json", main);
             Write("scenes/Level.scene.json", {{"objects", {{{"name", "LevelRoot"}}}}});
             Engine::RuntimeOptions options;
@@ -57,7 +55,9 @@ namespace
             options.Seed = 11;
             runtime = std::make_unique<Engine::Runtime>(options);
             std::string error;
-            ASSERT_TRUE(runtime->Start(&Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error)) << error;
+            ASSERT_TRUE(runtime->Start(
+                &Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
+                << error;
         }
 
         void TearDown() override
@@ -109,10 +109,12 @@ TEST_F(FaderFixture, LevelLoadsOnlyUnderAFullCoverWhichLiftsAfterwards)
     auto* image = Find("FadeImage")->GetComponent<Engine::Image>();
     auto* controller = Find("Fader")->GetComponent<SceneFaderContoller>();
     game->OnShowFadeUI.Subscribe([&] { events.push_back("fade"); });
-    game->OnLevelStartLoading.Subscribe([&](int level) {
-        events.push_back("start-loading " + std::to_string(level));
-        EXPECT_FLOAT_EQ(image->Color().a, 1.0f);  // the screen is fully covered
-    });
+    game->OnLevelStartLoading.Subscribe(
+        [&](int level)
+        {
+            events.push_back("start-loading " + std::to_string(level));
+            EXPECT_FLOAT_EQ(image->Color().a, 1.0f);  // the screen is fully covered
+        });
     game->OnLevelLoaded.Subscribe([&](int scene) { events.push_back("loaded " + std::to_string(scene)); });
 
     Frame();
@@ -166,7 +168,11 @@ TEST_F(FaderFixture, CircleRowWithFadeOutEndsAtItsStartingAlpha)
          {Stretch(),
           {{"type", "Morvane.SceneFaders.FaderCircleAnimation"},
            {"animationItems",
-            {{{"image", {{"ref", "flash"}}}, {"showScaleSize", 2.0}, {"showScaleDuration", 0.4}, {"showFadeDuration", 0.4}, {"showFadeOut", true}},
+            {{{"image", {{"ref", "flash"}}},
+              {"showScaleSize", 2.0},
+              {"showScaleDuration", 0.4},
+              {"showFadeDuration", 0.4},
+              {"showFadeOut", true}},
              {{"image", {{"ref", "solid"}}}, {"showScaleSize", 3.0}, {"showScaleDuration", 0.4}, {"showFadeDuration", 0.4}}}}}}},
         {"children",
          {{{"name", "Flash"}, {"id", "flash"}, {"components", {Stretch(), {{"type", "Image"}, {"color", {1, 1, 1, 0}}}}}},
@@ -198,13 +204,15 @@ TEST_F(FaderFixture, CircleRowWithFadeOutEndsAtItsStartingAlpha)
 
 TEST_F(FaderFixture, LogoTilesReshuffleOnHideImmediately)
 {
-    nlohmann::json logos = {{"name", "Cover"}, {"id", "cover"}, {"components", {Stretch(), {{"type", "Morvane.SceneFaders.FaderLogosScaleAnimation"}}}}};
+    nlohmann::json logos = {
+        {"name", "Cover"}, {"id", "cover"}, {"components", {Stretch(), {{"type", "Morvane.SceneFaders.FaderLogosScaleAnimation"}}}}};
     Build(logos);
     Run(3.0f);  // let the start-up cover come and go first
     auto* cover = Find("Cover")->GetComponent<FaderLogosScaleAnimation>();
     for (int i = 0; i < 12; ++i)
         cover->Items().push_back(runtime->GetWorld().CreateGameObject("Tile" + std::to_string(i)));
-    auto order = [&] {
+    auto order = [&]
+    {
         std::vector<std::string> names;
         for (const auto& item : cover->Items())
             names.push_back(item->Name());
@@ -232,9 +240,8 @@ TEST_F(FaderFixture, LogoTilesReshuffleOnHideImmediately)
 // Every cover must call back when it has covered the screen, or the level would never load.
 TEST_F(FaderFixture, EveryCoverLetsTheLevelLoadAndLiftsAgain)
 {
-    const char* covers[] = {"FaderBlackScreenAnimation", "FaderCircleAnimation", "FaderLogosScaleAnimation",
-                            "FaderCloudAnimation",       "FaderRandomSquareAnimation", "FaderUpToDownAnimation",
-                            "FaderWaveAnimation",        "FaderWaveSquareAnimation"};
+    const char* covers[] = {"FaderBlackScreenAnimation",  "FaderCircleAnimation",   "FaderLogosScaleAnimation", "FaderCloudAnimation",
+                            "FaderRandomSquareAnimation", "FaderUpToDownAnimation", "FaderWaveAnimation",       "FaderWaveSquareAnimation"};
     for (const char* cover : covers)
     {
         SCOPED_TRACE(cover);

@@ -134,7 +134,7 @@ TEST_F(PanelFixture, PopInStaggersElementsAndRestartsCleanly)
     screen->Show();
     for (auto* element : elements)
         EXPECT_FLOAT_EQ(element->GetTransform().LocalScale().x, 0.0f);  // zeroed in the same frame
-    Run(0.25f);  // first element started at 0.2 s
+    Run(0.25f);                                                         // first element started at 0.2 s
     EXPECT_GT(elements[0]->GetTransform().LocalScale().x, 0.0f);
     EXPECT_FLOAT_EQ(elements[1]->GetTransform().LocalScale().x, 0.0f);
     Run(0.2f);
@@ -167,8 +167,8 @@ TEST_F(PanelFixture, StarsShowTheirCount)
         int Count;
         std::vector<std::string> Sprites;
     };
-    for (const Case& c : {Case{0, {"star_empty", "star_empty", "star_empty"}}, Case{2, {"star", "star", "star_empty"}},
-                          Case{5, {"star", "star", "star"}}})
+    for (const Case& c :
+         {Case{0, {"star_empty", "star_empty", "star_empty"}}, Case{2, {"star", "star", "star_empty"}}, Case{5, {"star", "star", "star"}}})
     {
         stars->SetCount(c.Count);
         for (size_t i = 0; i < images.size(); ++i)

@@ -116,9 +116,9 @@ TEST(UpgradeFiles, BadPropertyFilesSayWhatIsWrong)
         nlohmann::json Value;
         const char* Says;
     };
-    for (const Bad& bad : {Bad{{{"initialValue", 1}}, "\"type\""}, Bad{{{"type", "Jetpack"}}, "unknown upgradable property type"},
-                           Bad{{{"type", "PlayerSpeed"}, {"valueStep", "fast"}}, "valueStep"},
-                           Bad{{{"type", "PlayerSpeed"}, {"maxLevel", 3}}, "maxLevel"}})
+    for (const Bad& bad :
+         {Bad{{{"initialValue", 1}}, "\"type\""}, Bad{{{"type", "Jetpack"}}, "unknown upgradable property type"},
+          Bad{{{"type", "PlayerSpeed"}, {"valueStep", "fast"}}, "valueStep"}, Bad{{{"type", "PlayerSpeed"}, {"maxLevel", 3}}, "maxLevel"}})
     {
         Engine::FieldContext context;
         EXPECT_EQ(UpgradableProperty::Load(bad.Value, context), nullptr) << bad.Value.dump();

@@ -17,18 +17,19 @@ namespace
             nlohmann::json third = {{"lightIntensity", 0.3}, {"enableFog", false}};
             if (withMaterial)
                 third["objectsMaterial"] = {{"kind", "lit"}, {"color", "#FF0000"}};
-            StartProject({{"objects",
-                           {{{"name", "Game"}, {"components", {{{"type", "GameC"}}}}},
-                            {{"name", "Sun"}, {"id", "sun"}, {"components", {{{"type", "Light"}}}}},
-                            {{"name", "Rock"}, {"components", {{{"type", "MeshRenderer"}, {"mesh", "sphere"}}, {{"type", "RecieveMaterialFromVisualSettings"}}}}},
-                            {{"name", "Looks"},
-                             {"components",
-                              {{{"type", "VisualSettingChanger"},
-                                {"directionalLight", {{"ref", "sun"}}},
-                                {"levelsVisualSettings",
-                                 {"data/A.json", "data/B.json", third}}}}}}}}},
-                         {{"data/A.json", {{"lightIntensity", 0.9}, {"enableFog", true}, {"fogColor", "#112233"}, {"fogStartDistance", 5}}},
-                          {"data/B.json", {{"lightIntensity", 0.6}, {"enableFog", true}, {"fogColor", "#445566"}}}});
+            StartProject(
+                {{"objects",
+                  {{{"name", "Game"}, {"components", {{{"type", "GameC"}}}}},
+                   {{"name", "Sun"}, {"id", "sun"}, {"components", {{{"type", "Light"}}}}},
+                   {{"name", "Rock"},
+                    {"components", {{{"type", "MeshRenderer"}, {"mesh", "sphere"}}, {{"type", "RecieveMaterialFromVisualSettings"}}}}},
+                   {{"name", "Looks"},
+                    {"components",
+                     {{{"type", "VisualSettingChanger"},
+                       {"directionalLight", {{"ref", "sun"}}},
+                       {"levelsVisualSettings", {"data/A.json", "data/B.json", third}}}}}}}}},
+                {{"data/A.json", {{"lightIntensity", 0.9}, {"enableFog", true}, {"fogColor", "#112233"}, {"fogStartDistance", 5}}},
+                 {"data/B.json", {{"lightIntensity", 0.6}, {"enableFog", true}, {"fogColor", "#445566"}}}});
             Frame();
             changer = VisualSettingChanger::Instance();
             sun = Object("Sun")->GetComponent<Engine::Light>();

@@ -42,18 +42,30 @@ namespace
         {
             json objects = json::array();
             objects.push_back({{"name", "Save"}, {"components", {{{"type", "SaveLoadSystem"}, {"saveDelay", 0.0}}}}});
-            objects.push_back({{"name", "Player"}, {"layer", "Player"}, {"position", {0, 0, 8}},
-                               {"components", {{{"type", "CapsuleCollider"}, {"center", {0, 1, 0}}, {"radius", 0.4}, {"height", 2}},
-                                               {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}}}}});
-            objects.push_back({{"name", "SellerHire"}, {"position", {-3, 0, 0}},
-                               {"components", {{{"type", "SellerAssistantManager"}, {"purchaseTrigger", Ref("SellerPad")}, {"moneyParticle", Ref("SellerPad/HirePadCoins")}}}},
+            objects.push_back({{"name", "Player"},
+                               {"layer", "Player"},
+                               {"position", {0, 0, 8}},
+                               {"components",
+                                {{{"type", "CapsuleCollider"}, {"center", {0, 1, 0}}, {"radius", 0.4}, {"height", 2}},
+                                 {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}}}}});
+            objects.push_back({{"name", "SellerHire"},
+                               {"position", {-3, 0, 0}},
+                               {"components",
+                                {{{"type", "SellerAssistantManager"},
+                                  {"purchaseTrigger", Ref("SellerPad")},
+                                  {"moneyParticle", Ref("SellerPad/HirePadCoins")}}}},
                                {"children", {{{"name", "SellerPad"}, {"prefab", PadPrefab}}}}});
-            objects.push_back({{"name", "HunterHire"}, {"position", {3, 0, 0}},
-                               {"components", {{{"type", "HunterAssistantManager"}, {"purchaseTrigger", Ref("HunterPad")}, {"moneyParticle", Ref("HunterPad/HirePadCoins")}}}},
+            objects.push_back({{"name", "HunterHire"},
+                               {"position", {3, 0, 0}},
+                               {"components",
+                                {{{"type", "HunterAssistantManager"},
+                                  {"purchaseTrigger", Ref("HunterPad")},
+                                  {"moneyParticle", Ref("HunterPad/HirePadCoins")}}}},
                                {"children", {{{"name", "HunterPad"}, {"prefab", PadPrefab}}}}});
             StartProject({{"objects", objects}}, {{PadPrefab, ShippedFile(PadPrefab)}});
             Engine::Haptics::Backend backend;
-            backend.Play = [this](Engine::HapticPreset preset) {
+            backend.Play = [this](Engine::HapticPreset preset)
+            {
                 played.push_back(preset);
                 return true;
             };
@@ -72,7 +84,10 @@ namespace
             Frame();
         }
 
-        AssistantHireManager* Manager(Worker worker) { return worker == Worker::Seller ? static_cast<AssistantHireManager*>(seller) : hunter; }
+        AssistantHireManager* Manager(Worker worker)
+        {
+            return worker == Worker::Seller ? static_cast<AssistantHireManager*>(seller) : hunter;
+        }
         StoredValue<int>& Price(Worker worker)
         {
             auto& upgrades = SLS::Data()->UpgradeData;
@@ -84,7 +99,10 @@ namespace
             return (worker == Worker::Seller ? upgrades.UnlockeSalers : upgrades.UnlockedHunters).Value();
         }
         int Coins() { return SLS::Data()->Game.Coins.Value(); }
-        void StepOn(Worker worker) { Object("Player")->GetTransform().SetPosition(worker == Worker::Seller ? glm::vec3(-3, 0, 0) : glm::vec3(3, 0, 0)); }
+        void StepOn(Worker worker)
+        {
+            Object("Player")->GetTransform().SetPosition(worker == Worker::Seller ? glm::vec3(-3, 0, 0) : glm::vec3(3, 0, 0));
+        }
         void StepOff() { Object("Player")->GetTransform().SetPosition({0, 0, 8}); }
         // Frames (of at most limit) until the payment stops.
         int RunWhilePaying(Worker worker, int limit)
@@ -109,7 +127,8 @@ namespace
         {
             int count = 0;
             for (const auto& line : World().GetService<ServiceBackend>()->Recent())
-                count += line.value("sdk", "") == "analytics" && line.value("event", "") == "design" && line.value("name", "") == "Hired " + name;
+                count += line.value("sdk", "") == "analytics" && line.value("event", "") == "design" &&
+                         line.value("name", "") == "Hired " + name;
             return count;
         }
 
@@ -147,10 +166,12 @@ TEST_P(Payment, PaysEveryFrameAndHiresWhenThePriceIsPaidOff)
 
     std::vector<int> steps;
     int last = Price(c.worker).Value();
-    Engine::Subscription recording(Price(c.worker).OnValueChanged, [&](int now) {
-        steps.push_back(last - now);
-        last = now;
-    });
+    Engine::Subscription recording(Price(c.worker).OnValueChanged,
+                                   [&](int now)
+                                   {
+                                       steps.push_back(last - now);
+                                       last = now;
+                                   });
     StepOn(c.worker);
     Run(1.1f);  // the pad's stand-still delay
     ASSERT_TRUE(Manager(c.worker)->IsPaying() || !steps.empty()) << "standing on the pad started no payment";
@@ -176,27 +197,28 @@ TEST_P(Payment, PaysEveryFrameAndHiresWhenThePriceIsPaidOff)
     EXPECT_TRUE(PadShown(other));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Workers, Payment,
-    ::testing::Values(
-        // 13 a frame at first, one a frame for the last 40.
-        PaymentCase{"SellerWithPlentyOfCoins", Worker::Seller, 5000, {13, 13, 12, 12, 12}, 125, 0, true},
-        PaymentCase{"HunterWithPlentyOfCoins", Worker::Hunter, 5000, {25, 25}, 151, 0, true},
-        // The step falls to one coin as soon as the coins are fewer than the step.
-        PaymentCase{"HunterShortOfCoins", Worker::Hunter, 100, {25, 25, 24, 24, 1, 1}, 6, 900, false},
-        PaymentCase{"SellerShortOfCoins", Worker::Seller, 60, {13, 13, 12, 12, 1, 1}, 14, 440, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Workers, Payment,
+                         ::testing::Values(
+                             // 13 a frame at first, one a frame for the last 40.
+                             PaymentCase{"SellerWithPlentyOfCoins", Worker::Seller, 5000, {13, 13, 12, 12, 12}, 125, 0, true},
+                             PaymentCase{"HunterWithPlentyOfCoins", Worker::Hunter, 5000, {25, 25}, 151, 0, true},
+                             // The step falls to one coin as soon as the coins are fewer than the step.
+                             PaymentCase{"HunterShortOfCoins", Worker::Hunter, 100, {25, 25, 24, 24, 1, 1}, 6, 900, false},
+                             PaymentCase{"SellerShortOfCoins", Worker::Seller, 60, {13, 13, 12, 12, 1, 1}, 14, 440, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HirePad, TheLastFortyCoinsOfTheSellerGoOneAFrame)
 {
     StartPads(5000);
     std::vector<int> remainingBeforeStep;
     int last = Price(Worker::Seller).Value();
-    Engine::Subscription recording(Price(Worker::Seller).OnValueChanged, [&](int now) {
-        if (last - now == 1)
-            remainingBeforeStep.push_back(last);
-        last = now;
-    });
+    Engine::Subscription recording(Price(Worker::Seller).OnValueChanged,
+                                   [&](int now)
+                                   {
+                                       if (last - now == 1)
+                                           remainingBeforeStep.push_back(last);
+                                       last = now;
+                                   });
     StepOn(Worker::Seller);
     Run(1.1f);
     RunWhilePaying(Worker::Seller, 400);
@@ -249,11 +271,13 @@ TEST_F(HirePad, SteppingOffKeepsTheReducedPriceForTheNextVisit)
     // The next visit continues from the kept price: its first step is a share of it.
     int first = 0;
     int last = kept;
-    Engine::Subscription recording(Price(Worker::Hunter).OnValueChanged, [&](int now) {
-        if (first == 0)
-            first = last - now;
-        last = now;
-    });
+    Engine::Subscription recording(Price(Worker::Hunter).OnValueChanged,
+                                   [&](int now)
+                                   {
+                                       if (first == 0)
+                                           first = last - now;
+                                       last = now;
+                                   });
     StepOn(Worker::Hunter);
     Run(1.1f);
     EXPECT_EQ(first, static_cast<int>(std::ceil(0.025f * static_cast<float>(kept))));

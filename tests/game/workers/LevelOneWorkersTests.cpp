@@ -36,24 +36,29 @@ TEST_F(LevelOneWorkers, TheHiredHunterCatchesZombiesUnloadsThemAndSetsOutAgain)
     int kills = 0;
     int spentKills = 0;
     int spentKillsSentHome = 0;
-    Engine::Subscription counting(hunter.OnKill, [&](Zombie&) {
-        ++kills;
-        if (hunter.IsAmmoLeft())
-            return;
-        ++spentKills;
-        spentKillsSentHome += Hunter().IsReturning();
-    });
+    Engine::Subscription counting(hunter.OnKill,
+                                  [&](Zombie&)
+                                  {
+                                      ++kills;
+                                      if (hunter.IsAmmoLeft())
+                                          return;
+                                      ++spentKills;
+                                      spentKillsSentHome += Hunter().IsReturning();
+                                  });
     // The moment the collector takes the catch, the assistant is already full and off again.
     int drops = 0;
     int handedIn = 0;
     bool leftAtOnce = true;
-    Engine::Subscription dropping(hub->Collector()->OnZombieAdded, [&] {
-        if (hub->Collector()->ZombiesOutside() == 0)
-            return;  // someone else's empty drop
-        ++drops;
-        handedIn += hub->Collector()->ZombiesOutside();
-        leftAtOnce = leftAtOnce && hunter.AmmoCounter() == 3 && hunter.CarriedZombiesAmount() == 0 && (Hunter().IsPursuing() || Hunter().IsReturning());
-    });
+    Engine::Subscription dropping(hub->Collector()->OnZombieAdded,
+                                  [&]
+                                  {
+                                      if (hub->Collector()->ZombiesOutside() == 0)
+                                          return;  // someone else's empty drop
+                                      ++drops;
+                                      handedIn += hub->Collector()->ZombiesOutside();
+                                      leftAtOnce = leftAtOnce && hunter.AmmoCounter() == 3 && hunter.CarriedZombiesAmount() == 0 &&
+                                                   (Hunter().IsPursuing() || Hunter().IsReturning());
+                                  });
     const glm::vec3 comePoint = hub->Collector()->AssistantComePoint();
     ASSERT_TRUE(RunUntil([&] { return drops >= 1 && Flat(Hunter().GetTransform().Position(), comePoint) > 3.0f; }, 120.0f))
         << "in two minutes: " << kills << " caught, " << drops << " unloads";
@@ -79,10 +84,12 @@ TEST_F(LevelOneWorkers, TheHiredSellerFeedsTheCounterAndBothHiresSurviveARestart
 
     int delivered = 0;
     int carriedByCharacter = 0;
-    Engine::Subscription counting(hub->SellController()->OnDelivered, [&] {
-        ++delivered;
-        carriedByCharacter += player->ProductStack().Count();
-    });
+    Engine::Subscription counting(hub->SellController()->OnDelivered,
+                                  [&]
+                                  {
+                                      ++delivered;
+                                      carriedByCharacter += player->ProductStack().Count();
+                                  });
     const int coinsBefore = Data().Game.Coins.Value();
     ASSERT_TRUE(RunUntil([&] { return delivered >= 2 && hub->SellController()->MoneyStack()->Count() > 0; }, 150.0f))
         << delivered << " bottles reached the counter";

@@ -16,7 +16,8 @@ namespace
     protected:
         Product* Bottle(Taste taste)
         {
-            Engine::GameObject* copy = runtime->GetWorld().GetService<Engine::SceneManager>()->Instantiate("prefabs/production/JuiceBottle.prefab.json");
+            Engine::GameObject* copy =
+                runtime->GetWorld().GetService<Engine::SceneManager>()->Instantiate("prefabs/production/JuiceBottle.prefab.json");
             Product* product = copy != nullptr ? copy->GetComponent<Product>() : nullptr;
             if (product != nullptr)
                 product->Init(taste, 1.0f, hub->TasteDataProvider());
@@ -83,9 +84,13 @@ TEST_F(WorkerBehaviour, AHiredHunterSetsOutWithThreeHarpoonsAfterTheNearestCatch
     EXPECT_LE(pursued->Level(), hunter.Level()) << "only zombies it is strong enough for";
     EXPECT_EQ(Hunter().Movement()->Agent()->StoppingDistance(), Hunter().AimRange());
     // Each arrival picks the nearest afresh.
-    ASSERT_TRUE(RunUntil([&] { return Hunter().PursuedZombie() != nullptr && !Hunter().PursuedZombie()->IsDead() &&
-                                      Hunter().PursuedZombie() == hub->ZombieManager()->GetClosestZombie(Hunter().GetTransform().Position(), 0); },
-                         5.0f));
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            return Hunter().PursuedZombie() != nullptr && !Hunter().PursuedZombie()->IsDead() &&
+                   Hunter().PursuedZombie() == hub->ZombieManager()->GetClosestZombie(Hunter().GetTransform().Position(), 0);
+        },
+        5.0f));
 }
 
 // Several machines with bottles: each errand picks one of them at random, not the nearest.
@@ -180,7 +185,8 @@ TEST_P(MachineEmptied, TheSellerRetargetsAtOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, MachineEmptied,
-                         ::testing::Values(EmptiedCase{"ToAnotherReadyMachine", true, false, 'o'}, EmptiedCase{"ToTheCounterWhenCarrying", false, true, 'c'},
+                         ::testing::Values(EmptiedCase{"ToAnotherReadyMachine", true, false, 'o'},
+                                           EmptiedCase{"ToTheCounterWhenCarrying", false, true, 'c'},
                                            EmptiedCase{"HomeWhenNothingIsLeft", false, false, 'h'}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -202,6 +208,7 @@ TEST_F(WorkerBehaviour, AFullSellerGoesStraightToTheCounter)
     Engine::Subscription counting(hub->SellController()->OnDelivered, [&] { ++delivered; });
     ASSERT_TRUE(RunUntil([&] { return Seller().ProductStack().IsEmpty(); }, 20.0f));
     EXPECT_GE(delivered, Seller().ProductStack().capacity);
-    ASSERT_TRUE(RunUntil([&] { return Seller().ActiveExtractor() == Machine(0); }, 2.0f)) << "the bottle left on the machine is fetched next";
+    ASSERT_TRUE(RunUntil([&] { return Seller().ActiveExtractor() == Machine(0); }, 2.0f))
+        << "the bottle left on the machine is fetched next";
     ASSERT_TRUE(RunUntil([&] { return Machine(0)->ProductStack().IsEmpty() && Seller().ProductStack().Count() == 1; }, 15.0f));
 }

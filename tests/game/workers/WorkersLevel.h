@@ -23,8 +23,8 @@
 #include "game/workers/SellerAssistant.h"
 #include "game/workers/SellerAssistantManager.h"
 
-#include <gtest/gtest.h>
 #include <glm/glm.hpp>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
@@ -48,10 +48,16 @@ struct StoredGame
         // Past every tutorial, so nothing but the player steers.
         return R"({"Game":{"IsBasicTutorialComplete":{"Value":true},"IsGrassTutorialComplete":{"Value":true},)"
                R"("IsPurchaseTutorialComplete":{"Value":true},"IsUpgradeTutorialComplete":{"Value":true},"Level":{"Value":1},)"
-               R"("Coins":{"Value":)" + std::to_string(Coins) + R"(}},"Settings":{"SoundEnabled":{"Value":true},"VibrationEnabled":{"Value":true}},)"
+               R"("Coins":{"Value":)" +
+               std::to_string(Coins) +
+               R"(}},"Settings":{"SoundEnabled":{"Value":true},"VibrationEnabled":{"Value":true}},)"
                R"("UpgradeData":{"CurrentExtractorPrice":{"Value":0},"CurrentHunterPrice":{"Value":0},"CurrentAssistentPrice":{"Value":0},)"
-               R"("UnlockedHunters":{"Value":)" + std::string(HunterHired ? "1" : "0") + R"(},"UnlockeSalers":{"Value":)" + std::string(SellerHired ? "1" : "0") + R"(},)"
-               R"("PlayerData":{"PlayerSpeedLvl":{"Value":0},"PlayerStrengthLvl":{"Value":0}},"ExtractorsData":{"Extractors":[)" + machines + R"(]},)"
+               R"("UnlockedHunters":{"Value":)" +
+               std::string(HunterHired ? "1" : "0") + R"(},"UnlockeSalers":{"Value":)" + std::string(SellerHired ? "1" : "0") +
+               R"(},)"
+               R"("PlayerData":{"PlayerSpeedLvl":{"Value":0},"PlayerStrengthLvl":{"Value":0}},"ExtractorsData":{"Extractors":[)" +
+               machines +
+               R"(]},)"
                R"("CollectorData":{"Capacity":{"Value":0}},"HarpoonData":{"RopesAmount":{"Value":0},"Range":{"Value":0}},)"
                R"("NetData":{"Width":{"Value":0},"Range":{"Value":0},"Ammo":{"Value":0}}}})";
     }
@@ -92,8 +98,11 @@ protected:
             runtime->Store().SetString(SaveLoadSystem::DataKey, stored->Document());
         std::string error;
         const std::string folder = dataFolder.string();
-        ASSERT_TRUE(runtime->Start(&Game::RegisterComponents, [folder](Engine::World& w) { Game::InstallServices(w, folder); }, &error)) << error;
-        ASSERT_TRUE(RunUntil([this] { return SceneController::InstanceOrNull() != nullptr && SceneController::Instance()->IsWired(); }, 10.0f))
+        ASSERT_TRUE(runtime->Start(
+            &Game::RegisterComponents, [folder](Engine::World& w) { Game::InstallServices(w, folder); }, &error))
+            << error;
+        ASSERT_TRUE(
+            RunUntil([this] { return SceneController::InstanceOrNull() != nullptr && SceneController::Instance()->IsWired(); }, 10.0f))
             << "level 1 never wired";
         Run(0.5f);
         hub = SceneController::Instance();

@@ -9,10 +9,12 @@ void Tab::Init()
     if (Engine::Button* button = tabButton.Get())
     {
         Engine::Ref<Tab> self(this);
-        clickSubscription = Engine::Subscription(button->OnClick, [self] {
-            if (Tab* live = self.Get())
-                live->Show();
-        });
+        clickSubscription = Engine::Subscription(button->OnClick,
+                                                 [self]
+                                                 {
+                                                     if (Tab* live = self.Get())
+                                                         live->Show();
+                                                 });
     }
 }
 

@@ -24,7 +24,8 @@ namespace
         }
         Engine::Ref<Engine::RectTransform> moved(rect);
         auto slide = Engine::Tweens::To([moved] { return moved.Get() != nullptr ? moved.Get()->AnchoredPosition : glm::vec2(0.0f); },
-                                        [moved](glm::vec2 at) {
+                                        [moved](glm::vec2 at)
+                                        {
                                             if (Engine::RectTransform* live = moved.Get())
                                                 live->AnchoredPosition = at;
                                         },
@@ -73,7 +74,8 @@ void WeaponUpgradeUI::Hide()
     if (LevelUI* hud = LevelUI::InstanceOrNull())
         hud->TurnInput(true);
     Engine::Ref<WeaponUpgradeUI> self(this);
-    auto finish = [self] {
+    auto finish = [self]
+    {
         WeaponUpgradeUI* live = self.Get();
         if (live == nullptr)
             return;

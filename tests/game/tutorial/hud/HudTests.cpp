@@ -33,61 +33,66 @@ namespace
     json HudScene()
     {
         json stretch = {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}};
-        return {{"objects",
-                 {{{"name", "HUD"},
-                   {"components",
-                    {{{"type", "Canvas"}},
-                     stretch,
-                     {{"type", "LevelUI"},
-                      {"joystick", {{"ref", "stick"}}},
-                      {"alarmText", {{"ref", "alarm"}}},
-                      {"tutorialText", {{"ref", "tutorial"}}},
-                      {"huntZoneUI", {{"ref", "huntZone"}}},
-                      {"playerUpgradeUI", {{"ref", "popup"}}}}}},
-                   {"children",
-                    {{{"name", "Stick"}, {"id", "stick"}, {"components", {Rect({0.5, 0.15}, {400, 400}), {{"type", "Image"}}, {{"type", "Joystick"}}}}},
-                     {{"name", "Alarm"}, {"id", "alarm"}, {"components", {Rect({0.5, 0.6}, {900, 150}), {{"type", "Text"}}}}},
-                     {{"name", "Tutorial"}, {"id", "tutorial"}, {"components", {Rect({0.5, 0.8}, {900, 150}), {{"type", "Text"}}}}},
-                     {{"name", "HuntZone"},
-                      {"id", "huntZone"},
-                      {"components",
-                       {Rect({0.5, 0.9}, {600, 150}),
-                        {{"type", "HuntZoneUI"},
-                         {"content", {{"ref", "huntZoneContent"}}},
-                         {"levelIcon", {{"ref", "levelIcon"}}},
-                         {"levelText", {{"ref", "levelText"}}},
-                         {"ammoText", {{"ref", "ammoText"}}},
-                         {"weaponImage", {{"ref", "weapon"}}},
-                         {"bounceCooldown", 3.0},
-                         {"bounceDuration", 1.0}}}},
-                      {"children",
-                       {{{"name", "Content"},
-                         {"id", "huntZoneContent"},
-                         {"components", {stretch}},
-                         {"children",
-                          {{{"name", "LevelIcon"}, {"id", "levelIcon"}, {"components", {Rect({0.1, 0.5}, {100, 100}), {{"type", "Image"}}}}},
-                           {{"name", "LevelText"}, {"id", "levelText"}, {"components", {Rect({0.3, 0.5}, {100, 100}), {{"type", "Text"}}}}},
-                           {{"name", "AmmoText"}, {"id", "ammoText"}, {"components", {Rect({0.6, 0.5}, {200, 100}), {{"type", "Text"}}}}},
-                           {{"name", "Weapon"}, {"id", "weapon"}, {"components", {Rect({0.9, 0.5}, {100, 100}), {{"type", "Image"}}}}}}}}}}},
-                     {{"name", "Popup"},
-                      {"id", "popup"},
-                      {"components",
-                       {stretch,
-                        {{"type", "UpgradeUI"},
-                         {"content", {{"ref", "popupContent"}}},
-                         {"background", {{"ref", "dim"}}},
-                         {"cancelButton", {{"ref", "close"}}},
-                         {"showDuration", 0.5},
-                         {"hideDuration", 0.5}}}},
-                      {"children",
-                       {{{"name", "Dim"},
-                         {"id", "dim"},
-                         {"components", {stretch, {{"type", "Image"}, {"color", {0, 0, 0, 0.6}}}, {{"type", "Button"}}}}},
-                        {{"name", "PopupContent"},
-                         {"id", "popupContent"},
-                         {"components", {Rect({0.5, 0.5}, {800, 800})}},
-                         {"children",
-                          {{{"name", "Close"}, {"id", "close"}, {"components", {Rect({0.9, 0.9}, {100, 100}), {{"type", "Image"}}, {{"type", "Button"}}}}}}}}}}}}}}}}};
+        return {
+            {"objects",
+             {{{"name", "HUD"},
+               {"components",
+                {{{"type", "Canvas"}},
+                 stretch,
+                 {{"type", "LevelUI"},
+                  {"joystick", {{"ref", "stick"}}},
+                  {"alarmText", {{"ref", "alarm"}}},
+                  {"tutorialText", {{"ref", "tutorial"}}},
+                  {"huntZoneUI", {{"ref", "huntZone"}}},
+                  {"playerUpgradeUI", {{"ref", "popup"}}}}}},
+               {"children",
+                {{{"name", "Stick"},
+                  {"id", "stick"},
+                  {"components", {Rect({0.5, 0.15}, {400, 400}), {{"type", "Image"}}, {{"type", "Joystick"}}}}},
+                 {{"name", "Alarm"}, {"id", "alarm"}, {"components", {Rect({0.5, 0.6}, {900, 150}), {{"type", "Text"}}}}},
+                 {{"name", "Tutorial"}, {"id", "tutorial"}, {"components", {Rect({0.5, 0.8}, {900, 150}), {{"type", "Text"}}}}},
+                 {{"name", "HuntZone"},
+                  {"id", "huntZone"},
+                  {"components",
+                   {Rect({0.5, 0.9}, {600, 150}),
+                    {{"type", "HuntZoneUI"},
+                     {"content", {{"ref", "huntZoneContent"}}},
+                     {"levelIcon", {{"ref", "levelIcon"}}},
+                     {"levelText", {{"ref", "levelText"}}},
+                     {"ammoText", {{"ref", "ammoText"}}},
+                     {"weaponImage", {{"ref", "weapon"}}},
+                     {"bounceCooldown", 3.0},
+                     {"bounceDuration", 1.0}}}},
+                  {"children",
+                   {{{"name", "Content"},
+                     {"id", "huntZoneContent"},
+                     {"components", {stretch}},
+                     {"children",
+                      {{{"name", "LevelIcon"}, {"id", "levelIcon"}, {"components", {Rect({0.1, 0.5}, {100, 100}), {{"type", "Image"}}}}},
+                       {{"name", "LevelText"}, {"id", "levelText"}, {"components", {Rect({0.3, 0.5}, {100, 100}), {{"type", "Text"}}}}},
+                       {{"name", "AmmoText"}, {"id", "ammoText"}, {"components", {Rect({0.6, 0.5}, {200, 100}), {{"type", "Text"}}}}},
+                       {{"name", "Weapon"}, {"id", "weapon"}, {"components", {Rect({0.9, 0.5}, {100, 100}), {{"type", "Image"}}}}}}}}}}},
+                 {{"name", "Popup"},
+                  {"id", "popup"},
+                  {"components",
+                   {stretch,
+                    {{"type", "UpgradeUI"},
+                     {"content", {{"ref", "popupContent"}}},
+                     {"background", {{"ref", "dim"}}},
+                     {"cancelButton", {{"ref", "close"}}},
+                     {"showDuration", 0.5},
+                     {"hideDuration", 0.5}}}},
+                  {"children",
+                   {{{"name", "Dim"},
+                     {"id", "dim"},
+                     {"components", {stretch, {{"type", "Image"}, {"color", {0, 0, 0, 0.6}}}, {{"type", "Button"}}}}},
+                    {{"name", "PopupContent"},
+                     {"id", "popupContent"},
+                     {"components", {Rect({0.5, 0.5}, {800, 800})}},
+                     {"children",
+                      {{{"name", "Close"},
+                        {"id", "close"},
+                        {"components", {Rect({0.9, 0.9}, {100, 100}), {{"type", "Image"}}, {{"type", "Button"}}}}}}}}}}}}}}}}};
     }
 
     class HudFixture : public ::testing::Test
@@ -106,7 +111,9 @@ namespace
             options.Seed = 5;
             runtime = std::make_unique<Engine::Runtime>(options);
             std::string error;
-            ASSERT_TRUE(runtime->Start(&Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error)) << error;
+            ASSERT_TRUE(runtime->Start(
+                &Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
+                << error;
             Frame();
             hud = LevelUI::Instance();
             ASSERT_NE(hud, nullptr);
@@ -129,7 +136,8 @@ namespace
         Engine::GameObject* Object(const std::string& id)
         {
             // Find by name among everything, active or not.
-            std::function<Engine::GameObject*(Engine::GameObject&)> search = [&](Engine::GameObject& at) -> Engine::GameObject* {
+            std::function<Engine::GameObject*(Engine::GameObject&)> search = [&](Engine::GameObject& at) -> Engine::GameObject*
+            {
                 if (at.Name() == id)
                     return &at;
                 for (auto* child : at.GetTransform().Children())

@@ -49,7 +49,8 @@ namespace
 
         Engine::GameObject* Object(const std::string& name)
         {
-            std::function<Engine::GameObject*(Engine::GameObject&)> search = [&](Engine::GameObject& at) -> Engine::GameObject* {
+            std::function<Engine::GameObject*(Engine::GameObject&)> search = [&](Engine::GameObject& at) -> Engine::GameObject*
+            {
                 if (at.Name() == name)
                     return &at;
                 for (auto* child : at.GetTransform().Children())

@@ -25,14 +25,18 @@ using nlohmann::json;
 namespace
 {
     json Stretch() { return {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}; }
-    json At(json anchor, json size) { return {{"type", "RectTransform"}, {"anchorMin", anchor}, {"anchorMax", anchor}, {"sizeDelta", size}}; }
+    json At(json anchor, json size)
+    {
+        return {{"type", "RectTransform"}, {"anchorMin", anchor}, {"anchorMax", anchor}, {"sizeDelta", size}};
+    }
 
     // One model per tier, told apart by name.
     json Models(const std::string& weapon)
     {
         json models = json::array();
         for (int tier = 0; tier < 4; ++tier)
-            models.push_back({{"name", weapon + std::to_string(tier)}, {"parts", {{{"mesh", "box"}, {"scale", {0.1, 0.1, 0.2 + 0.1 * tier}}}}}});
+            models.push_back(
+                {{"name", weapon + std::to_string(tier)}, {"parts", {{{"mesh", "box"}, {"scale", {0.1, 0.1, 0.2 + 0.1 * tier}}}}}});
         return models;
     }
 
@@ -40,7 +44,10 @@ namespace
     {
         return {{"name", name},
                 {"components",
-                 {At(anchor, {160, 160}), {{"type", "Image"}}, {{"type", "Button"}}, {{"type", "Tab"}, {"tabButton", {{"ref", name}}}, {"content", {{"ref", page}}}}}}};
+                 {At(anchor, {160, 160}),
+                  {{"type", "Image"}},
+                  {{"type", "Button"}},
+                  {{"type", "Tab"}, {"tabButton", {{"ref", name}}}, {"content", {{"ref", page}}}}}}};
     }
 
     // A HUD with the weapon panel (two tabs that are also the weapon choice), the shop pad with its
@@ -54,35 +61,46 @@ namespace
             json content = {{"name", "PanelContent"},
                             {"active", false},
                             {"components",
-                             {{{"type", "RectTransform"}, {"anchorMin", {0.5, 0}}, {"anchorMax", {0.5, 0}}, {"pivot", {0.5, 0}}, {"sizeDelta", {1000, 800}}},
+                             {{{"type", "RectTransform"},
+                               {"anchorMin", {0.5, 0}},
+                               {"anchorMax", {0.5, 0}},
+                               {"pivot", {0.5, 0}},
+                               {"sizeDelta", {1000, 800}}},
                               {{"type", "Image"}}}},
                             {"children",
-                             {TabButton("HarpoonTab", {0.3, 0.85}, "HarpoonPage"), TabButton("NetTab", {0.7, 0.85}, "NetPage"),
+                             {TabButton("HarpoonTab", {0.3, 0.85}, "HarpoonPage"),
+                              TabButton("NetTab", {0.7, 0.85}, "NetPage"),
                               {{"name", "HarpoonPage"}, {"components", {At({0.5, 0.4}, {800, 400})}}},
                               {{"name", "NetPage"}, {"components", {At({0.5, 0.4}, {800, 400})}}}}}};
-            json weaponPanel = {{"name", "Panel"},
-                                {"components",
-                                 {Stretch(),
-                                  {{"type", "WeaponUpgradeUI"},
-                                   {"content", {{"ref", "PanelContent"}}},
-                                   {"background", {{"ref", "Dim"}}},
-                                   {"initialPos", {0, -900}},
-                                   {"harpoonButton", {{"ref", "HarpoonTab"}}},
-                                   {"netButton", {{"ref", "NetTab"}}}},
-                                  {{"type", "TabGroup"}, {"tabs", tabs}}}},
-                                {"children",
-                                 {{{"name", "Dim"}, {"components", {Stretch(), {{"type", "Image"}, {"color", {0, 0, 0, 0.3}}}, {{"type", "Button"}}}}},
-                                  content}}};
+            json weaponPanel = {
+                {"name", "Panel"},
+                {"components",
+                 {Stretch(),
+                  {{"type", "WeaponUpgradeUI"},
+                   {"content", {{"ref", "PanelContent"}}},
+                   {"background", {{"ref", "Dim"}}},
+                   {"initialPos", {0, -900}},
+                   {"harpoonButton", {{"ref", "HarpoonTab"}}},
+                   {"netButton", {{"ref", "NetTab"}}}},
+                  {{"type", "TabGroup"}, {"tabs", tabs}}}},
+                {"children",
+                 {{{"name", "Dim"}, {"components", {Stretch(), {{"type", "Image"}, {"color", {0, 0, 0, 0.3}}}, {{"type", "Button"}}}}},
+                  content}}};
             json hud = {{"name", "HUD"},
                         {"components",
-                         {{{"type", "Canvas"}}, Stretch(), {{"type", "LevelUI"}, {"joystick", {{"ref", "Stick"}}}, {"weaponUpgradeUI", {{"ref", "Panel"}}}}}},
-                        {"children", {{{"name", "Stick"}, {"components", {At({0.5, 0.15}, {380, 380}), {{"type", "Image"}}, {{"type", "Joystick"}}}}}, weaponPanel}}};
-            json pad = {{"name", "ShopPad"},
-                        {"components",
-                         {{{"type", "BoxCollider"}, {"size", {2, 2, 2}}, {"isTrigger", true}},
-                          {{"type", "DelayedTrigger"}, {"interactionMask", {"Player"}}, {"trigger", {{"ref", "ShopPad"}}}, {"triggerDelay", 0.5}},
-                          {{"type", "UpgradeShop"}, {"interactionTrigger", {{"ref", "ShopPad"}}}, {"interactedUI", {{"ref", "Panel"}}}}}},
-                        {"children", {{{"name", "Stand"}, {"position", {0.4, 0, 0.3}}}}}};
+                         {{{"type", "Canvas"}},
+                          Stretch(),
+                          {{"type", "LevelUI"}, {"joystick", {{"ref", "Stick"}}}, {"weaponUpgradeUI", {{"ref", "Panel"}}}}}},
+                        {"children",
+                         {{{"name", "Stick"}, {"components", {At({0.5, 0.15}, {380, 380}), {{"type", "Image"}}, {{"type", "Joystick"}}}}},
+                          weaponPanel}}};
+            json pad = {
+                {"name", "ShopPad"},
+                {"components",
+                 {{{"type", "BoxCollider"}, {"size", {2, 2, 2}}, {"isTrigger", true}},
+                  {{"type", "DelayedTrigger"}, {"interactionMask", {"Player"}}, {"trigger", {{"ref", "ShopPad"}}}, {"triggerDelay", 0.5}},
+                  {{"type", "UpgradeShop"}, {"interactionTrigger", {{"ref", "ShopPad"}}}, {"interactedUI", {{"ref", "Panel"}}}}}},
+                {"children", {{{"name", "Stand"}, {"position", {0.4, 0, 0.3}}}}}};
             json controllerFields = {{"type", "WeaponUpgradeController"},
                                      {"weaponUpgradeShop", {{"ref", "ShopPad"}}},
                                      {"playerStandPosition", {{"ref", "Stand"}}},
@@ -95,7 +113,8 @@ namespace
                                      {"netTierMeshes", Models("Net")},
                                      {"faceDuration", 0.5},
                                      {"onWeaponTierParticle", {{"ref", "Sparkle"}}}};
-            json sparkle = {{"type", "ParticleSystem"}, {"playOnAwake", false}, {"looping", false}, {"rate", 0}, {"bursts", {{{"count", 8}}}}};
+            json sparkle = {
+                {"type", "ParticleSystem"}, {"playOnAwake", false}, {"looping", false}, {"rate", 0}, {"bursts", {{{"count", 8}}}}};
             json character = {{"name", "Character"},
                               {"layer", "Player"},
                               {"position", {10, 0, 0}},
@@ -111,7 +130,8 @@ namespace
                             character}}});
             data = SLS::Data();
             ASSERT_NE(data, nullptr);
-            runtime->GetHaptics().SetBackend({[this](Engine::HapticPreset preset) {
+            runtime->GetHaptics().SetBackend({[this](Engine::HapticPreset preset)
+                                              {
                                                   haptics.push_back(preset);
                                                   return true;
                                               },
