@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/motion/AspectRatioState.h"
+#include "game/motion/ScreenRatioState.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "game/motion/AspectRatioManager.h"
+#include "game/motion/ScreenRatioManager.h"
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
