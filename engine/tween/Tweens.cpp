@@ -163,44 +163,44 @@ namespace Engine
 
     Tweens::TweenerPtr Tweens::Scale(Transform& transform, float end, float duration) { return Scale(transform, glm::vec3(end), duration); }
 
+    namespace
+    {
+        // Height of a hop arc at the given progress, numJumps hops of the given height.
+        float HopHeight(float raw, float power, int jumps)
+        {
+            if (raw >= 1.0f)
+                return 0.0f;
+            float hop = raw * static_cast<float>(jumps);
+            float phase = hop - std::floor(hop);
+            return power * 4.0f * phase * (1.0f - phase);
+        }
+    }
+
     Tweens::TweenerPtr Tweens::Jump(Transform& transform, glm::vec3 end, float power, int numJumps, float duration)
     {
-        auto start = std::make_shared<glm::vec3>();
-        Transform* t = &transform;
-        int jumps = std::max(1, numJumps);
-        auto tween = Make(
-            duration, [t, start] { *start = t->Position(); },
-            [t, start, end, power, jumps](float e, float raw)
-            {
-                glm::vec3 position = Mix(*start, end, e);
-                float hop = raw * static_cast<float>(jumps);
-                float phase = hop - std::floor(hop);
-                if (raw >= 1.0f)
-                    phase = 0.0f;
-                position.y += power * 4.0f * phase * (1.0f - phase);
-                t->SetPosition(position);
-            },
-            &transform.GetGameObject());
-        tween->SetEase(Ease::Linear);
-        return tween;
+        return MakeJump(transform, end, power, numJumps, duration, false);
     }
 
     Tweens::TweenerPtr Tweens::LocalJump(Transform& transform, glm::vec3 end, float power, int numJumps, float duration)
     {
+        return MakeJump(transform, end, power, numJumps, duration, true);
+    }
+
+    Tweens::TweenerPtr Tweens::MakeJump(Transform& transform, glm::vec3 end, float power, int numJumps, float duration, bool local)
+    {
         auto start = std::make_shared<glm::vec3>();
         Transform* t = &transform;
         int jumps = std::max(1, numJumps);
         auto tween = Make(
-            duration, [t, start] { *start = t->LocalPosition(); },
-            [t, start, end, power, jumps](float e, float raw)
+            duration, [t, start, local] { *start = local ? t->LocalPosition() : t->Position(); },
+            [t, start, end, power, jumps, local](float e, float raw)
             {
                 glm::vec3 position = Mix(*start, end, e);
-                float hop = raw * static_cast<float>(jumps);
-                float phase = hop - std::floor(hop);
-                if (raw >= 1.0f)
-                    phase = 0.0f;
-                position.y += power * 4.0f * phase * (1.0f - phase);
-                t->SetLocalPosition(position);
+                position.y += HopHeight(raw, power, jumps);
+                if (local)
+                    t->SetLocalPosition(position);
+                else
+                    t->SetPosition(position);
             },
             &transform.GetGameObject());
         tween->SetEase(Ease::Linear);

@@ -68,6 +68,7 @@ namespace Engine
         static TweenManager* Manager();
 
     private:
+        static TweenerPtr MakeJump(Transform& transform, glm::vec3 end, float power, int numJumps, float duration, bool local);
         static TweenerPtr Make(float duration, Tweener::BeginFunction begin, Tweener::ApplyFunction apply, const Object* target);
     };
 }

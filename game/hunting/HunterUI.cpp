@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/units/UnitUI.h"
 
 void HunterUI::Awake()
 {
@@ -30,12 +31,8 @@ void HunterUI::StopFill()
 
 void HunterUI::ShowBar()
 {
-    Engine::GameObject* root = content.Get();
-    if (root == nullptr)
-        return;
-    Engine::Tweens::Kill(root);
-    root->SetActive(true);
-    Engine::Tweens::Scale(root->GetTransform(), 1.0f, showHideDuration)->SetEase(showCurve);
+    if (Engine::GameObject* root = content.Get())
+        UnitUI::PopIn(*root, showHideDuration, showCurve);
 }
 
 void HunterUI::HideBar()
@@ -43,22 +40,17 @@ void HunterUI::HideBar()
     Engine::GameObject* root = content.Get();
     if (root == nullptr)
         return;
-    Engine::Tweens::Kill(root);
     Engine::Ref<HunterUI> self(this);
-    Engine::Tweens::Scale(root->GetTransform(), 0.0f, showHideDuration)
-        ->SetEase(hideCurve)
-        .OnComplete(
-            [self]
-            {
-                HunterUI* live = self.Get();
-                if (live == nullptr)
-                    return;
-                live->StopFill();
-                if (Engine::Image* bar = live->progressBarFilled.Get())
-                    bar->SetFillAmount(0.0f);
-                if (Engine::GameObject* panel = live->content.Get())
-                    panel->SetActive(false);
-            });
+    UnitUI::PopOut(*root, showHideDuration, hideCurve,
+                   [self]
+                   {
+                       if (HunterUI* live = self.Get())
+                       {
+                           live->StopFill();
+                           if (Engine::Image* bar = live->progressBarFilled.Get())
+                               bar->SetFillAmount(0.0f);
+                       }
+                   });
 }
 
 void HunterUI::HideBarInstant()

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/units/UnitUI.h"
 
 #include <algorithm>
 
@@ -13,29 +14,14 @@ float HealthUI::Fill() const
 
 void HealthUI::ShowBar()
 {
-    Engine::GameObject* root = content.Get();
-    if (root == nullptr)
-        return;
-    Engine::Tweens::Kill(root);
-    root->SetActive(true);
-    Engine::Tweens::Scale(root->GetTransform(), 1.0f, showHideDuration)->SetEase(showCurve);
+    if (Engine::GameObject* root = content.Get())
+        UnitUI::PopIn(*root, showHideDuration, showCurve);
 }
 
 void HealthUI::HideBar()
 {
-    Engine::GameObject* root = content.Get();
-    if (root == nullptr)
-        return;
-    Engine::Tweens::Kill(root);
-    Engine::Ref<Engine::GameObject> target(root);
-    Engine::Tweens::Scale(root->GetTransform(), 0.0f, showHideDuration)
-        ->SetEase(hideCurve)
-        .OnComplete(
-            [target]
-            {
-                if (Engine::GameObject* live = target.Get())
-                    live->SetActive(false);
-            });
+    if (Engine::GameObject* root = content.Get())
+        UnitUI::PopOut(*root, showHideDuration, hideCurve);
 }
 
 void HealthUI::HideBarInstant()

@@ -31,24 +31,26 @@ void UnitUI::LateUpdate()
     transform.SetEulerAngles(euler);
 }
 
-std::shared_ptr<Engine::Tweener> UnitUI::PopIn(Engine::GameObject& target) const
+std::shared_ptr<Engine::Tweener> UnitUI::PopIn(Engine::GameObject& target, float duration, const Engine::AnimationCurve& curve)
 {
     Engine::Tweens::Kill(&target);
     target.SetActive(true);
-    auto grow = Engine::Tweens::Scale(target.GetTransform(), 1.0f, showHideDuration);
-    grow->SetEase(showCurve);
+    auto grow = Engine::Tweens::Scale(target.GetTransform(), 1.0f, duration);
+    grow->SetEase(curve);
     return grow;
 }
 
-void UnitUI::PopOut(Engine::GameObject& target) const
+void UnitUI::PopOut(Engine::GameObject& target, float duration, const Engine::AnimationCurve& curve, std::function<void()> after)
 {
     Engine::Tweens::Kill(&target);
-    auto shrink = Engine::Tweens::Scale(target.GetTransform(), 0.0f, showHideDuration);
-    shrink->SetEase(hideCurve);
+    auto shrink = Engine::Tweens::Scale(target.GetTransform(), 0.0f, duration);
+    shrink->SetEase(curve);
     Engine::Ref<Engine::GameObject> held(&target);
     shrink->OnComplete(
-        [held]
+        [held, after = std::move(after)]
         {
+            if (after)
+                after();
             if (Engine::GameObject* live = held.Get())
                 live->SetActive(false);
         });

@@ -5,6 +5,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tweener.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,12 +32,17 @@ public:
     }
     static void Reflect(Engine::TypeBuilder<UnitUI>& type) { ReflectUnitUI(type); }
 
-protected:
-    // Pops an object in (activated, scaled up to one) or out (scaled to zero, then deactivated)
-    // with this panel's duration and curves, replacing its running tweens; or hides it at once.
-    std::shared_ptr<Engine::Tweener> PopIn(Engine::GameObject& target) const;
-    void PopOut(Engine::GameObject& target) const;
+    // Pops an object in (activated, scaled up to one) or out (scaled to zero, then deactivated,
+    // after calls first), replacing its running tweens; or hides it at once. Shared by every
+    // floating panel and bar.
+    static std::shared_ptr<Engine::Tweener> PopIn(Engine::GameObject& target, float duration, const Engine::AnimationCurve& curve);
+    static void PopOut(Engine::GameObject& target, float duration, const Engine::AnimationCurve& curve, std::function<void()> after = {});
     static void HideNow(Engine::GameObject& target);
+
+protected:
+    // The same with this panel's duration and curves.
+    std::shared_ptr<Engine::Tweener> PopIn(Engine::GameObject& target) const { return PopIn(target, showHideDuration, showCurve); }
+    void PopOut(Engine::GameObject& target) const { PopOut(target, showHideDuration, hideCurve); }
 
     Engine::Ref<Engine::GameObject> unitCanvas;
     float showHideDuration = 0.25f;
