@@ -10,13 +10,16 @@ if(BRAINSQUEEZE_PCH)
 endif()
 
 # extra: more headers for this target alone (it then builds its own, e.g. Bullet for physics).
+# FROM: another header library built with the target's own options (the tests' one, below).
 function(brainsqueeze_precompile target)
   if(NOT BRAINSQUEEZE_PCH)
     return()
   endif()
-  cmake_parse_arguments(P "" "" "EXTRA" ${ARGN})
+  cmake_parse_arguments(P "" "FROM" "EXTRA" ${ARGN})
   if(P_EXTRA)
     target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/Precompiled.h ${P_EXTRA})
+  elseif(P_FROM)
+    target_precompile_headers(${target} REUSE_FROM ${P_FROM})
   else()
     target_precompile_headers(${target} REUSE_FROM brainsqueeze_pch)
   endif()

@@ -6,7 +6,10 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/install-deps.sh"
 build="$root/build/sanitize"
 # Warnings fail the build (BRAINSQUEEZE_WERROR=OFF in the environment lets them through).
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAINSQUEEZE_SANITIZE=ON \
+# -O1 with line tables only: full optimisation and variable locations tripled the build's time, and
+# the sanitizers' reports need no more than file and line.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+      -DBRAINSQUEEZE_SANITIZE=ON \
       -DBRAINSQUEEZE_WERROR="${BRAINSQUEEZE_WERROR:-ON}" >/dev/null
 cmake --build "$build"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
