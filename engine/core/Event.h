@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/core/InlineFunction.h"
+#include "engine/core/PoolAllocator.h"
+
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -18,7 +20,7 @@ namespace Engine
     class Event
     {
     public:
-        using Handler = std::function<void(Args...)>;
+        using Handler = InlineFunction<void(Args...)>;
 
         Event() = default;
         Event(const Event&) = delete;
@@ -27,7 +29,7 @@ namespace Engine
         SubscriptionId Subscribe(Handler handler)
         {
             SubscriptionId id = ++lastId;
-            slots.push_back(Slot{id, std::make_shared<Handler>(std::move(handler))});
+            slots.push_back(Slot{id, MakePooledShared<Handler>(std::move(handler))});
             ++liveCount;
             return id;
         }
@@ -107,24 +109,24 @@ namespace Engine
         Subscription() = default;
         template <class... Args>
         Subscription(Event<Args...>& event, typename Event<Args...>::Handler handler)
+            : target(&event), alive(event.Lifetime()), id(event.Subscribe(std::move(handler))),
+              unsubscribe([](void* source, SubscriptionId which) { static_cast<Event<Args...>*>(source)->Unsubscribe(which); })
         {
-            SubscriptionId id = event.Subscribe(std::move(handler));
-            Event<Args...>* target = &event;
-            std::weak_ptr<char> alive = event.Lifetime();
-            release = [target, alive, id]
-            {
-                if (!alive.expired())
-                    target->Unsubscribe(id);
-            };
         }
-        Subscription(Subscription&& other) noexcept : release(std::move(other.release)) { other.release = nullptr; }
+        Subscription(Subscription&& other) noexcept
+            : target(std::exchange(other.target, nullptr)), alive(std::move(other.alive)), id(std::exchange(other.id, 0)),
+              unsubscribe(std::exchange(other.unsubscribe, nullptr))
+        {
+        }
         Subscription& operator=(Subscription&& other) noexcept
         {
             if (this != &other)
             {
                 Release();
-                release = std::move(other.release);
-                other.release = nullptr;
+                target = std::exchange(other.target, nullptr);
+                alive = std::move(other.alive);
+                id = std::exchange(other.id, 0);
+                unsubscribe = std::exchange(other.unsubscribe, nullptr);
             }
             return *this;
         }
@@ -132,13 +134,20 @@ namespace Engine
 
         void Release()
         {
-            if (release)
-                release();
-            release = nullptr;
+            if (unsubscribe != nullptr && !alive.expired())
+                unsubscribe(target, id);
+            target = nullptr;
+            alive.reset();
+            id = 0;
+            unsubscribe = nullptr;
         }
-        bool Active() const { return static_cast<bool>(release); }
+        bool Active() const { return unsubscribe != nullptr; }
 
     private:
-        std::function<void()> release;
+        // The event type is forgotten here; unsubscribe remembers it.
+        void* target = nullptr;
+        std::weak_ptr<char> alive;
+        SubscriptionId id = 0;
+        void (*unsubscribe)(void*, SubscriptionId) = nullptr;
     };
 }

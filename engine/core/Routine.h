@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/core/InlineFunction.h"
+#include "engine/core/SmallBlockPool.h"
+
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <utility>
 
 namespace Engine
@@ -28,6 +31,9 @@ namespace Engine
         Routine,
     };
 
+    // A WaitUntil condition; captures of up to 64 bytes are kept inline.
+    using RoutineCondition = InlineFunction<bool(), 64>;
+
     // A timed routine written as a C++20 coroutine: `Engine::Routine Foo() { co_await WaitSeconds{1}; }`.
     // It does nothing until a component starts it; the scheduler then owns the frame.
     class Routine
@@ -38,7 +44,7 @@ namespace Engine
             Scheduler* Owner = nullptr;
             RoutineWait Wait = RoutineWait::None;
             double ResumeAt = 0.0;
-            std::function<bool()> Condition;
+            RoutineCondition Condition;
             RoutineHandle WaitFor;
             bool OwnsWaitFor = false;   // the awaited routine is a nested child: it ends with this one
             int64_t SuspendFrame = -1;  // a wait is over on a later frame at the earliest
@@ -48,6 +54,10 @@ namespace Engine
             std::suspend_always final_suspend() noexcept { return {}; }
             void return_void() {}
             void unhandled_exception();
+
+            // Frames are recycled: units start walks and waits all through play.
+            static void* operator new(std::size_t size) { return SmallBlockPool::Allocate(size); }
+            static void operator delete(void* frame, std::size_t size) noexcept { SmallBlockPool::Free(frame, size); }
         };
         using Handle = std::coroutine_handle<promise_type>;
 
@@ -120,10 +130,16 @@ namespace Engine
     // (g++ 12 may destroy a co_await temporary twice).
     struct WaitUntil
     {
-        explicit WaitUntil(std::function<bool()> condition);
+        template <class F>
+        explicit WaitUntil(F&& condition) : WaitUntil(RoutineCondition(std::forward<F>(condition)), 0)
+        {
+        }
         bool await_ready() const noexcept { return false; }
         void await_suspend(Routine::Handle h) const noexcept { h.promise().Wait = RoutineWait::Until; }
         void await_resume() const noexcept {}
+
+    private:
+        WaitUntil(RoutineCondition condition, int);
     };
 
     // Resume once another started routine has ended (at once if it is not running).

@@ -62,7 +62,7 @@ namespace Engine
 
     thread_local Scheduler* Scheduler::current = nullptr;
 
-    WaitUntil::WaitUntil(std::function<bool()> condition)
+    WaitUntil::WaitUntil(RoutineCondition condition, int)
     {
         Scheduler* scheduler = Scheduler::Running();
         if (scheduler != nullptr)
@@ -71,13 +71,20 @@ namespace Engine
             Log::Error("WaitUntil used outside a running routine: it ends at once");
     }
 
-    void Scheduler::SetCurrentCondition(std::function<bool()> condition)
+    void Scheduler::SetCurrentCondition(RoutineCondition condition)
     {
         if (resumingIndex >= 0)
             slots[static_cast<size_t>(resumingIndex)].Coroutine.promise().Condition = std::move(condition);
     }
 
-    Scheduler::Scheduler(const Time& clock) : time(clock) {}
+    Scheduler::Scheduler(const Time& clock) : time(clock)
+    {
+        // Room for a level's worth of routines, so starting one does not grow the lists.
+        slots.reserve(256);
+        freeSlots.reserve(256);
+        releasedSlots.reserve(256);
+        order.reserve(256);
+    }
 
     RoutineHandle Scheduler::Current() const
     {

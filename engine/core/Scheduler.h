@@ -2,7 +2,6 @@
 
 #include "engine/core/Routine.h"
 
-#include <functional>
 #include <vector>
 
 namespace Engine
@@ -36,7 +35,7 @@ namespace Engine
         // The scheduler resuming a routine on this thread right now, if any.
         static Scheduler* Running() { return current; }
         // Gives the routine being resumed the condition of its next WaitUntil.
-        void SetCurrentCondition(std::function<bool()> condition);
+        void SetCurrentCondition(RoutineCondition condition);
 
     private:
         friend class Routine;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/PoolAllocator.h"
 #include "engine/tween/Tween.h"
 
 #include <memory>
@@ -40,8 +41,9 @@ namespace Engine
         };
         void Adopt(const std::shared_ptr<Tween>& tween, float start);
 
-        std::vector<Item> items;
-        std::vector<Cue> cues;
+        // Sequences are built during play (gates, pop-ups): their lists come from the pool too.
+        std::vector<Item, PoolAllocator<Item>> items;
+        std::vector<Cue, PoolAllocator<Cue>> cues;
         float duration = 0.0f;
         float lastStart = 0.0f;
     };

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/core/AnimationCurve.h"
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/tween/Ease.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,7 +25,7 @@ namespace Engine
     class Tween : public std::enable_shared_from_this<Tween>
     {
     public:
-        using Callback = std::function<void()>;
+        using Callback = InlineFunction<void()>;
         virtual ~Tween() = default;
 
         Tween& SetEase(Ease ease, float overshoot = Easing::DefaultOvershoot);

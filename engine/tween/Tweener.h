@@ -9,8 +9,8 @@ namespace Engine
     class Tweener : public Tween
     {
     public:
-        using BeginFunction = std::function<void()>;
-        using ApplyFunction = std::function<void(float eased, float raw)>;
+        using BeginFunction = InlineFunction<void()>;
+        using ApplyFunction = InlineFunction<void(float eased, float raw), 64>;
 
         Tweener(float duration, BeginFunction begin, ApplyFunction apply)
             : duration(duration < 0.0f ? 0.0f : duration), begin(std::move(begin)), apply(std::move(apply))

@@ -1,6 +1,7 @@
 #include "engine/tween/Tweens.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PoolAllocator.h"
 #include "engine/core/World.h"
 
 #include <cmath>
@@ -48,7 +49,7 @@ namespace Engine
 
         std::shared_ptr<ShakePath> MakeShake(float duration, glm::vec3 strength, int vibrato)
         {
-            auto path = std::make_shared<ShakePath>();
+            auto path = MakePooledShared<ShakePath>();
             int count = std::max(2, static_cast<int>(std::ceil(duration * static_cast<float>(std::max(1, vibrato)))));
             World* world = World::Current();
             path->Points.push_back(glm::vec3(0.0f));
@@ -73,7 +74,7 @@ namespace Engine
 
     Tweens::TweenerPtr Tweens::Make(float duration, Tweener::BeginFunction begin, Tweener::ApplyFunction apply, const Object* target)
     {
-        auto tween = std::make_shared<Tweener>(duration, std::move(begin), std::move(apply));
+        auto tween = MakePooledShared<Tweener>(duration, std::move(begin), std::move(apply));
         tween->SetTarget(target);
         if (TweenManager* manager = Manager())
             manager->Add(tween);
@@ -82,7 +83,7 @@ namespace Engine
 
     std::shared_ptr<Sequence> Tweens::CreateSequence()
     {
-        auto sequence = std::make_shared<Sequence>();
+        auto sequence = MakePooledShared<Sequence>();
         if (TweenManager* manager = Manager())
             manager->Add(sequence);
         return sequence;
@@ -96,7 +97,7 @@ namespace Engine
 
     Tweens::TweenerPtr Tweens::Move(Transform& transform, glm::vec3 end, float duration)
     {
-        auto start = std::make_shared<glm::vec3>();
+        auto start = MakePooledShared<glm::vec3>();
         Transform* t = &transform;
         return Make(
             duration, [t, start] { *start = t->Position(); }, [t, start, end](float e, float) { t->SetPosition(Mix(*start, end, e)); },
@@ -105,7 +106,7 @@ namespace Engine
 
     Tweens::TweenerPtr Tweens::LocalMove(Transform& transform, glm::vec3 end, float duration)
     {
-        auto start = std::make_shared<glm::vec3>();
+        auto start = MakePooledShared<glm::vec3>();
         Transform* t = &transform;
         return Make(
             duration, [t, start] { *start = t->LocalPosition(); },
@@ -114,7 +115,7 @@ namespace Engine
 
     Tweens::TweenerPtr Tweens::Rotate(Transform& transform, glm::quat end, float duration)
     {
-        auto start = std::make_shared<glm::quat>();
+        auto start = MakePooledShared<glm::quat>();
         Transform* t = &transform;
         return Make(
             duration, [t, start] { *start = t->Rotation(); },
@@ -125,7 +126,7 @@ namespace Engine
     {
         if (mode == RotateMode::Shortest)
             return Rotate(transform, glm::quat(glm::radians(endEuler)), duration);
-        auto start = std::make_shared<glm::vec3>();
+        auto start = MakePooledShared<glm::vec3>();
         Transform* t = &transform;
         return Make(
             duration, [t, start] { *start = t->EulerAngles(); },
@@ -134,7 +135,7 @@ namespace Engine
 
     Tweens::TweenerPtr Tweens::LocalRotate(Transform& transform, glm::quat end, float duration)
     {
-        auto start = std::make_shared<glm::quat>();
+        auto start = MakePooledShared<glm::quat>();
         Transform* t = &transform;
         return Make(
             duration, [t, start] { *start = t->LocalRotation(); },
@@ -145,7 +146,7 @@ namespace Engine
     {
         if (mode == RotateMode::Shortest)
             return LocalRotate(transform, glm::quat(glm::radians(endEuler)), duration);
-        auto start = std::make_shared<glm::vec3>();
+        auto start = MakePooledShared<glm::vec3>();
         Transform* t = &transform;
         return Make(
             duration, [t, start] { *start = t->LocalEulerAngles(); },
@@ -154,7 +155,7 @@ namespace Engine
 
     Tweens::TweenerPtr Tweens::Scale(Transform& transform, glm::vec3 end, float duration)
     {
-        auto start = std::make_shared<glm::vec3>();
+        auto start = MakePooledShared<glm::vec3>();
         Transform* t = &transform;
         return Make(
             duration, [t, start] { *start = t->LocalScale(); }, [t, start, end](float e, float) { t->SetLocalScale(Mix(*start, end, e)); },
@@ -188,7 +189,7 @@ namespace Engine
 
     Tweens::TweenerPtr Tweens::MakeJump(Transform& transform, glm::vec3 end, float power, int numJumps, float duration, bool local)
     {
-        auto start = std::make_shared<glm::vec3>();
+        auto start = MakePooledShared<glm::vec3>();
         Transform* t = &transform;
         int jumps = std::max(1, numJumps);
         auto tween = Make(
@@ -209,7 +210,7 @@ namespace Engine
 
     Tweens::TweenerPtr Tweens::PunchPosition(Transform& transform, glm::vec3 punch, float duration, int vibrato, float elasticity)
     {
-        auto start = std::make_shared<glm::vec3>();
+        auto start = MakePooledShared<glm::vec3>();
         Transform* t = &transform;
         auto tween = Make(
             duration, [t, start] { *start = t->LocalPosition(); },
@@ -222,7 +223,7 @@ namespace Engine
 
     Tweens::TweenerPtr Tweens::PunchScale(Transform& transform, glm::vec3 punch, float duration, int vibrato, float elasticity)
     {
-        auto start = std::make_shared<glm::vec3>();
+        auto start = MakePooledShared<glm::vec3>();
         Transform* t = &transform;
         auto tween = Make(
             duration, [t, start] { *start = t->LocalScale(); },
@@ -235,7 +236,7 @@ namespace Engine
 
     Tweens::TweenerPtr Tweens::PunchRotation(Transform& transform, glm::vec3 punchEuler, float duration, int vibrato, float elasticity)
     {
-        auto start = std::make_shared<glm::quat>();
+        auto start = MakePooledShared<glm::quat>();
         Transform* t = &transform;
         auto tween = Make(
             duration, [t, start] { *start = t->LocalRotation(); },
@@ -251,8 +252,8 @@ namespace Engine
 
     Tweens::TweenerPtr Tweens::ShakePosition(Transform& transform, float duration, glm::vec3 strength, int vibrato, bool fadeOut)
     {
-        auto start = std::make_shared<glm::vec3>();
-        auto path = std::make_shared<std::shared_ptr<ShakePath>>();
+        auto start = MakePooledShared<glm::vec3>();
+        auto path = MakePooledShared<std::shared_ptr<ShakePath>>();
         Transform* t = &transform;
         auto tween = Make(
             duration,
@@ -269,8 +270,8 @@ namespace Engine
 
     Tweens::TweenerPtr Tweens::ShakeScale(Transform& transform, float duration, glm::vec3 strength, int vibrato, bool fadeOut)
     {
-        auto start = std::make_shared<glm::vec3>();
-        auto path = std::make_shared<std::shared_ptr<ShakePath>>();
+        auto start = MakePooledShared<glm::vec3>();
+        auto path = MakePooledShared<std::shared_ptr<ShakePath>>();
         Transform* t = &transform;
         auto tween = Make(
             duration,
@@ -287,8 +288,8 @@ namespace Engine
 
     Tweens::TweenerPtr Tweens::ShakeRotation(Transform& transform, float duration, glm::vec3 strengthEuler, int vibrato, bool fadeOut)
     {
-        auto start = std::make_shared<glm::quat>();
-        auto path = std::make_shared<std::shared_ptr<ShakePath>>();
+        auto start = MakePooledShared<glm::quat>();
+        auto path = MakePooledShared<std::shared_ptr<ShakePath>>();
         Transform* t = &transform;
         auto tween = Make(
             duration,
@@ -310,7 +311,7 @@ namespace Engine
         Tweens::TweenerPtr MakeValue(std::function<T()> getter, std::function<void(T)> setter, T end, float duration,
                                      Tweens::TweenerPtr (*make)(float, Tweener::BeginFunction, Tweener::ApplyFunction, const Object*))
         {
-            auto start = std::make_shared<T>();
+            auto start = MakePooledShared<T>();
             return make(
                 duration, [getter, start] { *start = getter ? getter() : T{}; },
                 [setter, start, end](float e, float)
@@ -344,7 +345,7 @@ namespace Engine
 
     Tweens::TweenerPtr Tweens::Fade(std::function<Color()> getter, std::function<void(Color)> setter, float endAlpha, float duration)
     {
-        auto start = std::make_shared<Color>();
+        auto start = MakePooledShared<Color>();
         return Make(
             duration, [getter, start] { *start = getter ? getter() : Color(); },
             [getter, setter, start, endAlpha](float e, float)

@@ -40,7 +40,7 @@ std::shared_ptr<Engine::Tweener> UnitUI::PopIn(Engine::GameObject& target, float
     return grow;
 }
 
-void UnitUI::PopOut(Engine::GameObject& target, float duration, const Engine::AnimationCurve& curve, std::function<void()> after)
+void UnitUI::PopOut(Engine::GameObject& target, float duration, const Engine::AnimationCurve& curve, Engine::Tween::Callback after)
 {
     Engine::Tweens::Kill(&target);
     auto shrink = Engine::Tweens::Scale(target.GetTransform(), 0.0f, duration);

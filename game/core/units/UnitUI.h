@@ -36,7 +36,7 @@ public:
     // after calls first), replacing its running tweens; or hides it at once. Shared by every
     // floating panel and bar.
     static std::shared_ptr<Engine::Tweener> PopIn(Engine::GameObject& target, float duration, const Engine::AnimationCurve& curve);
-    static void PopOut(Engine::GameObject& target, float duration, const Engine::AnimationCurve& curve, std::function<void()> after = {});
+    static void PopOut(Engine::GameObject& target, float duration, const Engine::AnimationCurve& curve, Engine::Tween::Callback after = {});
     static void HideNow(Engine::GameObject& target);
 
 protected:
