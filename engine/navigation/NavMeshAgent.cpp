@@ -22,6 +22,10 @@ namespace Engine
         // Detour eases into the goal without ever quite reaching it.
         constexpr float ArrivalTolerance = 0.05f;
         constexpr float MinTurnSpeed = 0.05f;
+        // Moving less than this in a second on the way to a destination is making no progress.
+        constexpr float StuckDistance = 0.1f;
+        constexpr float StuckSeconds = 1.0f;
+        constexpr float PushThroughSeconds = 3.0f;
 
         bool Pending(unsigned char state)
         {
@@ -48,7 +52,8 @@ namespace Engine
             .Field("obstacleAvoidanceQuality", &NavMeshAgent::obstacleAvoidanceQuality)
             .Field("isStopped", &NavMeshAgent::isStopped)
             .Field("updatePosition", &NavMeshAgent::updatePosition)
-            .Field("updateRotation", &NavMeshAgent::updateRotation);
+            .Field("updateRotation", &NavMeshAgent::updateRotation)
+            .Field("unstick", &NavMeshAgent::unstick);
     }
 
     void NavMeshAgent::OnEnable()
@@ -169,6 +174,48 @@ namespace Engine
         return crowdIndex >= 0;
     }
 
+    bool NavMeshAgent::RecoverWhenStuck(const dtCrowdAgent& agent, float deltaTime)
+    {
+        // The crowd can press a walker against a corner of the mesh or against someone standing in
+        // its way, where every velocity it samples is blocked and it rests short of its goal with a
+        // valid path. After a second of that it plans again; then it pushes through the others for a
+        // while (they give way, it stops avoiding); last, it is put back onto the mesh where it stands.
+        pushThroughTime = std::max(0.0f, pushThroughTime - deltaTime);
+        const bool walking = hasDestination && !isStopped && agent.targetState == DT_CROWDAGENT_TARGET_VALID;
+        if (!walking)
+        {
+            stuckTime = 0.0f;
+            stuckReplans = 0;
+            pushThroughTime = 0.0f;
+            stuckAnchor = position;
+            return false;
+        }
+        // Progress is judged over a whole second: a blocked walker jitters on the spot.
+        stuckTime += deltaTime;
+        if (stuckTime < StuckSeconds)
+            return false;
+        stuckTime = 0.0f;
+        const glm::vec3 moved = position - stuckAnchor;
+        stuckAnchor = position;
+        if (glm::dot(moved, moved) >= StuckDistance * StuckDistance)
+        {
+            stuckReplans = 0;
+            return false;
+        }
+        switch (stuckReplans++ % 3)
+        {
+        case 0:
+            RequestTarget();
+            return false;
+        case 1:
+            pushThroughTime = PushThroughSeconds;
+            return false;
+        default:
+            // Re-entering the crowd clears its steering state and asks for the destination again.
+            return Warp(position);
+        }
+    }
+
     bool NavMeshAgent::HasPath() const
     {
         if (!hasDestination || crowdIndex < 0)
@@ -231,6 +278,8 @@ namespace Engine
                 crowd->resetMoveTarget(crowdIndex);
             }
         }
+        if (unstick && !arrived && RecoverWhenStuck(*agent, deltaTime))
+            return;
 
         Transform& transform = GetTransform();
         if (updatePosition)

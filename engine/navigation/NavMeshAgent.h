@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+struct dtCrowdAgent;
+
 namespace Engine
 {
     class NavigationWorld;
@@ -42,6 +44,8 @@ namespace Engine
         int AvoidancePriority() const { return avoidancePriority; }
         void SetAvoidancePriority(int value);
         bool IsStopped() const { return isStopped; }
+        bool Unsticks() const { return unstick; }
+        void SetUnstick(bool value) { unstick = value; }
         void SetIsStopped(bool value);
         bool UpdatePosition() const { return updatePosition; }
         void SetUpdatePosition(bool value) { updatePosition = value; }
@@ -64,6 +68,8 @@ namespace Engine
         void PushParameters();
         void AfterCrowdUpdate(float deltaTime);
         bool RequestTarget();
+        // True when it put the agent back onto the mesh (its state is then fresh).
+        bool RecoverWhenStuck(const dtCrowdAgent& agent, float deltaTime);
 
         NavigationWorld* navigation = nullptr;
         int crowdIndex = -1;
@@ -73,6 +79,11 @@ namespace Engine
         glm::vec3 pathEnd{0.0f};  // the destination as snapped onto the mesh
         bool hasDestination = false;
         bool arrived = false;
+        float stuckTime = 0.0f;
+        glm::vec3 stuckAnchor{0.0f};
+        int stuckReplans = 0;
+        float pushThroughTime = 0.0f;  // while above 0, counts as more important than anyone
+        int EffectivePriority() const { return pushThroughTime > 0.0f ? -1 : avoidancePriority; }
 
         float radius = 0.5f;
         float height = 2.0f;
@@ -85,6 +96,9 @@ namespace Engine
         bool isStopped = false;
         bool updatePosition = true;
         bool updateRotation = true;
+        // Walkers that queue among others (customers) get themselves out of a jam; hunters and
+        // zombies, whose goals move, leave that to their own logic.
+        bool unstick = false;
         bool avoiding = true;  // avoidance and separation currently on in the crowd
     };
 }

@@ -212,7 +212,7 @@ namespace Engine
             for (int i = 0; i < detourAgent->nneis && !yields; ++i)
             {
                 const NavMeshAgent* other = byCrowdIndex[static_cast<size_t>(detourAgent->neis[i].idx)];
-                yields = other != nullptr && other->avoidancePriority <= agent->avoidancePriority;
+                yields = other != nullptr && other->EffectivePriority() <= agent->EffectivePriority();
             }
             if (yields != agent->avoiding)
             {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace Engine;
 
@@ -267,6 +268,42 @@ TEST(NavMeshAgentFields, BindFromSceneFilesAndRejectJunk)
     EXPECT_EQ(agent.AvoidancePriority(), 20);
     EXPECT_FALSE(type->FindField("stoppingDistance")->Read(agent, "far", context));
     EXPECT_NE(context.Error.find("expected a number"), std::string::npos);
-    for (const char* name : {"radius", "height", "acceleration", "angularSpeed", "isStopped", "updatePosition", "updateRotation"})
+    for (const char* name :
+         {"radius", "height", "acceleration", "angularSpeed", "isStopped", "updatePosition", "updateRotation", "unstick"})
         EXPECT_NE(type->FindField(name), nullptr) << name;
+}
+
+// A line of people standing at a wall, the way a queue stands at a counter, with a walker on the
+// wrong side: local avoidance alone leaves it pressed against them. With unstick it plans again,
+// then shoulders through, and arrives.
+TEST_F(NavMeshAgentTest, StuckWalkerGetsThroughAStandingLineWhenAllowedTo)
+{
+    auto walk = [&](bool unstick)
+    {
+        std::vector<NavMeshAgent*> line;
+        for (int i = 0; i < 4; ++i)
+        {
+            NavMeshAgent* standing = Spawn("Standing", glm::vec3(0.0f, 0.0f, -2.5f - 0.7f * static_cast<float>(i)));
+            standing->SetRadius(0.35f);
+            standing->SetIsStopped(true);
+            line.push_back(standing);
+        }
+        NavMeshAgent* walker = Spawn("Walker", glm::vec3(-1.2f, 0.0f, -2.5f));
+        walker->SetRadius(0.35f);
+        walker->SetUnstick(unstick);
+        walker->SetDestination(glm::vec3(1.2f, 0.0f, -2.5f));
+        bool arrived = false;
+        for (float t = 0.0f; t < 15.0f && !arrived; t += Frame)
+        {
+            world.Step(Frame);
+            arrived = glm::distance(walker->GetTransform().Position(), glm::vec3(1.2f, 0.0f, -2.5f)) < 0.5f;
+        }
+        for (NavMeshAgent* standing : line)
+            world.Destroy(&standing->GetGameObject());
+        world.Destroy(&walker->GetGameObject());
+        world.Step(Frame);
+        return arrived;
+    };
+    EXPECT_TRUE(walk(true));
+    EXPECT_FALSE(walk(false)) << "the jam no longer happens: this test shows nothing";
 }
