@@ -1,6 +1,7 @@
 #include "game/zombies/ConeOfSightRaycaster.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
@@ -8,8 +9,10 @@
 #include "engine/render/Shader.h"
 #include "game/core/foundation/Extensions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace
 {
@@ -152,6 +155,23 @@ void ConeOfSightRaycaster::SampleOnce()
     if (m_ConeOfSightMat != nullptr)
         m_ConeOfSightMat->SetFloatArray("_SightDepthBuffer", m_aDepthBuffer.data(), m_aDepthBuffer.size());
     ++passes;
+    if (DrawDebug)
+        LogSamples();
+}
+
+void ConeOfSightRaycaster::LogSamples() const
+{
+    int hits = 0;
+    float nearest = 1.0f;
+    for (float sample : m_aDepthBuffer)
+        if (sample >= 0.0f)
+        {
+            ++hits;
+            nearest = std::min(nearest, sample);
+        }
+    Engine::Log::Debug("Sight of " + GetGameObject().Name() + ": " + std::to_string(hits) + " of " + std::to_string(BUFFER_SIZE) +
+                           " rays blocked, nearest at " + std::to_string(nearest * MaxDistance) + " m",
+                       this);
 }
 
 Engine::Routine ConeOfSightRaycaster::Sample()

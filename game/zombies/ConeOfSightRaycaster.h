@@ -49,6 +49,8 @@ public:
 private:
     Engine::Routine Sample();
     void SampleOnce();
+    // With DrawDebug on, each pass that casts rays is logged.
+    void LogSamples() const;
     bool Seen();
     float Yaw() const;
 

@@ -1,6 +1,5 @@
 #include "game/motion/shockwave/PositionShakerSWListener.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 
@@ -60,10 +59,5 @@ namespace Veltrix::ShockWave
                 if (target)
                     target->GetTransform().SetLocalPosition(rest);
             });
-        if (drawDebug)
-        {
-            float c = std::clamp(strength, 0.0f, 1.0f);
-            Engine::Log::Debug("Shock punch " + std::to_string(c) + " towards " + GetGameObject().Name());
-        }
     }
 }

@@ -1,9 +1,13 @@
 #include "game/motion/shockwave/ShockWaveListener.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/jobs/JobSystem.h"
 #include "game/motion/shockwave/ShockWaveController.h"
+
+#include <string>
 
 namespace Veltrix::ShockWave
 {
@@ -46,6 +50,10 @@ namespace Veltrix::ShockWave
         float delay = shock.Preset->Delay(distance);
         if (delay > 0.0f)
             co_await Engine::WaitSeconds{delay};
+        if (drawDebug)
+            Engine::Log::Debug("Shock reaches " + GetGameObject().Name() + " at " + std::to_string(distance) + " m, falloff " +
+                                   std::to_string(shock.Preset->Falloff(distance)),
+                               this);
         ShockImpact(shock, distance);
     }
 

@@ -1,10 +1,12 @@
 #include "game/motion/shockwave/ShockWaveSource.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "game/motion/shockwave/ShockWaveController.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Veltrix::ShockWave
 {
@@ -40,6 +42,11 @@ namespace Veltrix::ShockWave
         // A source no controller lists, or one without a preset, has nobody to shake.
         if (!shockWaveController || !manualSWSourcePreset)
             return;
+        if (drawDebug)
+            Engine::Log::Debug("Shock wave from " + GetGameObject().Name() + ", radius " +
+                                   std::to_string(manualSWSourcePreset->MaxRadius()) + " m, channel " +
+                                   std::to_string(manualSWSourcePreset->Chanel()),
+                               this);
         shockWaveController->InvokeShockWave(Shock{std::move(manualSWSourcePreset), sourcePosition});
     }
 }
