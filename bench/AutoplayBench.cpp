@@ -8,6 +8,7 @@
 #include "game/Game.h"
 #include "game/devtools/autoplay/AutoplaySession.h"
 #include "game/services/AnalyticsHelper.h"
+#include "tests/support/TreePaths.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -34,6 +34,7 @@
 #include "game/workers/SellerAssistant.h"
 #include "game/workers/SellerAssistantManager.h"
 #include "game/zombies/ZombieManager.h"
+#include "tests/support/TreePaths.h"
 
 #include <DetourAlloc.h>
 #include <DetourCrowd.h>

@@ -14,6 +14,7 @@
 #include "game/services/AnalyticsHelper.h"
 #include "game/zombies/Zombie.h"
 #include "game/zombies/ZombieManager.h"
+#include "tests/support/TreePaths.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,6 +7,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/Game.h"
 #include "game/services/AnalyticsHelper.h"
+#include "tests/support/TreePaths.h"
 
 #include <benchmark/benchmark.h>
 

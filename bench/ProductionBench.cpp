@@ -15,6 +15,7 @@
 #include "game/services/AnalyticsHelper.h"
 #include "game/zombies/Zombie.h"
 #include "game/zombies/ZombieManager.h"
+#include "tests/support/TreePaths.h"
 
 #include <benchmark/benchmark.h>
 

@@ -19,6 +19,7 @@
 #include "game/trade/MoneyStack.h"
 #include "game/trade/SellController.h"
 #include "game/trade/SellPoint.h"
+#include "tests/support/TreePaths.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

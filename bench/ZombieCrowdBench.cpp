@@ -12,6 +12,7 @@
 #include "game/zombies/Zombie.h"
 #include "game/zombies/ZombieBehaviour.h"
 #include "game/zombies/ZombieManager.h"
+#include "tests/support/TreePaths.h"
 
 #include <benchmark/benchmark.h>
 

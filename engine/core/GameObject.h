@@ -69,6 +69,9 @@ namespace Engine
         T* GetComponentInChildren(bool includeInactive = false) const;
         template <class T>
         std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+        // Appends to result, depth first (no list per level).
+        template <class T>
+        void CollectComponentsInChildren(std::vector<T*>& result, bool includeInactive = false) const;
         template <class T>
         T* GetComponentInParent() const;
 
@@ -113,14 +116,20 @@ namespace Engine
     std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const
     {
         std::vector<T*> result;
-        if (!includeInactive && !activeInHierarchy)
-            return result;
-        for (T* own : GetComponents<T>())
-            result.push_back(own);
-        for (Transform* child : transform.Children())
-            for (T* found : child->GetGameObject().GetComponentsInChildren<T>(includeInactive))
-                result.push_back(found);
+        CollectComponentsInChildren(result, includeInactive);
         return result;
+    }
+
+    template <class T>
+    void GameObject::CollectComponentsInChildren(std::vector<T*>& result, bool includeInactive) const
+    {
+        if (!includeInactive && !activeInHierarchy)
+            return;
+        for (const auto& component : components)
+            if (T* typed = dynamic_cast<T*>(component.get()); typed != nullptr && !typed->IsDestroyed())
+                result.push_back(typed);
+        for (Transform* child : transform.Children())
+            child->GetGameObject().CollectComponentsInChildren(result, includeInactive);
     }
 
     template <class T>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/TreePaths.h"
 #include <chrono>
 #include <map>
 #include <string>

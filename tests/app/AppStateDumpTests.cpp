@@ -1,4 +1,5 @@
 #include "tests/app/AppTest.h"
+#include "tests/support/TreePaths.h"
 
 #include <fstream>
 

@@ -3,6 +3,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/Game.h"
 #include "game/services/AnalyticsHelper.h"
+#include "tests/support/TreePaths.h"
 
 #include <memory>
 #include <string>

@@ -8,6 +8,7 @@
 #include "game/core/save/SaveLoadSystem.h"
 #include "game/services/ServiceBackend.h"
 #include "tests/game/TestInstantFader.h"
+#include "tests/support/TreePaths.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -12,6 +12,7 @@
 #include "game/services/AnalyticsHelper.h"
 #include "game/zombies/Zombie.h"
 #include "game/zombies/ZombieManager.h"
+#include "tests/support/TreePaths.h"
 
 #include <gtest/gtest.h>
 

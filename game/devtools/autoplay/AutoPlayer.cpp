@@ -147,18 +147,29 @@ void AutoPlayer::Rescan(SceneController& sc)
     hires.clear();
     std::vector<UpgradeShop*> foundShops;
     ExtractorUnlocker* unlocker = nullptr;
+    // One walk over the level finds them all: it runs every couple of seconds over thousands of objects.
+    auto visit = [&](auto& self, Engine::GameObject& object) -> void
+    {
+        for (const std::unique_ptr<Engine::Component>& component : object.Components())
+        {
+            Engine::Component* raw = component.get();
+            if (raw->IsDestroyed())
+                continue;
+            if (auto* panel = dynamic_cast<PopUpUI*>(raw))
+                panels.emplace_back(panel);
+            else if (auto* shop = dynamic_cast<UpgradeShop*>(raw))
+                foundShops.push_back(shop);
+            else if (auto* hire = dynamic_cast<AssistantHireManager*>(raw))
+                hires.emplace_back(hire);
+            else if (auto* found = dynamic_cast<ExtractorUnlocker*>(raw); found != nullptr && unlocker == nullptr)
+                unlocker = found;
+        }
+        for (Engine::Transform* child : object.GetTransform().Children())
+            self(self, child->GetGameObject());
+    };
     for (int i = 0; i < world.SceneCount(); ++i)
         for (Engine::GameObject* root : world.GetSceneAt(i)->RootObjects())
-        {
-            for (PopUpUI* panel : root->GetComponentsInChildren<PopUpUI>(true))
-                panels.emplace_back(panel);
-            for (UpgradeShop* shop : root->GetComponentsInChildren<UpgradeShop>(true))
-                foundShops.push_back(shop);
-            for (AssistantHireManager* hire : root->GetComponentsInChildren<AssistantHireManager>(true))
-                hires.emplace_back(hire);
-            if (unlocker == nullptr)
-                unlocker = root->GetComponentInChildren<ExtractorUnlocker>(true);
-        }
+            visit(visit, *root);
     for (UpgradeShop* shop : foundShops)
     {
         bool known = std::any_of(shops.begin(), shops.end(), [&](const Shop& s) { return s.Pad.Get() == &shop->GetGameObject(); });

@@ -14,6 +14,7 @@
 #include "game/tutorial/hud/LevelUI.h"
 #include "game/zombies/Zombie.h"
 #include "game/zombies/ZombieManager.h"
+#include "tests/support/TreePaths.h"
 
 #include <gtest/gtest.h>
 

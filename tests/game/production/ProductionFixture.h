@@ -18,6 +18,7 @@
 #include "game/services/AnalyticsHelper.h"
 #include "game/upgrades/unlocks/ExtractorUnlocker.h"
 #include "game/zombies/Zombie.h"
+#include "tests/support/TreePaths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

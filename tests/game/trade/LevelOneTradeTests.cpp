@@ -16,6 +16,7 @@
 #include "game/trade/MoneyStack.h"
 #include "game/trade/SellController.h"
 #include "game/trade/SellPoint.h"
+#include "tests/support/TreePaths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -19,6 +19,7 @@
 #include "game/trade/SellPoint.h"
 #include "game/zombies/TasteDataProvider.h"
 #include "tests/core/ProjectFixture.h"
+#include "tests/support/TreePaths.h"
 
 #include <fstream>
 #include <sstream>

@@ -8,6 +8,7 @@
 #include "game/upgrades/LimitedUpgradableProperty.h"
 #include "game/upgrades/PlayerSpeed.h"
 #include "tests/core/ProjectFixture.h"
+#include "tests/support/TreePaths.h"
 
 namespace
 {

@@ -6,6 +6,7 @@
 #include "game/workers/HunterAssistantManager.h"
 #include "game/workers/SellerAssistantManager.h"
 #include "tests/core/ProjectFixture.h"
+#include "tests/support/TreePaths.h"
 
 #include <algorithm>
 #include <cmath>

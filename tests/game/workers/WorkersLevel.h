@@ -22,6 +22,7 @@
 #include "game/workers/HunterAssistantManager.h"
 #include "game/workers/SellerAssistant.h"
 #include "game/workers/SellerAssistantManager.h"
+#include "tests/support/TreePaths.h"
 
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>

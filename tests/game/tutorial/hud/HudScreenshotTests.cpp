@@ -8,6 +8,7 @@
 #include "game/Game.h"
 #include "game/services/AnalyticsHelper.h"
 #include "game/tutorial/hud/LevelUI.h"
+#include "tests/support/TreePaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 #include "game/upgrades/shops/ModelMesh.h"
+#include "tests/support/TreePaths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
