@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <typeindex>
 
 namespace
 {
@@ -155,14 +156,38 @@ void AutoPlayer::Rescan(SceneController& sc)
             Engine::Component* raw = component.get();
             if (raw->IsDestroyed())
                 continue;
-            if (auto* panel = dynamic_cast<PopUpUI*>(raw))
-                panels.emplace_back(panel);
-            else if (auto* shop = dynamic_cast<UpgradeShop*>(raw))
-                foundShops.push_back(shop);
-            else if (auto* hire = dynamic_cast<AssistantHireManager*>(raw))
-                hires.emplace_back(hire);
-            else if (auto* found = dynamic_cast<ExtractorUnlocker*>(raw); found != nullptr && unlocker == nullptr)
-                unlocker = found;
+            // What each component class is, found once: casting every component of the level
+            // four ways each scan cost more than the rest of the player.
+            auto [known, added] = kinds.try_emplace(std::type_index(typeid(*raw)), ComponentKind::Other);
+            if (added)
+            {
+                if (dynamic_cast<PopUpUI*>(raw) != nullptr)
+                    known->second = ComponentKind::Panel;
+                else if (dynamic_cast<UpgradeShop*>(raw) != nullptr)
+                    known->second = ComponentKind::Shop;
+                else if (dynamic_cast<AssistantHireManager*>(raw) != nullptr)
+                    known->second = ComponentKind::Hire;
+                else if (dynamic_cast<ExtractorUnlocker*>(raw) != nullptr)
+                    known->second = ComponentKind::Unlocker;
+            }
+            switch (known->second)
+            {
+            case ComponentKind::Panel:
+                panels.emplace_back(static_cast<PopUpUI*>(raw));
+                break;
+            case ComponentKind::Shop:
+                foundShops.push_back(static_cast<UpgradeShop*>(raw));
+                break;
+            case ComponentKind::Hire:
+                hires.emplace_back(static_cast<AssistantHireManager*>(raw));
+                break;
+            case ComponentKind::Unlocker:
+                if (unlocker == nullptr)
+                    unlocker = dynamic_cast<ExtractorUnlocker*>(raw);
+                break;
+            case ComponentKind::Other:
+                break;
+            }
         }
         for (Engine::Transform* child : object.GetTransform().Children())
             self(self, child->GetGameObject());

@@ -7,6 +7,8 @@
 #include <glm/glm.hpp>
 
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine
@@ -136,6 +138,15 @@ private:
 
     Engine::Ref<SceneController> scene;
     double nextRescan = 0.0;
+    enum class ComponentKind : uint8_t
+    {
+        Other,
+        Panel,
+        Shop,
+        Hire,
+        Unlocker,
+    };
+    std::unordered_map<std::type_index, ComponentKind> kinds;
     std::vector<Engine::Ref<PopUpUI>> panels;
     std::vector<Shop> shops;
     std::vector<Cooldown> cooldowns;
