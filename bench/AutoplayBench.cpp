@@ -6,6 +6,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Game.h"
+#include "game/core/flow/SceneController.h"
 #include "game/devtools/autoplay/AutoplaySession.h"
 #include "game/services/AnalyticsHelper.h"
 #include "tests/support/TreePaths.h"
@@ -87,6 +88,13 @@ namespace
             // Warm-up: the level loads and the pools fill.
             for (int i = 0; i < 600; ++i)
                 frame();
+            // A level that failed to load would otherwise be timed as a very fast one.
+            if (SceneController* level = SceneController::InstanceOrNull(); level == nullptr || !level->IsWired())
+            {
+                state.SkipWithError("the level did not load (see the log above)");
+                std::filesystem::remove_all(folder);
+                return;
+            }
             for (auto _ : state)
                 for (int i = 0; i < FramesPerGameMinute; ++i)
                     frame();
