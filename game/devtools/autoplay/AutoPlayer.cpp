@@ -36,7 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <typeindex>
+#include <typeinfo>
 
 namespace
 {
@@ -158,7 +158,7 @@ void AutoPlayer::Rescan(SceneController& sc)
                 continue;
             // What each component class is, found once: casting every component of the level
             // four ways each scan cost more than the rest of the player.
-            auto [known, added] = kinds.try_emplace(std::type_index(typeid(*raw)), ComponentKind::Other);
+            auto [known, added] = kinds.try_emplace(&typeid(*raw), ComponentKind::Other);
             if (added)
             {
                 if (dynamic_cast<PopUpUI*>(raw) != nullptr)

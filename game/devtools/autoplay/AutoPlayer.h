@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include <string>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -146,7 +146,8 @@ private:
         Hire,
         Unlocker,
     };
-    std::unordered_map<std::type_index, ComponentKind> kinds;
+    // One executable, so each class has one type_info: its address is the key.
+    std::unordered_map<const std::type_info*, ComponentKind> kinds;
     std::vector<Engine::Ref<PopUpUI>> panels;
     std::vector<Shop> shops;
     std::vector<Cooldown> cooldowns;
