@@ -1011,6 +1011,86 @@ namespace Engine
         return true;
     }
 
+    namespace
+    {
+        // Whether the segment from..to meets the box (a start inside counts).
+        bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3& low, const btVector3& high)
+        {
+            float enter = 0.0f;
+            float leave = 1.0f;
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                const float start = from[axis];
+                const float delta = to[axis] - start;
+                if (std::abs(delta) < 1e-12f)
+                {
+                    if (start < low[axis] || start > high[axis])
+                        return false;
+                    continue;
+                }
+                float near = (low[axis] - start) / delta;
+                float far = (high[axis] - start) / delta;
+                if (near > far)
+                    std::swap(near, far);
+                enter = std::max(enter, near);
+                leave = std::min(leave, far);
+                if (enter > leave)
+                    return false;
+            }
+            return true;
+        }
+    }
+
+    bool PhysicsWorld::RaycastAmong(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                                    std::span<Collider* const> candidates)
+    {
+        btVector3 from;
+        btVector3 to;
+        if (candidates.empty() || !RayEnds(origin, direction, maxDistance, from, to))
+            return false;
+        // A collider of its own is its object; the parts of a body share the body's.
+        auto ObjectOf = [](const Collider& collider) -> const btCollisionObject*
+        {
+            if (collider.bullet != nullptr && collider.bullet->Object != nullptr)
+                return collider.bullet->Object.get();
+            const Rigidbody* body = collider.AttachedRigidbody();
+            return body != nullptr && body->bullet != nullptr ? body->bullet->Body.get() : nullptr;
+        };
+        ClosestRay callback(from, to, QueryFilter{AllLayers, true});
+        const btTransform start(btQuaternion::getIdentity(), from);
+        const btTransform end(btQuaternion::getIdentity(), to);
+        for (size_t i = 0; i < candidates.size(); ++i)
+        {
+            const btCollisionObject* object = candidates[i] != nullptr ? ObjectOf(*candidates[i]) : nullptr;
+            if (object == nullptr || object->getBroadphaseHandle() == nullptr)
+                continue;
+            // A body's parts share one object: test it once.
+            bool seen = false;
+            for (size_t j = 0; j < i && !seen; ++j)
+                seen = candidates[j] != nullptr && ObjectOf(*candidates[j]) == object;
+            if (seen)
+                continue;
+            btVector3 low;
+            btVector3 high;
+            object->getCollisionShape()->getAabb(object->getWorldTransform(), low, high);
+            if (!SegmentMeetsBox(from, to, low, high))
+                continue;
+            btCollisionWorld::rayTestSingle(start, end, const_cast<btCollisionObject*>(object), object->getCollisionShape(),
+                                            object->getWorldTransform(), callback);
+        }
+        if (!callback.hasHit())
+            return false;
+        Collider* collider = ColliderOf(callback.m_collisionObject, callback.Part);
+        if (collider == nullptr)
+            return false;
+        hit.Point = ToGlm(callback.m_hitPointWorld);
+        hit.Normal = ToGlm(callback.m_hitNormalWorld.normalized());
+        hit.Distance = callback.m_closestHitFraction * (to - from).length();
+        hit.HitCollider = collider;
+        hit.HitRigidbody = BodyOf(callback.m_collisionObject);
+        return true;
+    }
+
     int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::span<RaycastHit> results, float maxDistance,
                                  int32_t layerMask, QueryTriggers triggers)
     {

@@ -129,10 +129,14 @@ void ConeOfSightRaycaster::SampleOnce()
     bool clear = physics == nullptr || MaxDistance <= 0.0f;
     if (!clear && hasClearSpot && glm::distance(origin, clearSpot) < clearSlack)
         clear = true;
+    // What lies around the eyes: the rays can only meet these, so they are tested alone (the
+    // broadphase is walked once per pass, not once per ray) unless there are too many to hold.
+    std::array<Engine::Collider*, 16> nearby{};
+    int found = 0;
     if (!clear)
     {
-        std::array<Engine::Collider*, 1> nearby{};
-        clear = physics->OverlapSphere(origin, MaxDistance + clearSlack, nearby, interactableLayers.Value) == 0;
+        found = physics->OverlapSphere(origin, MaxDistance + clearSlack, nearby, interactableLayers.Value);
+        clear = found == 0;
         hasClearSpot = clear;
         clearSpot = origin;
     }
@@ -148,8 +152,12 @@ void ConeOfSightRaycaster::SampleOnce()
     {
         glm::vec3 direction = RayDirection(i, yaw);
         Engine::RaycastHit hit;
-        bool struck = physics != nullptr && MaxDistance > 0.0f &&
-                      physics->Raycast(origin, direction / MaxDistance, hit, MaxDistance, interactableLayers.Value);
+        bool struck = false;
+        if (found > 0 && found < static_cast<int>(nearby.size()))
+            struck = physics->RaycastAmong(origin, direction / MaxDistance, hit, MaxDistance,
+                                           std::span<Engine::Collider* const>(nearby.data(), static_cast<size_t>(found)));
+        else
+            struck = physics->Raycast(origin, direction / MaxDistance, hit, MaxDistance, interactableLayers.Value);
         m_aDepthBuffer[static_cast<size_t>(i)] = struck ? hit.Distance / MaxDistance : -1.0f;
     }
     if (m_ConeOfSightMat != nullptr)

@@ -1,5 +1,6 @@
 #include "tests/engine/physics/PhysicsFixture.h"
 
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -7,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 
 using namespace Engine;
 
@@ -188,4 +190,55 @@ TEST_F(QueryTest, MeshColliderIsHitAndCarriesBodies)
     GameObject* crate = DynamicBox("Crate", {0, 3, 0});
     Steps(60);
     EXPECT_GT(crate->GetTransform().Position().y, 1.0f) << "landed on the ramp, not through it";
+}
+
+// A fan of rays tested only against what an overlap around their origin found gives the same
+// hits as full raycasts: static boxes, a sphere, a capsule, a body with two parts, and one box on
+// a layer the query leaves out.
+TEST_F(QueryTest, RaycastAmongTheNearbyCollidersMatchesRaycast)
+{
+    Make("Near", {2, 0, 0})->AddComponent<BoxCollider>();
+    Make("Turned", {-1.5f, 0, 2}, 0)
+        ->AddComponent<BoxCollider>()
+        ->GetGameObject()
+        .GetTransform()
+        .SetRotation(glm::angleAxis(0.6f, glm::vec3(0, 1, 0)));
+    Make("Ball", {0, 0, -3})->AddComponent<SphereCollider>()->SetRadius(0.7f);
+    Make("Pillar", {-3, 0, -1})->AddComponent<CapsuleCollider>();
+    GameObject* body = DynamicBox("Body", {2.5f, 0, 2.5f});
+    GameObject* arm = Make("Arm", {3.5f, 0, 2.5f});
+    arm->GetTransform().SetParent(&body->GetTransform(), true);
+    arm->AddComponent<BoxCollider>()->SetSize({1.0f, 0.3f, 0.3f});
+    Make("Hidden", {0, 0, 2.5f}, 9)->AddComponent<BoxCollider>();
+    Steps(1);
+
+    const int32_t mask = PhysicsWorld::AllLayers & ~(1 << 9);
+    const glm::vec3 origin(0, 0, 0);
+    const float reach = 5.0f;
+    std::array<Collider*, 16> nearby{};
+    const int found = physics->OverlapSphere(origin, reach + 1.5f, nearby, mask);
+    ASSERT_GT(found, 4);
+    ASSERT_LT(found, static_cast<int>(nearby.size()));
+    int hits = 0;
+    for (int i = 0; i < 128; ++i)
+    {
+        const float angle = static_cast<float>(i) / 128.0f * 6.2831853f;
+        const glm::vec3 direction(std::cos(angle), 0.0f, std::sin(angle));
+        RaycastHit full;
+        RaycastHit among;
+        const bool fullHit = physics->Raycast(origin, direction, full, reach, mask);
+        const bool amongHit =
+            physics->RaycastAmong(origin, direction, among, reach, std::span<Collider* const>(nearby.data(), static_cast<size_t>(found)));
+        ASSERT_EQ(fullHit, amongHit) << "ray " << i;
+        if (!fullHit)
+            continue;
+        ++hits;
+        EXPECT_EQ(full.HitCollider, among.HitCollider) << "ray " << i;
+        EXPECT_EQ(full.HitRigidbody, among.HitRigidbody) << "ray " << i;
+        EXPECT_NEAR(full.Distance, among.Distance, 1e-4f) << "ray " << i;
+        EXPECT_NE(full.HitCollider->GetGameObject().Name(), "Hidden");
+    }
+    EXPECT_GT(hits, 20);
+    RaycastHit none;
+    EXPECT_FALSE(physics->RaycastAmong(origin, {1, 0, 0}, none, reach, {}));
 }
