@@ -988,6 +988,25 @@ namespace Engine
         }
     }
 
+    namespace
+    {
+        // The closest hit a ray callback kept, as the caller sees it.
+        bool NearestHit(const ClosestRay& callback, const btVector3& from, const btVector3& to, RaycastHit& hit)
+        {
+            if (!callback.hasHit())
+                return false;
+            Collider* collider = ColliderOf(callback.m_collisionObject, callback.Part);
+            if (collider == nullptr)
+                return false;
+            hit.Point = ToGlm(callback.m_hitPointWorld);
+            hit.Normal = ToGlm(callback.m_hitNormalWorld.normalized());
+            hit.Distance = callback.m_closestHitFraction * (to - from).length();
+            hit.HitCollider = collider;
+            hit.HitRigidbody = BodyOf(callback.m_collisionObject);
+            return true;
+        }
+    }
+
     bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance, int32_t layerMask,
                                QueryTriggers triggers)
     {
@@ -998,17 +1017,7 @@ namespace Engine
         ClosestRay callback(from, to, QueryFilter{layerMask, triggers == QueryTriggers::Collide});
         QueryScope scope(impl->broadphase, triggers);
         impl->world.rayTest(from, to, callback);
-        if (!callback.hasHit())
-            return false;
-        Collider* collider = ColliderOf(callback.m_collisionObject, callback.Part);
-        if (collider == nullptr)
-            return false;
-        hit.Point = ToGlm(callback.m_hitPointWorld);
-        hit.Normal = ToGlm(callback.m_hitNormalWorld.normalized());
-        hit.Distance = callback.m_closestHitFraction * (to - from).length();
-        hit.HitCollider = collider;
-        hit.HitRigidbody = BodyOf(callback.m_collisionObject);
-        return true;
+        return NearestHit(callback, from, to, hit);
     }
 
     namespace
@@ -1078,17 +1087,7 @@ namespace Engine
             btCollisionWorld::rayTestSingle(start, end, const_cast<btCollisionObject*>(object), object->getCollisionShape(),
                                             object->getWorldTransform(), callback);
         }
-        if (!callback.hasHit())
-            return false;
-        Collider* collider = ColliderOf(callback.m_collisionObject, callback.Part);
-        if (collider == nullptr)
-            return false;
-        hit.Point = ToGlm(callback.m_hitPointWorld);
-        hit.Normal = ToGlm(callback.m_hitNormalWorld.normalized());
-        hit.Distance = callback.m_closestHitFraction * (to - from).length();
-        hit.HitCollider = collider;
-        hit.HitRigidbody = BodyOf(callback.m_collisionObject);
-        return true;
+        return NearestHit(callback, from, to, hit);
     }
 
     int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::span<RaycastHit> results, float maxDistance,
