@@ -31,13 +31,22 @@ namespace Engine
 
         // A per-thread allocator cache, not game state. Blocks freed while the thread ends (after
         // its lists are gone) go straight back to the heap.
-        thread_local bool listsAlive = false;
+        enum class ListsState : unsigned char
+        {
+            Unborn,
+            Alive,
+            Gone,
+        };
+        thread_local ListsState listsState = ListsState::Unborn;
         thread_local struct ListsHolder
         {
             FreeLists Lists;
-            ListsHolder() { listsAlive = true; }
-            ~ListsHolder() { listsAlive = false; }
+            ListsHolder() { listsState = ListsState::Alive; }
+            ~ListsHolder() { listsState = ListsState::Gone; }
         } holder;
+
+        // This thread's lists; the first use makes them. None once the thread is ending.
+        FreeLists* ThreadLists() { return listsState == ListsState::Gone ? nullptr : &holder.Lists; }
 
         std::size_t ClassOf(std::size_t size) { return (size + SmallBlockPool::Granularity - 1) / SmallBlockPool::Granularity - 1; }
     }
@@ -46,14 +55,14 @@ namespace Engine
     {
         if (size == 0)
             size = 1;
-        if (size > LargestBlock)
+        FreeLists* lists = size <= LargestBlock ? ThreadLists() : nullptr;
+        if (lists == nullptr)
             return ::operator new(size);
         const std::size_t index = ClassOf(size);
-        FreeLists& lists = holder.Lists;
-        if (FreeBlock* block = lists.Heads[index])
+        if (FreeBlock* block = lists->Heads[index])
         {
-            lists.Heads[index] = block->Next;
-            --lists.Cached;
+            lists->Heads[index] = block->Next;
+            --lists->Cached;
             return block;
         }
         return ::operator new((index + 1) * Granularity);
@@ -65,18 +74,22 @@ namespace Engine
             return;
         if (size == 0)
             size = 1;
-        if (size > LargestBlock || !listsAlive)
+        FreeLists* lists = size <= LargestBlock ? ThreadLists() : nullptr;
+        if (lists == nullptr)
         {
             ::operator delete(block);
             return;
         }
-        FreeLists& lists = holder.Lists;
         const std::size_t index = ClassOf(size);
         auto* freed = static_cast<FreeBlock*>(block);
-        freed->Next = lists.Heads[index];
-        lists.Heads[index] = freed;
-        ++lists.Cached;
+        freed->Next = lists->Heads[index];
+        lists->Heads[index] = freed;
+        ++lists->Cached;
     }
 
-    std::size_t SmallBlockPool::CachedBlocks() { return listsAlive ? holder.Lists.Cached : 0; }
+    std::size_t SmallBlockPool::CachedBlocks()
+    {
+        const FreeLists* lists = ThreadLists();
+        return lists != nullptr ? lists->Cached : 0;
+    }
 }
