@@ -454,6 +454,9 @@ namespace Engine
         const float step = std::max(deltaTime, 0.0f) * speed;
         for (size_t i = 0; i < layers.size(); ++i)
             StepLayer(i, step);
+        // A rag-doll's bones follow physics: the states move on, but no pose is written, so none is sampled.
+        if (ragdoll)
+            return;
 
         for (size_t b = 0; b < bones.size(); ++b)
             pose[b] = bones[b].Rest;
@@ -485,8 +488,6 @@ namespace Engine
                 pose[b] = BonePose::Blend(pose[b], layerPose[b], rigWeight);
         }
 
-        if (ragdoll)
-            return;
         for (size_t b = 0; b < bones.size(); ++b)
         {
             GameObject* object = bones[b].Object.Get();
