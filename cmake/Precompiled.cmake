@@ -2,11 +2,19 @@
 # given to brainsqueeze_precompile() reuses it (the compile options are the same tree-wide).
 option(BRAINSQUEEZE_PCH "Precompile the heavy third-party headers" ON)
 
+# A library that only compiles the common header, with extra compile options if given; targets
+# built with the same options reuse it.
+function(brainsqueeze_header_library name)
+  add_library(${name} STATIC ${BRAINSQUEEZE_CMAKE_DIR}/Precompiled.cpp)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE glm::glm nlohmann_json::nlohmann_json)
+  target_compile_options(${name} PRIVATE ${ARGN})
+  target_precompile_headers(${name} PRIVATE ${BRAINSQUEEZE_CMAKE_DIR}/Precompiled.h)
+endfunction()
+
+set(BRAINSQUEEZE_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 if(BRAINSQUEEZE_PCH)
-  add_library(brainsqueeze_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/Precompiled.cpp)
-  target_include_directories(brainsqueeze_pch PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(brainsqueeze_pch PRIVATE glm::glm nlohmann_json::nlohmann_json)
-  target_precompile_headers(brainsqueeze_pch PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Precompiled.h)
+  brainsqueeze_header_library(brainsqueeze_pch)
 endif()
 
 # extra: more headers for this target alone (it then builds its own, e.g. Bullet for physics).

@@ -1068,16 +1068,11 @@ namespace Engine
         ClosestRay callback(from, to, QueryFilter{AllLayers, true});
         const btTransform start(btQuaternion::getIdentity(), from);
         const btTransform end(btQuaternion::getIdentity(), to);
-        for (size_t i = 0; i < candidates.size(); ++i)
+        // Two parts of one body test the body twice; the second finds no closer hit, so that is harmless.
+        for (Collider* candidate : candidates)
         {
-            const btCollisionObject* object = candidates[i] != nullptr ? ObjectOf(*candidates[i]) : nullptr;
+            const btCollisionObject* object = candidate != nullptr ? ObjectOf(*candidate) : nullptr;
             if (object == nullptr || object->getBroadphaseHandle() == nullptr)
-                continue;
-            // A body's parts share one object: test it once.
-            bool seen = false;
-            for (size_t j = 0; j < i && !seen; ++j)
-                seen = candidates[j] != nullptr && ObjectOf(*candidates[j]) == object;
-            if (seen)
                 continue;
             btVector3 low;
             btVector3 high;

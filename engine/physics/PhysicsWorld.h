@@ -44,13 +44,13 @@ namespace Engine
         // Nearest hit along the ray within maxDistance; direction need not be unit length.
         bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance = 1.0e5f,
                      int32_t layerMask = DefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore);
-        // Every collider the ray crosses, nearest first, one hit per collider; when more than the
-        // buffer holds, the nearest ones. Returns the number written.
         // Raycast against these colliders only. Given every collider within maxDistance of the
         // origin (an OverlapSphere there finds them), it returns what Raycast would, without the
         // broadphase: a fan of rays from one point pays for one query instead of one per ray.
         bool RaycastAmong(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                           std::span<Collider* const> candidates);
+        // Every collider the ray crosses, nearest first, one hit per collider; when more than the
+        // buffer holds, the nearest ones. Returns the number written.
         int RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::span<RaycastHit> results, float maxDistance = 1.0e5f,
                        int32_t layerMask = DefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore);
         // Colliders that really overlap the sphere, at most results.size(). Returns the number written.
