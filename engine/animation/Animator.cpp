@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorControllerCache.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -55,7 +56,6 @@ namespace Engine
         speed = std::max(speed, 0.0f);
         if (controller || controllerPath.empty())
             return;
-        auto loaded = std::make_shared<AnimatorController>();
         std::string error;
         // Scene files name the controller inside the asset folder, wherever the game was started from.
         std::string path = controllerPath;
@@ -71,12 +71,17 @@ namespace Engine
             }
             path = *resolved;
         }
-        if (!AnimatorController::LoadFromFile(path, *loaded, error))
+        std::shared_ptr<const AnimatorController> loaded;
+        if (auto* cache = GetWorld().GetService<AnimatorControllerCache>())
+            loaded = cache->Load(path, error);
+        else if (auto own = std::make_shared<AnimatorController>(); AnimatorController::LoadFromFile(path, *own, error))
+            loaded = std::move(own);
+        if (!loaded)
         {
             Log::Error("Animator on '" + GetGameObject().Name() + "': " + error, &GetGameObject());
             return;
         }
-        SetController(loaded);
+        SetController(std::move(loaded));
     }
 
     void Animator::SetController(std::shared_ptr<const AnimatorController> value)

@@ -8,6 +8,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/LayeredBroadphase.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerDispatcher.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
@@ -59,11 +60,6 @@ namespace Engine
         };
 
         int32_t GroupOf(int layer) { return static_cast<int32_t>(1u << static_cast<unsigned>(layer)); }
-
-        bool IsTriggerObject(const btCollisionObject* object)
-        {
-            return (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
-        }
 
         // The collider behind a Bullet object; part is the compound child index for bodies.
         Collider* ColliderOf(const btCollisionObject* object, int part)
@@ -275,7 +271,7 @@ namespace Engine
     struct PhysicsWorld::Impl
     {
         btDefaultCollisionConfiguration configuration;
-        btCollisionDispatcher dispatcher{&configuration};
+        TriggerDispatcher dispatcher{&configuration};
         LayeredBroadphase broadphase;
         btSequentialImpulseConstraintSolver solver;
         SteppedWorld world{dispatcher, broadphase, solver, configuration};
@@ -707,6 +703,7 @@ namespace Engine
         FlushDestroyed();
         PushTransforms();
         ConnectWaitingJoints();
+        impl->dispatcher.BeginStep();
         impl->world.stepSimulation(dt, 0);
         PullPoses();
         FindTriggerPairs();
@@ -883,9 +880,21 @@ namespace Engine
 
     void PhysicsWorld::FindTriggerPairs()
     {
-        // Real overlaps from this step's contact manifolds, sorted and unique.
+        // Real overlaps of this step, sorted and unique: most were tested by the dispatcher, the
+        // rest (a trigger against a triangle mesh) come from contact manifolds.
         Impl& state = *impl;
         state.found.clear();
+        auto add = [&](const btCollisionObject* a, int partA, const btCollisionObject* b, int partB)
+        {
+            Collider* first = ColliderOf(a, partA);
+            Collider* second = ColliderOf(b, partB);
+            if (first != nullptr && second != nullptr && &first->GetGameObject() != &second->GetGameObject())
+                state.found.push_back(MakePair(first, second));
+        };
+        state.dispatcher.TestCandidates();
+        for (const PartOverlap& overlap : state.dispatcher.Overlaps())
+            add(overlap.A, overlap.PartA, overlap.B, overlap.PartB);
+
         const int manifolds = state.dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i)
         {
@@ -904,13 +913,30 @@ namespace Engine
             for (int p = 0; p < manifold->getNumContacts(); ++p)
             {
                 const btManifoldPoint& point = manifold->getContactPoint(p);
-                if (point.getDistance() > 0.0f)
-                    continue;
-                Collider* first = ColliderOf(a, point.m_index0);
-                Collider* second = ColliderOf(b, point.m_index1);
-                if (first == nullptr || second == nullptr || &first->GetGameObject() == &second->GetGameObject())
-                    continue;
-                state.found.push_back(MakePair(first, second));
+                if (point.getDistance() <= 0.0f)
+                    add(a, point.m_index0, b, point.m_index1);
+            }
+        }
+
+        // Two sleepers were not tested: what they overlapped at the last step, they still do.
+        if (!state.dispatcher.Resting().empty())
+        {
+            auto objectOf = [](const Collider* collider) -> const btCollisionObject*
+            {
+                if (collider->bullet->Object)
+                    return collider->bullet->Object.get();
+                return collider->body != nullptr ? collider->body->bullet->Body.get() : nullptr;
+            };
+            for (const TriggerPair& pair : state.pairs)
+            {
+                const btCollisionObject* a = objectOf(pair.A);
+                const btCollisionObject* b = objectOf(pair.B);
+                for (const auto& [first, second] : state.dispatcher.Resting())
+                    if ((first == a && second == b) || (first == b && second == a))
+                    {
+                        state.found.push_back(pair);
+                        break;
+                    }
             }
         }
         std::sort(state.found.begin(), state.found.end());

@@ -1,6 +1,7 @@
 #include "engine/runtime/Runtime.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorControllerCache.h"
 #include "engine/animation/JiggleChain.h"
 #include "engine/animation/Rope.h"
 #include "engine/audio/AudioMixer.h"
@@ -109,6 +110,7 @@ namespace Engine
         world->AddService(store);
         world->AddService(haptics);
         world->AddService(std::make_shared<TweenManager>());
+        world->AddService(std::make_shared<AnimatorControllerCache>());
         world->AddService(std::make_shared<PhysicsWorld>(settings.get()));
         world->AddService(std::make_shared<NavigationWorld>());
         // Silent until the app opens a device; voices still run out with the frames.

@@ -156,6 +156,16 @@ namespace Engine
         return true;
     }
 
+    const nlohmann::json* SceneLoader::PrefabDocument(const std::string& relativePath, std::string& error)
+    {
+        if (auto cached = prefabCache.find(relativePath); cached != prefabCache.end())
+            return &cached->second;
+        nlohmann::json document;
+        if (!ReadDocument(relativePath, document, error))
+            return nullptr;
+        return &prefabCache.emplace(relativePath, std::move(document)).first->second;
+    }
+
     bool SceneLoader::InstantiateScene(const nlohmann::json& document, const std::string& file, Scene* scene,
                                        std::vector<GameObject*>& roots, std::string& error)
     {
@@ -229,14 +239,14 @@ namespace Engine
             build.Fail(where, "prefabs nest too deeply (a prefab that contains itself?): " + prefabPath);
             return nullptr;
         }
-        nlohmann::json prefab;
         std::string readError;
-        if (!ReadDocument(prefabPath, prefab, readError))
+        const nlohmann::json* document = PrefabDocument(prefabPath, readError);
+        if (document == nullptr)
         {
             build.Fail(where, readError);
             return nullptr;
         }
-        prefabCache[prefabPath] = prefab;
+        const nlohmann::json& prefab = *document;
         // A prefab file may itself be a prefab entry: a variant of another prefab with its own overrides.
         if (!prefab.is_object())
         {
@@ -267,18 +277,13 @@ namespace Engine
 
         // The referring entry overrides the prefab root's name, transform and flags, then fields of
         // the copy's components, and adds children.
-        nlohmann::json own = entry;
-        own.erase("prefab");
-        if (own.contains("components"))
+        if (entry.contains("components"))
             build.Fail(where, "components cannot be added to a prefab copy here; change the prefab instead");
-        own.erase("components");
-        own.erase("overrides");
-        own.erase("children");
         std::string ownPath = path.empty() ? root->Name() : path;
-        if (own.contains("name") && own["name"].is_string())
-            ownPath =
-                (ownPath.find('/') == std::string::npos ? "" : ownPath.substr(0, ownPath.rfind('/') + 1)) + own["name"].get<std::string>();
-        ApplyCommon(own, *root, build, ownPath);
+        if (entry.contains("name") && entry["name"].is_string())
+            ownPath = (ownPath.find('/') == std::string::npos ? "" : ownPath.substr(0, ownPath.rfind('/') + 1)) +
+                      entry["name"].get<std::string>();
+        ApplyCommon(entry, *root, build, ownPath, true);
         if (entry.contains("overrides"))
             ApplyOverrides(entry["overrides"], *root, build, ownPath);
         if (entry.contains("children"))
@@ -443,7 +448,7 @@ namespace Engine
         }
     }
 
-    bool SceneLoader::ApplyCommon(const nlohmann::json& entry, GameObject& object, Build& build, const std::string& path)
+    bool SceneLoader::ApplyCommon(const nlohmann::json& entry, GameObject& object, Build& build, const std::string& path, bool prefabCopy)
     {
         const std::string where = "object '" + path + "'";
         FieldContext context;
@@ -451,7 +456,7 @@ namespace Engine
         bool ok = true;
         for (const auto& [key, value] : entry.items())
         {
-            if (!objectKeys.contains(key))
+            if (!objectKeys.contains(key) && !(prefabCopy && key == "overrides"))
             {
                 build.Fail(where, "unknown key '" + key + "'");
                 ok = false;
@@ -560,10 +565,7 @@ namespace Engine
         GameObject* object = world.CreateGameObject(name, parent == nullptr ? scene : nullptr);
         if (parent != nullptr)
             object->GetTransform().SetParent(parent, false);
-        nlohmann::json common = entry;
-        common.erase("components");
-        common.erase("children");
-        ApplyCommon(common, *object, build, path);
+        ApplyCommon(entry, *object, build, path);
         build.Names.emplace(object->Name(), object);
 
         if (entry.contains("components"))

@@ -41,12 +41,15 @@ namespace Engine
         GameObject* BuildObject(const nlohmann::json& entry, Build& build, Scene* scene, Transform* parent, const std::string& parentPath);
         GameObject* BuildPrefabInstance(const nlohmann::json& entry, Build& build, Scene* scene, Transform* parent,
                                         const std::string& path);
-        bool ApplyCommon(const nlohmann::json& entry, GameObject& object, Build& build, const std::string& path);
+        // Name, id, tag, layer, activity and placement; a prefab copy's entry may also hold overrides.
+        bool ApplyCommon(const nlohmann::json& entry, GameObject& object, Build& build, const std::string& path, bool prefabCopy = false);
         // Sets fields of components inside a prefab copy; their references resolve in build's file.
         void ApplyOverrides(const nlohmann::json& overrides, GameObject& root, Build& build, const std::string& rootPath);
         void ReadFields(const nlohmann::json& item, const TypeInfo& type, Component& component, Build& build, const std::string& where,
                         std::initializer_list<const char*> skipKeys);
         bool Finish(Build& build, std::string& error);
+        // The parsed prefab file, read once and then shared by every copy; null on failure.
+        const nlohmann::json* PrefabDocument(const std::string& relativePath, std::string& error);
 
         World& world;
         const ComponentRegistry& registry;

@@ -248,16 +248,19 @@ Zombie* AutoPlayer::Prey(PlayerController& player) const
     if (hunter == nullptr || zombies == nullptr)
         return nullptr;
     const glm::vec3 position = player.GetTransform().Position();
+    // A zombie marked as aimed at that no hunter is aiming at (its aim was cut short) cannot be
+    // chosen again until it leaves the sight: standing next to it would wait for ever.
+    auto markedForNobody = [hunter](const Zombie& zombie) { return zombie.IsAimed && hunter->CurrentTarget() != &zombie; };
     Zombie* closest = zombies->GetClosestZombie(position, hunter->Level());
-    if (closest == nullptr || OnHuntingGround(closest->GetTransform().Position()))
+    if (closest == nullptr || (OnHuntingGround(closest->GetTransform().Position()) && !markedForNobody(*closest)))
         return closest;
-    // Rare: the nearest one strayed into the base; look through them all.
+    // Rare: the nearest one strayed into the base or is marked; look through them all.
     Zombie* best = nullptr;
     float bestDistance = 0.0f;
     for (Zombie* zombie : zombies->Zombies())
     {
         glm::vec3 at = zombie->GetTransform().Position();
-        if (zombie->Level() > hunter->Level() || zombie->IsDead() || !OnHuntingGround(at))
+        if (zombie->Level() > hunter->Level() || zombie->IsDead() || !OnHuntingGround(at) || markedForNobody(*zombie))
             continue;
         float distance = FlatDistance(at, position);
         if (best == nullptr || distance < bestDistance)

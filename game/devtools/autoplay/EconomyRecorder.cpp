@@ -12,6 +12,8 @@
 #include "game/trade/Customer.h"
 #include "game/trade/CustomerManager.h"
 #include "game/trade/SellController.h"
+#include "game/workers/HunterAssistant.h"
+#include "game/workers/HunterAssistantManager.h"
 
 #include <algorithm>
 
@@ -155,16 +157,24 @@ void EconomyRecorder::WatchLevels()
 void EconomyRecorder::WatchHunters()
 {
     std::erase_if(watchedHunters, [](const Engine::Ref<HunterController>& hunter) { return hunter.Get() == nullptr; });
-    for (int i = 0; i < world.SceneCount(); ++i)
-        for (Engine::GameObject* root : world.GetSceneAt(i)->RootObjects())
-            for (HunterController* hunter : root->GetComponentsInChildren<HunterController>(true))
-            {
-                Engine::Ref<HunterController> ref(hunter);
-                if (std::find(watchedHunters.begin(), watchedHunters.end(), ref) != watchedHunters.end())
-                    continue;
-                watchedHunters.push_back(ref);
-                subscriptions.emplace_back(hunter->OnKill, [this](Zombie&) { ++zombiesCaught; });
-            }
+    SceneController* controller = scene.Get();
+    if (controller == nullptr)
+        return;
+    auto watch = [this](HunterController* hunter)
+    {
+        if (hunter == nullptr)
+            return;
+        Engine::Ref<HunterController> ref(hunter);
+        if (std::find(watchedHunters.begin(), watchedHunters.end(), ref) != watchedHunters.end())
+            return;
+        watchedHunters.push_back(ref);
+        subscriptions.emplace_back(hunter->OnKill, [this](Zombie&) { ++zombiesCaught; });
+    };
+    if (PlayerController* player = controller->Player())
+        watch(player->HunterController());
+    if (HunterAssistantManager* assistants = controller->HunterAssistantManager())
+        if (HunterAssistant* assistant = assistants->Hunter())
+            watch(assistant->Hunter());
 }
 
 // A customer who holds a bottle has been served; each is counted once.

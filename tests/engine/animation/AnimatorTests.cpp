@@ -1,13 +1,19 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorControllerCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
+
+#include <unistd.h>
 
 using namespace Engine;
 using nlohmann::json;
@@ -362,4 +368,24 @@ TEST_F(AnimatorTest, AnEvaluationIntervalPosesEveryNthFrameAndCatchesUpOnTime)
     }
     EXPECT_GE(posed, 3);
     EXPECT_LE(posed, 5);
+}
+
+TEST(AnimatorControllerCacheTest, LoadsAFileOnceAndRetriesOneThatFailed)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("animator-cache-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "Unit.controller.json").string();
+    AnimatorControllerCache cache;
+    std::string error;
+    EXPECT_EQ(cache.Load(path, error), nullptr);
+    EXPECT_NE(error.find("not found"), std::string::npos) << error;
+
+    std::ofstream(path) << ControllerJson().dump();
+    error.clear();
+    auto first = cache.Load(path, error);
+    ASSERT_NE(first, nullptr) << error;
+    EXPECT_TRUE(first->Clips.contains("Walk"));
+    // A spawned copy shares what the first one read, even once the file is gone.
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(cache.Load(path, error), first);
 }

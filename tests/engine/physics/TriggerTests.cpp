@@ -1,6 +1,11 @@
 #include "tests/engine/physics/PhysicsFixture.h"
 
+#include "engine/physics/CapsuleCollider.h"
+
 #include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+#include <string>
 
 using namespace Engine;
 
@@ -281,4 +286,88 @@ TEST_F(TriggerTest, TwoStaticCollidersNeverReport)
     wall->AddComponent<BoxCollider>();
     Steps(3);
     EXPECT_TRUE(volumeLog->Events.empty());
+}
+
+TEST_F(TriggerTest, EveryPairOfShapesMeetsAtItsSurfaces)
+{
+    // A trigger at the origin and a kinematic visitor that sits `gap` metres off its surface along
+    // `axis`: 2 cm out is no enter, 2 cm in is one.
+    enum class Shape
+    {
+        Sphere,        // radius 0.25 (visitor) or 0.5 (trigger)
+        Box,           // a 2 m cube (trigger) or a 0.5 m one (visitor)
+        Capsule,       // radius 0.2, 1 m tall, upright
+        OffsetSphere,  // radius 0.25, one metre off its body's centre (a compound part), body turned round
+    };
+    struct Case
+    {
+        const char* Name;
+        Shape Trigger;
+        float TriggerYaw;
+        Shape Visitor;
+        glm::vec3 Axis;
+        float Touch;  // visitor distance along axis at which the surfaces touch
+    };
+    const float diagonal = std::sqrt(2.0f);
+    const Case cases[] = {
+        {"sphere and sphere", Shape::Sphere, 0, Shape::Sphere, {1, 0, 0}, 0.75f},
+        {"turned box face and sphere", Shape::Box, 45, Shape::Sphere, {diagonal / 2, 0, -diagonal / 2}, 1.25f},
+        {"turned box edge and box", Shape::Box, 45, Shape::Box, {1, 0, 0}, diagonal + 0.25f},
+        {"capsule side and box", Shape::Capsule, 0, Shape::Box, {1, 0, 0}, 0.45f},
+        {"capsule tip and capsule tip", Shape::Capsule, 0, Shape::Capsule, {0, 1, 0}, 1.0f},
+        {"sphere and a turned body's offset part", Shape::Sphere, 0, Shape::OffsetSphere, {0, 0, 1}, 1.75f},
+        {"box face and capsule", Shape::Box, 0, Shape::Capsule, {0, 0, 1}, 1.2f},
+    };
+    auto addShape = [](GameObject& object, Shape shape, bool trigger)
+    {
+        Collider* collider = nullptr;
+        switch (shape)
+        {
+        case Shape::Sphere:
+        case Shape::OffsetSphere:
+        {
+            auto* sphere = object.AddComponent<SphereCollider>();
+            sphere->SetRadius(trigger ? 0.5f : 0.25f);
+            if (shape == Shape::OffsetSphere)
+                sphere->SetCenter({0, 0, 1});
+            collider = sphere;
+            break;
+        }
+        case Shape::Box:
+        {
+            auto* box = object.AddComponent<BoxCollider>();
+            box->SetSize(trigger ? glm::vec3(2.0f) : glm::vec3(0.5f));
+            collider = box;
+            break;
+        }
+        case Shape::Capsule:
+        {
+            auto* capsule = object.AddComponent<CapsuleCollider>();
+            capsule->SetRadius(0.2f);
+            capsule->SetHeight(1.0f);
+            collider = capsule;
+            break;
+        }
+        }
+        collider->SetIsTrigger(trigger);
+    };
+    for (const Case& c : cases)
+        for (float gap : {0.02f, -0.02f})
+        {
+            SCOPED_TRACE(std::string(c.Name) + (gap > 0 ? ", apart" : ", overlapping"));
+            GameObject* volume = Make("Volume", {0, 0, 0});
+            volume->GetTransform().SetRotation(glm::angleAxis(glm::radians(c.TriggerYaw), glm::vec3(0, 1, 0)));
+            addShape(*volume, c.Trigger, true);
+            auto* log = volume->AddComponent<TriggerLog>();
+            GameObject* visitor = Make("Visitor", c.Axis * (c.Touch + gap));
+            if (c.Visitor == Shape::OffsetSphere)
+                visitor->GetTransform().SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+            addShape(*visitor, c.Visitor, false);
+            visitor->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            Steps(2);
+            EXPECT_EQ(log->Count("enter Visitor"), gap > 0 ? 0 : 1);
+            world.Destroy(volume);
+            world.Destroy(visitor);
+            Steps(1);
+        }
 }
