@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace Engine
 {
@@ -205,8 +207,25 @@ namespace Engine
             QueryFilter Filter;
         };
 
+        // Which component classes hear triggers. Casting every component of both objects of every
+        // pair sideways to the listener interface, every step, cost more than the overlap tests.
+        class ListenerClasses
+        {
+        public:
+            ITriggerListener* Of(Component& component)
+            {
+                auto [known, added] = listens.try_emplace(&typeid(component), false);
+                if (added)
+                    known->second = dynamic_cast<ITriggerListener*>(&component) != nullptr;
+                return known->second ? dynamic_cast<ITriggerListener*>(&component) : nullptr;
+            }
+
+        private:
+            std::unordered_map<const std::type_info*, bool> listens;
+        };
+
         // Every live listener on self's object; an inactive or destroyed object hears nothing.
-        void Notify(TriggerEvent kind, Collider& self, Collider& other)
+        void Notify(ListenerClasses& classes, TriggerEvent kind, Collider& self, Collider& other)
         {
             GameObject& owner = self.GetGameObject();
             if (owner.IsDestroyed() || !owner.ActiveInHierarchy())
@@ -216,8 +235,10 @@ namespace Engine
             for (size_t i = 0; i < components.size(); ++i)
             {
                 Component& component = *components[i];
-                auto* listener = dynamic_cast<ITriggerListener*>(&component);
-                if (listener == nullptr || component.IsDestroyed() || !component.IsActiveAndEnabled())
+                if (component.IsDestroyed() || !component.IsActiveAndEnabled())
+                    continue;
+                ITriggerListener* listener = classes.Of(component);
+                if (listener == nullptr)
                     continue;
                 if (kind == TriggerEvent::Enter)
                     listener->OnTriggerEnter(other);
@@ -289,7 +310,11 @@ namespace Engine
         std::vector<PendingEvent> events;
         std::vector<TriggerPair> leaving;
         std::vector<Collider*> removals;
+        // Enabled colliders whose object is scaled to nothing; they join once it has a size.
+        std::vector<Ref<Collider>> unscaled;
         std::vector<Rigidbody*> bodyRemovals;
+
+        ListenerClasses listenerClasses;
 
         btSphereShape querySphere{1.0f};
         btCollisionObject queryObject;
@@ -374,6 +399,12 @@ namespace Engine
             return nullptr;
         }
 
+        bool ScaledToNothing(const Collider& collider)
+        {
+            const glm::vec3 scale = collider.GetGameObject().GetTransform().LossyScale();
+            return scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f;
+        }
+
         int DepthOf(const Transform& transform)
         {
             int depth = 0;
@@ -428,6 +459,14 @@ namespace Engine
             return;
         GameObject& owner = collider.GetGameObject();
         const glm::vec3 scale = glm::abs(owner.GetTransform().LossyScale());
+        // Scaled to nothing (a folded or hidden object): no shape and no complaint until it grows.
+        if (ScaledToNothing(collider))
+        {
+            Ref<Collider> waiting(&collider);
+            if (std::find(impl->unscaled.begin(), impl->unscaled.end(), waiting) == impl->unscaled.end())
+                impl->unscaled.push_back(waiting);
+            return;
+        }
         std::string error;
         collider.CreateShape(scale, *collider.bullet, &error);
         if (!collider.bullet->Shape)
@@ -510,8 +549,8 @@ namespace Engine
 
         for (const TriggerPair& pair : exits)
         {
-            Notify(TriggerEvent::Exit, *pair.A, *pair.B);
-            Notify(TriggerEvent::Exit, *pair.B, *pair.A);
+            Notify(impl->listenerClasses, TriggerEvent::Exit, *pair.A, *pair.B);
+            Notify(impl->listenerClasses, TriggerEvent::Exit, *pair.B, *pair.A);
         }
     }
 
@@ -701,6 +740,7 @@ namespace Engine
             return;
         ApplySettings(dt);
         FlushDestroyed();
+        AddGrownColliders();
         PushTransforms();
         ConnectWaitingJoints();
         impl->dispatcher.BeginStep();
@@ -749,6 +789,26 @@ namespace Engine
             RemoveBody(*body);
         for (Collider* collider : state.removals)
             RemoveCollider(*collider);
+    }
+
+    void PhysicsWorld::AddGrownColliders()
+    {
+        if (impl->unscaled.empty())
+            return;
+        for (size_t i = 0; i < impl->unscaled.size();)
+        {
+            Collider* collider = impl->unscaled[i].Get();
+            const bool gone =
+                collider == nullptr || collider->IsDestroyed() || collider->physics != nullptr || !collider->IsActiveAndEnabled();
+            if (!gone && ScaledToNothing(*collider))
+            {
+                ++i;
+                continue;
+            }
+            impl->unscaled.erase(impl->unscaled.begin() + static_cast<std::ptrdiff_t>(i));
+            if (!gone)
+                AddCollider(*collider);
+        }
     }
 
     void PhysicsWorld::PushTransforms()
@@ -976,9 +1036,9 @@ namespace Engine
                 if (event.Kind != TriggerEvent::Exit && !stillPaired(event.Pair))
                     break;
                 if (side == 0)
-                    Notify(event.Kind, *event.Pair.A, *event.Pair.B);
+                    Notify(state.listenerClasses, event.Kind, *event.Pair.A, *event.Pair.B);
                 else
-                    Notify(event.Kind, *event.Pair.B, *event.Pair.A);
+                    Notify(state.listenerClasses, event.Kind, *event.Pair.B, *event.Pair.A);
             }
         }
         if (state.events.empty())

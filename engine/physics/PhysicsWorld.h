@@ -84,6 +84,7 @@ namespace Engine
         // The steps of Simulate, in order.
         void ApplySettings(float dt);
         void FlushDestroyed();
+        void AddGrownColliders();
         void PushTransforms();
         void ConnectWaitingJoints();
         void PullPoses();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -161,7 +162,9 @@ void AutoPlayer::Rescan(SceneController& sc)
             auto [known, added] = kinds.try_emplace(&typeid(*raw), ComponentKind::Other);
             if (added)
             {
-                if (dynamic_cast<PopUpUI*>(raw) != nullptr)
+                if (dynamic_cast<Engine::NavMeshAgent*>(raw) != nullptr)
+                    known->second = ComponentKind::Walker;
+                else if (dynamic_cast<PopUpUI*>(raw) != nullptr)
                     known->second = ComponentKind::Panel;
                 else if (dynamic_cast<UpgradeShop*>(raw) != nullptr)
                     known->second = ComponentKind::Shop;
@@ -185,6 +188,10 @@ void AutoPlayer::Rescan(SceneController& sc)
                 if (unlocker == nullptr)
                     unlocker = dynamic_cast<ExtractorUnlocker*>(raw);
                 break;
+            case ComponentKind::Walker:
+                // Zombies, customers and assistants carry no pads or panels, only bones: most of
+                // the level's objects.
+                return;
             case ComponentKind::Other:
                 break;
             }

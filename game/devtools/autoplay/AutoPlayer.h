@@ -145,6 +145,7 @@ private:
         Shop,
         Hire,
         Unlocker,
+        Walker,
     };
     // One executable, so each class has one type_info: its address is the key.
     std::unordered_map<const std::type_info*, ComponentKind> kinds;

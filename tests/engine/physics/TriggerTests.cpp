@@ -1,5 +1,6 @@
 #include "tests/engine/physics/PhysicsFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/physics/CapsuleCollider.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -370,4 +371,29 @@ TEST_F(TriggerTest, EveryPairOfShapesMeetsAtItsSurfaces)
             world.Destroy(visitor);
             Steps(1);
         }
+}
+
+TEST_F(TriggerTest, AColliderScaledToNothingWaitsQuietlyAndJoinsWhenItGrows)
+{
+    // A net folded away under its launcher: enabled, but scaled to zero.
+    Volume();
+    GameObject* holder = Make("Holder", {0, 0, 0});
+    holder->GetTransform().SetLocalScale(glm::vec3(0.0f));
+    GameObject* visitor = Make("Visitor", {0, 0, 0});
+    visitor->GetTransform().SetParent(&holder->GetTransform(), false);
+    Log::ClearEntries();
+    visitor->AddComponent<SphereCollider>()->SetRadius(0.25f);
+    visitor->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Steps(3);
+    EXPECT_EQ(Log::CountContaining("radius"), 0) << "a scale of zero is no error";
+    EXPECT_TRUE(volumeLog->Events.empty());
+
+    holder->GetTransform().SetLocalScale(glm::vec3(1.0f));
+    Steps(2);
+    EXPECT_EQ(volumeLog->Count("enter Visitor"), 1);
+
+    // A radius of zero is the designer's mistake and still says so.
+    GameObject* broken = Make("Broken", {5, 0, 0});
+    broken->AddComponent<SphereCollider>()->SetRadius(0.0f);
+    EXPECT_EQ(Log::CountContaining("radius must be positive"), 1);
 }
