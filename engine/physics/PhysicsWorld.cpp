@@ -7,6 +7,7 @@
 #include "engine/physics/ITriggerListener.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/LayeredBroadphase.h"
+#include "engine/physics/RayShapes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TriggerDispatcher.h"
 
@@ -1154,6 +1155,11 @@ namespace Engine
         ClosestRay callback(from, to, QueryFilter{AllLayers, true});
         const btTransform start(btQuaternion::getIdentity(), from);
         const btTransform end(btQuaternion::getIdentity(), to);
+        // Boxes, spheres and capsules are hit exactly here; other shapes go to Bullet, which then
+        // only reports hits nearer than the nearest so far.
+        bool exact = false;
+        RayShapeHit nearest;
+        const btCollisionObject* nearestObject = nullptr;
         // Two parts of one body test the body twice; the second finds no closer hit, so that is harmless.
         for (Collider* candidate : candidates)
         {
@@ -1165,10 +1171,32 @@ namespace Engine
             object->getCollisionShape()->getAabb(object->getWorldTransform(), low, high);
             if (!SegmentMeetsBox(from, to, low, high))
                 continue;
+            bool struck = false;
+            if (RayTestPrimitives(*object, from, to, struck, nearest))
+            {
+                if (struck)
+                {
+                    exact = true;
+                    nearestObject = object;
+                    callback.m_closestHitFraction = nearest.Fraction;
+                    callback.m_collisionObject = nullptr;
+                }
+                continue;
+            }
             btCollisionWorld::rayTestSingle(start, end, const_cast<btCollisionObject*>(object), object->getCollisionShape(),
                                             object->getWorldTransform(), callback);
         }
-        return NearestHit(callback, from, to, hit);
+        if (callback.hasHit() || !exact)
+            return NearestHit(callback, from, to, hit);
+        Collider* collider = ColliderOf(nearestObject, nearest.Part);
+        if (collider == nullptr)
+            return false;
+        hit.Point = ToGlm(from.lerp(to, nearest.Fraction));
+        hit.Normal = ToGlm(nearest.Normal.normalized());
+        hit.Distance = nearest.Fraction * (to - from).length();
+        hit.HitCollider = collider;
+        hit.HitRigidbody = BodyOf(nearestObject);
+        return true;
     }
 
     int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::span<RaycastHit> results, float maxDistance,

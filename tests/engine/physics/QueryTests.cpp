@@ -235,10 +235,67 @@ TEST_F(QueryTest, RaycastAmongTheNearbyCollidersMatchesRaycast)
         ++hits;
         EXPECT_EQ(full.HitCollider, among.HitCollider) << "ray " << i;
         EXPECT_EQ(full.HitRigidbody, among.HitRigidbody) << "ray " << i;
-        EXPECT_NEAR(full.Distance, among.Distance, 1e-4f) << "ray " << i;
+        // Bullet's iterative cast stops a little short, by up to 2 cm near the edge of a thin box.
+        EXPECT_NEAR(full.Distance, among.Distance, 0.025f) << "ray " << i;
+        EXPECT_LE(full.Distance, among.Distance + 1e-4f) << "ray " << i;
         EXPECT_NE(full.HitCollider->GetGameObject().Name(), "Hidden");
     }
     EXPECT_GT(hits, 20);
     RaycastHit none;
     EXPECT_FALSE(physics->RaycastAmong(origin, {1, 0, 0}, none, reach, {}));
+}
+
+TEST_F(QueryTest, RaycastAmongHitsBoxesSpheresAndCapsulesExactly)
+{
+    // Each ray runs along +x at height y from x = -5; the answer is where it meets the surface.
+    struct Case
+    {
+        const char* Name;
+        float Y;
+        float Z;
+        float Expected;  // distance from the origin of the ray, or < 0 for a miss
+    };
+    GameObject* box = Make("Box", {0, 0, 0});
+    box->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
+    box->GetTransform().SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1)));  // a diamond in x-y
+    GameObject* ball = Make("Ball", {0, 0, 5});
+    ball->AddComponent<SphereCollider>()->SetRadius(1.0f);
+    GameObject* pillar = Make("Pillar", {0, 0, 10});
+    auto* capsule = pillar->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.5f);
+    capsule->SetHeight(3.0f);  // caps centred at y = +-1
+    // A body whose only part sits off its centre, turned round: the part ends up at z = 14.
+    GameObject* body = Make("Body", {0, 0, 16});
+    body->GetTransform().SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    auto* part = body->AddComponent<SphereCollider>();
+    part->SetRadius(0.5f);
+    part->SetCenter({0, 0, 2});
+    body->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Steps(1);
+
+    const float diagonal = std::sqrt(2.0f);
+    const Case cases[] = {
+        {"diamond tip", 0.0f, 0.0f, 5.0f - diagonal},   {"diamond face", 0.5f, 0.0f, 5.0f - (diagonal - 0.5f)},
+        {"diamond missed", 1.5f, 0.0f, -1.0f},          {"sphere centre", 0.0f, 5.0f, 4.0f},
+        {"sphere off centre", 0.6f, 5.0f, 5.0f - 0.8f}, {"capsule side", 0.5f, 10.0f, 4.5f},
+        {"capsule cap", 1.3f, 10.0f, 5.0f - 0.4f},      {"capsule above", 1.6f, 10.0f, -1.0f},
+        {"offset part", 0.3f, 14.0f, 5.0f - 0.4f},      {"offset part's old place", 0.0f, 18.0f, -1.0f},
+    };
+    std::array<Collider*, 4> all{box->GetComponent<Collider>(), ball->GetComponent<Collider>(), capsule, part};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        RaycastHit hit;
+        const bool struck = physics->RaycastAmong({-5, c.Y, c.Z}, {1, 0, 0}, hit, 10.0f, all);
+        ASSERT_EQ(struck, c.Expected >= 0);
+        if (struck)
+        {
+            EXPECT_NEAR(hit.Distance, c.Expected, 1e-4f);
+            EXPECT_NEAR(hit.Point.x, -5 + c.Expected, 1e-4f);
+            EXPECT_LT(hit.Normal.x, 0.0f) << "faces the ray";
+        }
+    }
+    // From inside a shape the ray does not hit it (as with Raycast).
+    RaycastHit inside;
+    EXPECT_FALSE(physics->RaycastAmong({0, 0, 5}, {1, 0, 0}, inside, 0.5f, all));
 }
