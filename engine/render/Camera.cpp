@@ -111,12 +111,26 @@ namespace Engine
 
     bool Camera::VisibleToAnyCamera(World& world, const MeshRenderer& renderer, float aspect)
     {
-        Bounds bounds = renderer.WorldBounds();
+        return AnyCameraSees(world, renderer.WorldBounds(), renderer.GetGameObject().Layer(), aspect);
+    }
+
+    bool Camera::AnyCameraSees(World& world, const Bounds& bounds, int layer, float aspect)
+    {
         for (Camera* camera : RenderRegistry::Of(world).Cameras)
-            if (camera->IsActiveAndEnabled() && (camera->CullingMask & (1 << renderer.GetGameObject().Layer())) != 0 &&
-                camera->CanSee(bounds, aspect))
+            if (camera->IsActiveAndEnabled() && (camera->CullingMask & (1 << layer)) != 0 && camera->CanSee(bounds, aspect))
                 return true;
         return false;
+    }
+
+    const Frustum& Camera::CachedFrustum(float aspect) const
+    {
+        const FrustumKey key{GetTransform().LocalToWorldMatrix(), aspect, FieldOfView, OrthographicSize, NearClip, FarClip, Orthographic};
+        if (!(key == frustumKey))
+        {
+            frustumKey = key;
+            frustum = GetFrustum(aspect);
+        }
+        return frustum;
     }
 
     Camera* Camera::Main(World& world)

@@ -64,13 +64,30 @@ namespace Engine
         glm::vec3 ScreenToWorldPoint(const glm::vec3& screen, int width, int height) const;
         Ray ScreenPointToRay(const glm::vec2& screen, int width, int height) const;
 
-        bool CanSee(const Bounds& bounds, float aspect) const { return GetFrustum(aspect).Intersects(bounds); }
+        bool CanSee(const Bounds& bounds, float aspect) const { return CachedFrustum(aspect).Intersects(bounds); }
         // Whether any active camera of the world sees this renderer at the given screen aspect.
         static bool VisibleToAnyCamera(World& world, const MeshRenderer& renderer, float aspect);
+        // Whether any active camera that draws the layer sees these bounds.
+        static bool AnyCameraSees(World& world, const Bounds& bounds, int layer, float aspect);
         // The camera tagged "MainCamera", else the first active one; null if none.
         static Camera* Main(World& world);
 
         void OnEnable() override;
         void OnDisable() override;
+
+    private:
+        // Many visibility questions a frame, few cameras: the frustum is kept until the camera,
+        // its lens or the aspect changes.
+        const Frustum& CachedFrustum(float aspect) const;
+
+        struct FrustumKey
+        {
+            glm::mat4 World{0.0f};
+            float Aspect = 0.0f, FieldOfView = 0.0f, OrthographicSize = 0.0f, NearClip = 0.0f, FarClip = 0.0f;
+            bool Orthographic = false;
+            bool operator==(const FrustumKey&) const = default;
+        };
+        mutable FrustumKey frustumKey;
+        mutable Frustum frustum;
     };
 }

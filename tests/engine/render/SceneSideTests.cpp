@@ -137,6 +137,12 @@ TEST(Renderer, HeadlessPrepareCullsAndBatchesCopiesIntoOneCall)
     EXPECT_TRUE(boxes[0]->IsVisible());
     EXPECT_EQ(renderer.Stats().CulledRenderers, 1);
     EXPECT_FALSE(Camera::VisibleToAnyCamera(world, *hidden, 540.0f / 960.0f));
+    // Turned round, the same camera sees it: the view is not kept past a move.
+    Camera* camera = Camera::Main(world);
+    ASSERT_NE(camera, nullptr);
+    camera->GetTransform().LookAt({0, 0, -50});
+    EXPECT_TRUE(Camera::VisibleToAnyCamera(world, *hidden, 540.0f / 960.0f));
+    camera->GetTransform().LookAt({0, 0, 0});
 
     // Its own material copy takes one renderer out of the shared batch; the shared one is untouched.
     boxes[7]->GetMaterial().SetColor(Color(0, 0, 1));
