@@ -15,6 +15,7 @@ namespace Engine
         if (dirty)
             return;
         dirty = true;
+        ++changes;
         for (Transform* child : children)
             child->MarkDirty();
     }

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,10 @@ namespace Engine
         void Rotate(const glm::vec3& eulerDegrees, Space space = Space::Self);
         void LookAt(const glm::vec3& worldPoint, const glm::vec3& up = glm::vec3(0, 1, 0));
 
+        // Grows when the world pose may have changed. Read it after Position() or the matrix:
+        // while the count stays the same, so does the pose (a mover's children count too).
+        uint32_t ChangeCount() const { return changes; }
+
         Transform* Parent() const { return parent; }
         // Reparents; with keepWorld the world position, rotation and scale stay as they were.
         // A null parent makes the object a root of its scene. Parenting under a descendant is refused.
@@ -82,5 +87,6 @@ namespace Engine
         glm::vec3 localScale{1.0f};
         mutable glm::mat4 worldMatrix{1.0f};
         mutable bool dirty = true;
+        uint32_t changes = 0;
     };
 }

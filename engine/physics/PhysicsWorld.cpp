@@ -498,6 +498,7 @@ namespace Engine
         const Transform& transform = collider.GetTransform();
         collider.lastPosition = transform.Position();
         collider.lastRotation = transform.Rotation();
+        collider.lastChange = transform.ChangeCount();
         ColliderBullet& bullet = *collider.bullet;
         bullet.Object = MakeOwnObject(collider, *bullet.Shape, collider.isTrigger, riding);
         // Posed before it is added, so its first bounds are right.
@@ -591,6 +592,7 @@ namespace Engine
         const Transform& transform = owner.GetTransform();
         body.lastPosition = transform.Position();
         body.lastRotation = transform.Rotation();
+        body.lastChange = transform.ChangeCount();
         btTransform pose = MakeTransform(body.lastPosition, body.lastRotation);
         rigid.setWorldTransform(pose);
         rigid.setInterpolationWorldTransform(pose);
@@ -827,8 +829,12 @@ namespace Engine
                 collider->lastLayer = owner.Layer();
                 Refilter(state.world, *object, collider->lastLayer, settings);
             }
+            // Most colliders stand still: an unchanged count spares reading their pose.
+            if (transform.ChangeCount() == collider->lastChange)
+                continue;
             const glm::vec3 position = transform.Position();
             const glm::quat rotation = transform.Rotation();
+            collider->lastChange = transform.ChangeCount();
             if (position != collider->lastPosition || rotation != collider->lastRotation)
             {
                 collider->lastPosition = position;
@@ -847,8 +853,11 @@ namespace Engine
                 ReaddBody(*body);
             }
             const Transform& transform = owner.GetTransform();
+            if (transform.ChangeCount() == body->lastChange)
+                continue;
             const glm::vec3 position = transform.Position();
             const glm::quat rotation = transform.Rotation();
+            body->lastChange = transform.ChangeCount();
             if (position == body->lastPosition && rotation == body->lastRotation)
                 continue;
             body->lastPosition = position;
@@ -936,6 +945,7 @@ namespace Engine
             transform.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
             body->lastPosition = transform.Position();
             body->lastRotation = transform.Rotation();
+            body->lastChange = transform.ChangeCount();
         }
     }
 

@@ -115,6 +115,7 @@ namespace Engine
         glm::vec3 pendingAngularVelocity{0.0f};
         glm::vec3 lastPosition{0.0f};
         glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        uint32_t lastChange = 0;  // the Transform's ChangeCount when the pose above was read
         int lastLayer = -1;
         int depth = 0;
     };

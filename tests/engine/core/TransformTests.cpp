@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Engine;
 
@@ -179,6 +180,55 @@ TEST_F(TransformTest, ChildFollowsItsAncestorsAfterItWasRead)
     ExpectNear(leaf.Position(), {1, 5, 0});
     top.Translate({1, 0, 0}, Space::World);
     ExpectNear(leaf.Position(), {2, 5, 0});
+}
+
+TEST_F(TransformTest, ChangeCountMovesWithEveryChangeSinceThePoseWasRead)
+{
+    Transform& top = Make("Top");
+    Transform& middle = Make("Middle", &top);
+    Transform& leaf = Make("Leaf", &middle);
+    Transform& other = Make("Other");
+    struct Step
+    {
+        const char* What;
+        std::function<void()> Change;
+        bool Moves;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, false},
+        {"its own position",
+         [&] {
+             leaf.SetLocalPosition({0, 0, 1});
+         },
+         true},
+        {"an ancestor",
+         [&] {
+             top.SetLocalPosition({1, 0, 0});
+         },
+         true},
+        {"two changes up the tree, unread between",
+         [&]
+         {
+             middle.SetLocalRotation(Degrees(90, {0, 1, 0}));
+             top.SetLocalScale({2, 2, 2});
+         },
+         true},
+        {"reading alone", [&] { (void)leaf.Rotation(); }, false},
+        {"a new parent", [&] { leaf.SetParent(&other, true); }, true},
+        {"the old parent",
+         [&] {
+             middle.SetLocalPosition({5, 0, 0});
+         },
+         false},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.What);
+        (void)leaf.Position();  // as a reader does before it keeps the count
+        const uint32_t seen = leaf.ChangeCount();
+        step.Change();
+        EXPECT_EQ(leaf.ChangeCount() != seen, step.Moves);
+    }
 }
 
 TEST_F(TransformTest, FindFollowsPaths)
