@@ -20,8 +20,12 @@ namespace Engine
             child->MarkDirty();
     }
 
+    // Setting what is already there changes nothing: an animator writes the same pose to about
+    // half its bones each frame, and marking them would make every reader look again.
     void Transform::SetLocalPosition(const glm::vec3& value)
     {
+        if (value == localPosition)
+            return;
         localPosition = value;
         dirty = false;  // force propagation even if already flagged
         MarkDirty();
@@ -29,13 +33,18 @@ namespace Engine
 
     void Transform::SetLocalRotation(const glm::quat& value)
     {
-        localRotation = glm::normalize(value);
+        const glm::quat normalized = glm::normalize(value);
+        if (normalized == localRotation)
+            return;
+        localRotation = normalized;
         dirty = false;
         MarkDirty();
     }
 
     void Transform::SetLocalScale(const glm::vec3& value)
     {
+        if (value == localScale)
+            return;
         localScale = value;
         dirty = false;
         MarkDirty();

@@ -214,6 +214,14 @@ TEST_F(TransformTest, ChangeCountMovesWithEveryChangeSinceThePoseWasRead)
          },
          true},
         {"reading alone", [&] { (void)leaf.Rotation(); }, false},
+        {"the same pose again",
+         [&]
+         {
+             leaf.SetLocalPosition(leaf.LocalPosition());
+             leaf.SetLocalRotation(leaf.LocalRotation());
+             top.SetLocalScale(top.LocalScale());
+         },
+         false},
         {"a new parent", [&] { leaf.SetParent(&other, true); }, true},
         {"the old parent",
          [&] {
