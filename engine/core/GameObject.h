@@ -87,6 +87,7 @@ namespace Engine
         Transform transform;
         std::vector<std::unique_ptr<Component>> components;
         Scene* scene = nullptr;  // set on roots; children answer with their root's
+        size_t slot = 0;         // where the world keeps it
         std::string tag = "Untagged";
         int layer = 0;
         bool activeSelf = true;

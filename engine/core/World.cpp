@@ -41,6 +41,7 @@ namespace Engine
     {
         auto object = std::make_unique<GameObject>(*this, name);
         GameObject* raw = object.get();
+        raw->slot = objects.size();
         objects.push_back(std::move(object));
         if (scene == nullptr)
             scene = activeScene;
@@ -238,11 +239,19 @@ namespace Engine
         behavioursDirty = true;
 
         DetachFromScene(object);
-        auto at = std::find_if(objects.begin(), objects.end(), [&](const auto& owned) { return owned.get() == &object; });
-        if (at != objects.end())
+        // A destroyed descendant may still wait further down the list being flushed.
+        std::replace(flushing.begin(), flushing.end(), &object, static_cast<GameObject*>(nullptr));
+        // Its slot is known: a search through every object of the world per destroyed one made
+        // despawning a character cost more than its frame.
+        const size_t slot = object.slot;
+        if (slot < objects.size() && objects[slot].get() == &object)
         {
-            std::unique_ptr<GameObject> owned = std::move(*at);
-            *at = std::move(objects.back());
+            std::unique_ptr<GameObject> owned = std::move(objects[slot]);
+            if (slot + 1 != objects.size())
+            {
+                objects[slot] = std::move(objects.back());
+                objects[slot]->slot = slot;
+            }
             objects.pop_back();
         }
     }
@@ -311,15 +320,13 @@ namespace Engine
                     owner.components.erase(at);
                 behavioursDirty = true;
             }
-            std::vector<GameObject*> pending;
-            pending.swap(destroyedObjects);
-            for (GameObject* object : pending)
-            {
-                // Skip objects already freed with a destroyed ancestor.
-                bool stillOwned = std::any_of(objects.begin(), objects.end(), [&](const auto& owned) { return owned.get() == object; });
-                if (stillOwned)
+            flushing.clear();
+            flushing.swap(destroyedObjects);
+            // Objects freed with a destroyed ancestor are blanked out of the list as they go.
+            for (size_t i = 0; i < flushing.size(); ++i)
+                if (GameObject* object = flushing[i])
                     DestroyNow(*object);
-            }
+            flushing.clear();
         }
         if (behavioursDirty)
         {

@@ -125,6 +125,7 @@ namespace Engine
         std::vector<Component*> lateUpdaters;
         std::vector<Component*> pendingStart;
         std::vector<GameObject*> destroyedObjects;
+        std::vector<GameObject*> flushing;  // destroyedObjects being freed
         std::vector<Component*> destroyedComponents;
         std::vector<std::unique_ptr<Scene>> scenes;
         std::vector<std::unique_ptr<Scene>> unloadingScenes;

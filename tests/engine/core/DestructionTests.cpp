@@ -255,3 +255,22 @@ TEST_F(DestructionTest, NeverAwokenComponentsGetNoOnDestroy)
     EXPECT_TRUE(journal.empty());
     EXPECT_EQ(world.ObjectCount(), 0u);
 }
+
+TEST_F(DestructionTest, AnObjectFreedWithAnEarlierOneOfTheFrameIsNotFreedAgain)
+{
+    // Both are destroyed this frame, the second one last, and then it is put under the first:
+    // freeing the first frees it, so its own turn must pass it by.
+    GameObject* before = Make("Before");
+    GameObject* first = Make("First");
+    GameObject* second = Make("Second");
+    GameObject* after = Make("After");
+    world.Destroy(first);
+    world.Destroy(second);
+    second->GetTransform().SetParent(&first->GetTransform(), false);
+    Step();
+    EXPECT_EQ(Recorder::Count(journal, "First.OnDestroy"), 1);
+    EXPECT_EQ(Recorder::Count(journal, "Second.OnDestroy"), 1);
+    EXPECT_EQ(world.ObjectCount(), 2u);
+    EXPECT_EQ(world.Find("Before"), before);
+    EXPECT_EQ(world.Find("After"), after);
+}
