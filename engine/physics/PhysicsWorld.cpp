@@ -400,11 +400,7 @@ namespace Engine
             return nullptr;
         }
 
-        bool ScaledToNothing(const Collider& collider)
-        {
-            const glm::vec3 scale = collider.GetGameObject().GetTransform().LossyScale();
-            return scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f;
-        }
+        bool ScaledToNothing(const glm::vec3& scale) { return scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f; }
 
         int DepthOf(const Transform& transform)
         {
@@ -461,7 +457,7 @@ namespace Engine
         GameObject& owner = collider.GetGameObject();
         const glm::vec3 scale = glm::abs(owner.GetTransform().LossyScale());
         // Scaled to nothing (a folded or hidden object): no shape and no complaint until it grows.
-        if (ScaledToNothing(collider))
+        if (ScaledToNothing(scale))
         {
             Ref<Collider> waiting(&collider);
             if (std::find(impl->unscaled.begin(), impl->unscaled.end(), waiting) == impl->unscaled.end())
@@ -803,7 +799,7 @@ namespace Engine
             Collider* collider = impl->unscaled[i].Get();
             const bool gone =
                 collider == nullptr || collider->IsDestroyed() || collider->physics != nullptr || !collider->IsActiveAndEnabled();
-            if (!gone && ScaledToNothing(*collider))
+            if (!gone && ScaledToNothing(collider->GetTransform().LossyScale()))
             {
                 ++i;
                 continue;
@@ -1165,11 +1161,6 @@ namespace Engine
         ClosestRay callback(from, to, QueryFilter{AllLayers, true});
         const btTransform start(btQuaternion::getIdentity(), from);
         const btTransform end(btQuaternion::getIdentity(), to);
-        // Boxes, spheres and capsules are hit exactly here; other shapes go to Bullet, which then
-        // only reports hits nearer than the nearest so far.
-        bool exact = false;
-        RayShapeHit nearest;
-        const btCollisionObject* nearestObject = nullptr;
         // Two parts of one body test the body twice; the second finds no closer hit, so that is harmless.
         for (Collider* candidate : candidates)
         {
@@ -1181,32 +1172,23 @@ namespace Engine
             object->getCollisionShape()->getAabb(object->getWorldTransform(), low, high);
             if (!SegmentMeetsBox(from, to, low, high))
                 continue;
+            // Boxes, spheres and capsules are hit exactly here and reported as Bullet would; other
+            // shapes go to Bullet.
+            RayShapeHit exact;
+            exact.Fraction = callback.m_closestHitFraction;
             bool struck = false;
-            if (RayTestPrimitives(*object, from, to, struck, nearest))
+            if (!RayTestPrimitives(*object, from, to, struck, exact))
+                btCollisionWorld::rayTestSingle(start, end, const_cast<btCollisionObject*>(object), object->getCollisionShape(),
+                                                object->getWorldTransform(), callback);
+            else if (struck)
             {
-                if (struck)
-                {
-                    exact = true;
-                    nearestObject = object;
-                    callback.m_closestHitFraction = nearest.Fraction;
-                    callback.m_collisionObject = nullptr;
-                }
-                continue;
+                btCollisionWorld::LocalShapeInfo part{exact.Part, exact.Part};
+                btCollisionWorld::LocalRayResult result(object, object->getCollisionShape()->isCompound() ? &part : nullptr, exact.Normal,
+                                                        exact.Fraction);
+                callback.addSingleResult(result, true);
             }
-            btCollisionWorld::rayTestSingle(start, end, const_cast<btCollisionObject*>(object), object->getCollisionShape(),
-                                            object->getWorldTransform(), callback);
         }
-        if (callback.hasHit() || !exact)
-            return NearestHit(callback, from, to, hit);
-        Collider* collider = ColliderOf(nearestObject, nearest.Part);
-        if (collider == nullptr)
-            return false;
-        hit.Point = ToGlm(from.lerp(to, nearest.Fraction));
-        hit.Normal = ToGlm(nearest.Normal.normalized());
-        hit.Distance = nearest.Fraction * (to - from).length();
-        hit.HitCollider = collider;
-        hit.HitRigidbody = BodyOf(nearestObject);
-        return true;
+        return NearestHit(callback, from, to, hit);
     }
 
     int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::span<RaycastHit> results, float maxDistance,
