@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace
@@ -117,4 +118,53 @@ TEST(LevelOneHunt, TheCharacterCatchesGreensDragsThemHomeAndCarriesThemStacked)
     for (const auto& zombie : player->ZombieStack().Items())
         EXPECT_TRUE(Under(zombie->GetTransform(), player->GetTransform()));
     EXPECT_FALSE(player->IsEmptyHands());
+}
+
+// Held against any side of the level, the stick walks the character to its edge and no further.
+TEST(LevelOneHunt, TheCharacterCannotWalkOffTheLevel)
+{
+    struct Case
+    {
+        const char* Side;
+        glm::vec2 Stick;
+        float Seconds;
+    };
+    const Case cases[] = {
+        {"south, behind the counter", {0.0f, -1.0f}, 10.0f},
+        {"east", {1.0f, 0.0f}, 10.0f},
+        {"west", {-1.0f, 0.0f}, 10.0f},
+        {"north, across the hunt zone", {0.0f, 1.0f}, 20.0f},
+    };
+    // The ground is 40 m wide and 60 m long, centred on z = 14; the character is 0.45 m round.
+    const float reach = 0.46f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Side);
+        AnalyticsHelper::ResetForNewRun();
+        Engine::RuntimeOptions options;
+        options.AssetRoot = BRAINSQUEEZE_ASSET_DIR;
+        options.Seed = 21;
+        Engine::Runtime runtime(options);
+        runtime.Store().SetString(SaveLoadSystem::DataKey, OneExtractorSave);
+        std::string error;
+        ASSERT_TRUE(runtime.Start(
+            &Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
+            << error;
+        for (int i = 0; i < 150; ++i)
+            runtime.Frame(1.0f / 60.0f);
+        SceneController* level = SceneController::InstanceOrNull();
+        ASSERT_NE(level, nullptr);
+        PlayerController* player = level->Player();
+        ASSERT_NE(player, nullptr);
+        runtime.GetInput().SetStick(c.Stick);
+        for (int i = 0; i < static_cast<int>(c.Seconds * 60.0f); ++i)
+        {
+            player->HealthController()->Heal(10);
+            runtime.Frame(1.0f / 60.0f);
+        }
+        const glm::vec3 at = player->GetTransform().Position();
+        EXPECT_LE(std::abs(at.x), 20.0f - reach + 0.05f) << at.x;
+        EXPECT_GE(at.z, -16.0f + reach - 0.05f) << at.z;
+        EXPECT_LE(at.z, 44.0f - reach + 0.05f) << at.z;
+    }
 }
