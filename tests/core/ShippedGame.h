@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/runtime/Runtime.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/Game.h"
+#include "game/core/save/SaveLoadSystem.h"
 #include "game/services/AnalyticsHelper.h"
 #include "tests/support/TreePaths.h"
 
@@ -12,14 +14,17 @@
 class ShippedGame
 {
 public:
-    // False with the reason in *error when the game cannot start.
-    bool Start(uint64_t seed, std::string* error)
+    // False with the reason in *error when the game cannot start. A save (the stored JSON tree)
+    // starts it from there instead of from a fresh game.
+    bool Start(uint64_t seed, std::string* error, const std::string& save = "")
     {
         AnalyticsHelper::ResetForNewRun();
         Engine::RuntimeOptions options;
         options.AssetRoot = BRAINSQUEEZE_ASSET_DIR;
         options.Seed = seed;
         runtime = std::make_unique<Engine::Runtime>(options);
+        if (!save.empty())
+            runtime->Store().SetString(SaveLoadSystem::DataKey, save);
         return runtime->Start(
             &Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, error);
     }

@@ -2,22 +2,17 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/storage/KeyValueStore.h"
-#include "game/Game.h"
 #include "game/core/flow/SceneController.h"
-#include "game/core/save/SaveLoadSystem.h"
 #include "game/hunting/HunterController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealthController.h"
-#include "game/services/AnalyticsHelper.h"
 #include "game/zombies/Zombie.h"
 #include "game/zombies/ZombieManager.h"
-#include "tests/support/TreePaths.h"
+#include "tests/core/ShippedGame.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 
 namespace
 {
@@ -46,21 +41,11 @@ namespace
 // zone, a harpoon catch dragged on its rope, and back through the border with the catch on the back.
 TEST(LevelOneHunt, TheCharacterCatchesGreensDragsThemHomeAndCarriesThemStacked)
 {
-    AnalyticsHelper::ResetForNewRun();
-    Engine::RuntimeOptions options;
-    options.AssetRoot = BRAINSQUEEZE_ASSET_DIR;
-    options.Seed = 21;
-    Engine::Runtime runtime(options);
-    runtime.Store().SetString(SaveLoadSystem::DataKey, OneExtractorSave);
+    ShippedGame game;
     std::string error;
-    ASSERT_TRUE(runtime.Start(
-        &Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
-        << error;
-    auto run = [&](float seconds)
-    {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
-            runtime.Frame(1.0f / 60.0f);
-    };
+    ASSERT_TRUE(game.Start(21, &error, OneExtractorSave)) << error;
+    Engine::Runtime& runtime = game.Runtime();
+    auto run = [&](float seconds) { game.Run(seconds); };
     run(2.5f);
     SceneController* level = SceneController::InstanceOrNull();
     ASSERT_NE(level, nullptr);
@@ -140,27 +125,19 @@ TEST(LevelOneHunt, TheCharacterCannotWalkOffTheLevel)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.Side);
-        AnalyticsHelper::ResetForNewRun();
-        Engine::RuntimeOptions options;
-        options.AssetRoot = BRAINSQUEEZE_ASSET_DIR;
-        options.Seed = 21;
-        Engine::Runtime runtime(options);
-        runtime.Store().SetString(SaveLoadSystem::DataKey, OneExtractorSave);
+        ShippedGame game;
         std::string error;
-        ASSERT_TRUE(runtime.Start(
-            &Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
-            << error;
-        for (int i = 0; i < 150; ++i)
-            runtime.Frame(1.0f / 60.0f);
+        ASSERT_TRUE(game.Start(21, &error, OneExtractorSave)) << error;
+        game.Run(2.5f);
         SceneController* level = SceneController::InstanceOrNull();
         ASSERT_NE(level, nullptr);
         PlayerController* player = level->Player();
         ASSERT_NE(player, nullptr);
-        runtime.GetInput().SetStick(c.Stick);
+        game.Runtime().GetInput().SetStick(c.Stick);
         for (int i = 0; i < static_cast<int>(c.Seconds * 60.0f); ++i)
         {
             player->HealthController()->Heal(10);
-            runtime.Frame(1.0f / 60.0f);
+            game.Frame();
         }
         const glm::vec3 at = player->GetTransform().Position();
         EXPECT_LE(std::abs(at.x), 20.0f - reach + 0.05f) << at.x;
