@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -91,6 +92,12 @@ namespace Engine
         ++version;
     }
 
+    void PhysicsSettings::SetSolverIterations(int value)
+    {
+        solverIterations = std::clamp(value, 1, MaxSolverIterations);
+        ++version;
+    }
+
     bool PhysicsSettings::LoadFromJson(const nlohmann::json& document, const std::string& file, const ProjectSettings* names,
                                        std::string* error)
     {
@@ -101,9 +108,9 @@ namespace Engine
             return false;
         };
         if (!document.is_object())
-            return fail("expected an object with 'gravity' and 'ignore'");
+            return fail("expected an object with 'gravity', 'solverIterations' and 'ignore'");
         for (const auto& [key, value] : document.items())
-            if (key != "gravity" && key != "ignore")
+            if (key != "gravity" && key != "solverIterations" && key != "ignore")
                 return fail("unknown key '" + key + "'");
 
         glm::vec3 newGravity = gravity;
@@ -119,6 +126,16 @@ namespace Engine
                     return fail("'gravity' must be a list of 3 numbers, found " + value.dump());
                 newGravity[i] = item.get<float>();
             }
+        }
+
+        int newIterations = solverIterations;
+        if (document.contains("solverIterations"))
+        {
+            const auto& value = document["solverIterations"];
+            if (!value.is_number_integer() || value.get<int64_t>() < 1 || value.get<int64_t>() > MaxSolverIterations)
+                return fail("'solverIterations' must be a whole number from 1 to " + std::to_string(MaxSolverIterations) + ", found " +
+                            value.dump());
+            newIterations = value.get<int>();
         }
 
         std::array<uint32_t, LayerCount> newMasks;
@@ -144,6 +161,7 @@ namespace Engine
             }
         }
         gravity = newGravity;
+        solverIterations = newIterations;
         masks = newMasks;
         ++version;
         return true;

@@ -11,7 +11,7 @@ namespace Engine
 {
     class ProjectSettings;
 
-    // Gravity and the 32x32 layer collision matrix. The matrix filters contacts, triggers and
+    // Gravity, the solver's iterations and the 32x32 layer collision matrix. The matrix filters contacts, triggers and
     // (through the queries' own masks) nothing else: queries take a layer mask of their own.
     class PhysicsSettings
     {
@@ -31,7 +31,15 @@ namespace Engine
         const glm::vec3& Gravity() const { return gravity; }
         void SetGravity(const glm::vec3& value);
 
-        // {"gravity": [x, y, z], "ignore": [["Player", "Zombie"], [6, 6]]}; layers by name or number.
+        // Passes of the contact and joint solver per step: more is stiffer and slower.
+        static constexpr int DefaultSolverIterations = 10;
+        static constexpr int MaxSolverIterations = 255;
+        int SolverIterations() const { return solverIterations; }
+        // Clamped to 1..MaxSolverIterations.
+        void SetSolverIterations(int value);
+
+        // {"gravity": [x, y, z], "solverIterations": 6, "ignore": [["Player", "Zombie"], [6, 6]]};
+        // layers by name or number.
         // On error nothing changes and *error names the file and the bad entry.
         bool LoadFromJson(const nlohmann::json& document, const std::string& file, const ProjectSettings* names, std::string* error);
 
@@ -41,6 +49,7 @@ namespace Engine
     private:
         std::array<uint32_t, LayerCount> masks;
         glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+        int solverIterations = DefaultSolverIterations;
         uint32_t version = 0;
     };
 }

@@ -764,6 +764,7 @@ namespace Engine
         {
             state.settingsVersion = settings.Version();
             state.world.setGravity(ToBt(settings.Gravity()));
+            state.world.getSolverInfo().m_numIterations = settings.SolverIterations();
             for (Collider* collider : state.colliders)
                 if (collider->bullet->Object)
                     Refilter(state.world, *collider->bullet->Object, collider->lastLayer, settings);

@@ -30,10 +30,13 @@ TEST(PhysicsSettingsTest, ReadsLayerPairsByNameOrNumber)
     const ProjectSettings project = Layers();
     PhysicsSettings settings;
     std::string error;
-    ASSERT_TRUE(settings.LoadFromJson(nlohmann::json::parse(R"({"gravity": [0, -20, 0], "ignore": [["Player", "Zombie"], [7, 7]]})"),
-                                      "physics.json", &project, &error))
+    EXPECT_EQ(settings.SolverIterations(), PhysicsSettings::DefaultSolverIterations);
+    ASSERT_TRUE(settings.LoadFromJson(
+        nlohmann::json::parse(R"({"gravity": [0, -20, 0], "solverIterations": 6, "ignore": [["Player", "Zombie"], [7, 7]]})"),
+        "physics.json", &project, &error))
         << error;
     EXPECT_EQ(settings.Gravity(), glm::vec3(0, -20, 0));
+    EXPECT_EQ(settings.SolverIterations(), 6);
     EXPECT_FALSE(settings.LayersCollide(6, 7));
     EXPECT_FALSE(settings.LayersCollide(7, 6));
     EXPECT_FALSE(settings.LayersCollide(7, 7));
@@ -63,6 +66,9 @@ TEST(PhysicsSettingsTest, BadFilesNameTheProblemAndChangeNothing)
         {R"({"ignore": [["Player", "Zombie"], ["Player", "Ghost"]]})", "'ignore' item 1: unknown layer 'Ghost'"},
         {R"({"ignore": [[6, 40]]})", "layer number 40 is not within 0..31"},
         {R"({"ignore": [[6, true]]})", "a layer must be a name or a number"},
+        {R"({"solverIterations": 0})", "'solverIterations' must be a whole number from 1 to 255, found 0"},
+        {R"({"solverIterations": 4.5})", "'solverIterations' must be a whole number from 1 to 255, found 4.5"},
+        {R"({"solverIterations": 1000})", "'solverIterations' must be a whole number from 1 to 255, found 1000"},
     };
     for (const Case& test : cases)
     {
@@ -76,6 +82,7 @@ TEST(PhysicsSettingsTest, BadFilesNameTheProblemAndChangeNothing)
         EXPECT_FALSE(settings.LayersCollide(1, 2));
         EXPECT_TRUE(settings.LayersCollide(6, 7));
         EXPECT_EQ(settings.Gravity(), glm::vec3(0, -9.81f, 0));
+        EXPECT_EQ(settings.SolverIterations(), PhysicsSettings::DefaultSolverIterations);
     }
 }
 
