@@ -197,6 +197,7 @@ int GameApp::Run()
     }
 
     Engine::World& world = runtime.GetWorld();
+    world.SetDrawsFrames(presenter.Started());
     const float fixedFrame = 1.0f / 60.0f;
     int64_t frame = 0;
     FocusPause focusPause(runtime);

@@ -72,6 +72,8 @@ namespace
                 state.SkipWithError(error.c_str());
                 return;
             }
+            // The time-warp draws nothing.
+            runtime->GetWorld().SetDrawsFrames(false);
             AutoplaySession::Options autoplayOptions;
             autoplayOptions.SettingsPath = std::string(BRAINSQUEEZE_ASSET_DIR) + "/data/autoplay/AutoPlayer.json";
             AutoplaySession session(runtime->GetWorld(), runtime->GetInput(), autoplayOptions);

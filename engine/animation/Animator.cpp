@@ -456,13 +456,22 @@ namespace Engine
     {
         if (!controller)
             return;
+        StepStates(deltaTime);
+        // A rag-doll's bones follow physics: the states move on, but no pose is written, so none is sampled.
+        if (!ragdoll)
+            WritePose();
+    }
+
+    void Animator::StepStates(float deltaTime)
+    {
         const float step = std::max(deltaTime, 0.0f) * speed;
         for (size_t i = 0; i < layers.size(); ++i)
             StepLayer(i, step);
-        // A rag-doll's bones follow physics: the states move on, but no pose is written, so none is sampled.
-        if (ragdoll)
-            return;
+    }
 
+    void Animator::WritePose()
+    {
+        poseStale = false;
         for (size_t b = 0; b < bones.size(); ++b)
             pose[b] = bones[b].Rest;
         for (size_t i = 0; i < layers.size(); ++i)
@@ -514,7 +523,37 @@ namespace Engine
         const uint64_t phase = static_cast<uint64_t>(GetWorld().GetTime().FrameCount()) + static_cast<uint32_t>(GetInstanceID());
         if (evaluationInterval > 1 && phase % static_cast<uint64_t>(evaluationInterval) != 0)
             return;
-        Evaluate(pendingTime);
+        if (GetWorld().DrawsFrames())
+            Evaluate(pendingTime);
+        else if (controller)
+        {
+            // Nothing is drawn: the states keep time, the pose waits until something needs it.
+            StepStates(pendingTime);
+            poseStale = !ragdoll;
+        }
         pendingTime = 0.0f;
+    }
+
+    void Animator::OnDisable()
+    {
+        // Switched off (a rag-doll taking over, say): the bones stay where this frame's states put them.
+        if (!IsDestroyed())
+            FlushPose();
+    }
+
+    void Animator::FlushPose()
+    {
+        if (poseStale && controller && !ragdoll)
+            WritePose();
+    }
+
+    void Animator::FlushPoseOf(Transform& bone)
+    {
+        for (Transform* at = &bone; at != nullptr; at = at->Parent())
+            if (auto* animator = at->GetGameObject().GetComponent<Animator>())
+            {
+                animator->FlushPose();
+                return;
+            }
     }
 }

@@ -87,10 +87,18 @@ namespace Engine
         void SetRagdoll(bool value) { ragdoll = value; }
 
         // Advances by deltaTime (before the speed multiplier) and writes the pose; LateUpdate calls it.
+        // In a world that draws no frames LateUpdate only advances the states: the pose is written
+        // when the animator is switched off (a rag-doll starts from it) or the world draws again.
         void Evaluate(float deltaTime);
+        bool PoseIsStale() const { return poseStale; }
+        // Writes the pose now if the states moved on since it was last written; call before reading the bones.
+        void FlushPose();
+        // The same for the animator nearest above a bone.
+        static void FlushPoseOf(Transform& bone);
 
         void Awake() override;
         void LateUpdate() override;
+        void OnDisable() override;
 
     private:
         struct Bone
@@ -125,6 +133,8 @@ namespace Engine
         bool ConditionsHold(const std::vector<AnimatorCondition>& conditions) const;
         void Consume(const std::vector<AnimatorCondition>& conditions);
         void StepLayer(size_t index, float deltaTime);
+        void StepStates(float deltaTime);
+        void WritePose();
         float NormalizedTime(int layer, int state, float time) const;
 
         std::shared_ptr<const AnimatorController> controller;
@@ -143,5 +153,6 @@ namespace Engine
         float pendingTime = 0.0f;
         float rigWeight = 0.0f;
         bool ragdoll = false;
+        bool poseStale = false;  // the states moved on since the pose was last written
     };
 }

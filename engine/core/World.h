@@ -100,6 +100,10 @@ namespace Engine
 
         bool QuitRequested() const { return quitRequested; }
         int QuitCode() const { return quitCode; }
+        // False when no frame is ever drawn (a headless run): work that only feeds the picture
+        // (rope strands, sight-cone fans, billboards) may then be skipped.
+        bool DrawsFrames() const { return drawsFrames; }
+        void SetDrawsFrames(bool value) { drawsFrames = value; }
         void Quit(int code = 0);
 
         // Lifecycle bookkeeping used by GameObject and Component.
@@ -135,6 +139,7 @@ namespace Engine
         std::vector<IFrameHook*> hooks;
         bool behavioursDirty = false;
         bool quitRequested = false;
+        bool drawsFrames = true;
         int quitCode = 0;
         bool destroyingAll = false;
         int lifecycleSuspended = 0;

@@ -1,5 +1,6 @@
 #include "game/hunting/NetAnimator.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -58,6 +59,7 @@ void NetAnimator::PlayShot(Engine::Transform* target, HitCallback onHit)
     Engine::Tweens::Kill(&net->GetGameObject());
     net->LookAtCoroutine(&GetTransform());
     // Lands where the bone was at the throw, even if the zombie moves meanwhile.
+    Engine::Animator::FlushPoseOf(*target);
     Engine::Tweens::Jump(transform, target->Position(), jumpPower, 1, shotDuration)
         ->SetEase(shotCurve)
         .OnComplete(

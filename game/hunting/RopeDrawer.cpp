@@ -45,6 +45,9 @@ void RopeDrawer::LateUpdate()
             strand->SetEnabled(false);
         return;
     }
+    // The strand is only a picture.
+    if (!GetWorld().DrawsFrames())
+        return;
     const float span = glm::distance(origin->GetTransform().Position(), target->GetTransform().Position());
     rope->SetLength(std::max(minLength, span * slack));
     rope->Simulate(GetWorld().GetTime().DeltaTime());

@@ -114,6 +114,9 @@ void ConeOfSightRaycaster::Update()
 
 bool ConeOfSightRaycaster::Seen()
 {
+    // The fan is only a picture: with no frame drawn it is never seen.
+    if (onlyWhenSeen && !GetWorld().DrawsFrames())
+        return false;
     auto* renderer = dynamic_cast<Engine::MeshRenderer*>(coneRenderer.Get());
     return !onlyWhenSeen || renderer == nullptr || Extensions::SeenByAnyCamera(*renderer);
 }

@@ -1,5 +1,6 @@
 #include "game/zombies/Zombie.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -122,6 +123,10 @@ void Zombie::AlignRagDoll()
     Engine::Transform* hip = HipTransform();
     if (hip == nullptr)
         return;
+    // A headless run writes the animated pose only when it is read.
+    if (ZombieAnimationController* animation = animationController.Get())
+        if (Engine::Animator* animator = animation->UnitAnimator())
+            animator->FlushPose();
     glm::vec3 position = hip->Position();
     glm::quat rotation = hip->Rotation();
     GetTransform().SetPositionAndRotation(position, rotation);

@@ -18,7 +18,7 @@ void UnitUI::LateUpdate()
 {
     Engine::GameObject* canvas = unitCanvas.Get();
     Engine::GameObject* camera = mainCamera.Get();
-    if (canvas == nullptr || camera == nullptr)
+    if (canvas == nullptr || camera == nullptr || !GetWorld().DrawsFrames())
         return;
     glm::vec3 direction = GetTransform().Position() - camera->GetTransform().Position();
     if (glm::dot(direction, direction) < 1e-8f)

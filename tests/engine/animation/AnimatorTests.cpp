@@ -389,3 +389,40 @@ TEST(AnimatorControllerCacheTest, LoadsAFileOnceAndRetriesOneThatFailed)
     std::filesystem::remove_all(folder);
     EXPECT_EQ(cache.Load(path, error), first);
 }
+
+// With no frame drawn the states keep time but the bones wait; whoever reads them (or a rag-doll
+// taking over when the animator is switched off) gets the pose a drawn world would have shown.
+TEST_F(AnimatorTest, AWorldThatDrawsNothingPosesTheBonesOnlyWhenTheyAreRead)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> read;
+    };
+    const Case cases[] = {
+        {"flushed", [&] { animator->FlushPose(); }},
+        {"flushed through a bone", [&] { Animator::FlushPoseOf(leftLeg->GetTransform()); }},
+        {"switched off", [&] { animator->SetEnabled(false); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        animator->SetEnabled(true);
+        leftLeg->GetTransform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+        animator->SetController(MakeController());
+        driver->Action = [&] { animator->SetBool("Test", true); };
+        world.SetDrawsFrames(false);
+        Steps(8);
+        EXPECT_EQ(animator->CurrentStateName(0), "Swing") << "the states move on";
+        EXPECT_TRUE(animator->PoseIsStale());
+        EXPECT_NEAR(AngleX(*leftLeg), 0.0f, 1e-4f) << "no pose is written";
+        c.read();
+        EXPECT_FALSE(animator->PoseIsStale());
+        // The swing runs at half speed from 0 to 90 degrees over 1 s: 8 frames of 0.05 s, 18 degrees.
+        EXPECT_NEAR(AngleX(*leftLeg), 18.0f, 0.5f);
+        world.SetDrawsFrames(true);
+    }
+    animator->SetEnabled(true);
+    Steps(1);
+    EXPECT_FALSE(animator->PoseIsStale()) << "a drawn frame poses at once";
+}
