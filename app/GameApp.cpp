@@ -197,7 +197,10 @@ int GameApp::Run()
     }
 
     Engine::World& world = runtime.GetWorld();
-    world.SetDrawsFrames(presenter.Started());
+    // With nothing drawn the picture-only work is skipped; BRAINSQUEEZE_PICTURE_WORK=1 keeps it
+    // (a soak run should exercise everything a player's game runs).
+    const char* pictureWork = std::getenv("BRAINSQUEEZE_PICTURE_WORK");
+    world.SetDrawsFrames(presenter.Started() || (pictureWork != nullptr && std::string(pictureWork) == "1"));
     const float fixedFrame = 1.0f / 60.0f;
     int64_t frame = 0;
     FocusPause focusPause(runtime);

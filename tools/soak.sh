@@ -26,6 +26,8 @@ export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0:${L
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export SDL_JOYSTICK_HIDAPI="${SDL_JOYSTICK_HIDAPI:-0}"
+# Headless, but with the work a drawn game does (rope strands, sight cones, bone poses).
+export BRAINSQUEEZE_PICTURE_WORK="${BRAINSQUEEZE_PICTURE_WORK:-1}"
 
 report="$work/report.jsonl"
 start=$(date +%s)
