@@ -101,7 +101,7 @@ namespace Engine
         bool QuitRequested() const { return quitRequested; }
         int QuitCode() const { return quitCode; }
         // False when no frame is ever drawn (a headless run): work that only feeds the picture
-        // (rope strands, sight-cone fans, billboards) may then be skipped.
+        // (rope strands, sight-cone fans, billboards, bone poses nobody reads) may then be skipped.
         bool DrawsFrames() const { return drawsFrames; }
         void SetDrawsFrames(bool value) { drawsFrames = value; }
         void Quit(int code = 0);

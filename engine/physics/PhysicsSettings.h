@@ -11,8 +11,9 @@ namespace Engine
 {
     class ProjectSettings;
 
-    // Gravity, the solver's iterations and the 32x32 layer collision matrix. The matrix filters contacts, triggers and
-    // (through the queries' own masks) nothing else: queries take a layer mask of their own.
+    // Gravity, the solver's iterations and the 32x32 layer collision matrix. The matrix filters
+    // contacts, triggers and (through the queries' own masks) nothing else: queries take a layer
+    // mask of their own.
     class PhysicsSettings
     {
     public:
