@@ -5,6 +5,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/Game.h"
 #include "game/services/AnalyticsHelper.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 
 // Runs the real game runtime over a small project written by the test: project.json, one main
 // scene and any prefab files, stepping 1/60 s frames.
@@ -22,8 +22,7 @@ protected:
     void StartProject(const nlohmann::json& mainScene, const std::map<std::string, nlohmann::json>& files = {})
     {
         AnalyticsHelper::ResetForNewRun();
-        root = std::filesystem::temp_directory_path() /
-               ("core-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = TestFolder("core");
         std::filesystem::create_directories(root / "scenes");
         Write("project.json", {{"scenes", {"scenes/Main.scene.json"}},
                                {"layers",

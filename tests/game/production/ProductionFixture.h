@@ -18,6 +18,7 @@
 #include "game/services/AnalyticsHelper.h"
 #include "game/upgrades/unlocks/ExtractorUnlocker.h"
 #include "game/zombies/Zombie.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/TreePaths.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 // What a small production level holds: the machines in unlock order (each the shipped press
@@ -63,9 +63,8 @@ protected:
 
     void SetUp() override
     {
-        const std::string id = std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        root = std::filesystem::temp_directory_path() / ("production-" + id);
-        data = std::filesystem::temp_directory_path() / ("production-data-" + id);
+        root = TestFolder("production");
+        data = TestFolder("production-data");
         std::filesystem::remove_all(root);
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(root / "scenes");

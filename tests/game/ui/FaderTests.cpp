@@ -11,6 +11,7 @@
 #include "game/ui/FaderCircleAnimation.h"
 #include "game/ui/FaderLogosScaleAnimation.h"
 #include "game/ui/SceneFaderContoller.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -32,8 +33,7 @@ namespace
         void Build(const nlohmann::json& coverObject)
         {
             AnalyticsHelper::ResetForNewRun();
-            root = fs::temp_directory_path() /
-                   ("faders-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            root = TestFolder("faders");
             fs::create_directories(root / "scenes");
             Write("project.json", {{"scenes", {"scenes/Main.scene.json", "scenes/Level.scene.json"}}});
             nlohmann::json main = {

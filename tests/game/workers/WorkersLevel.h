@@ -22,6 +22,7 @@
 #include "game/workers/HunterAssistantManager.h"
 #include "game/workers/SellerAssistant.h"
 #include "game/workers/SellerAssistantManager.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/TreePaths.h"
 
 #include <glm/glm.hpp>
@@ -31,7 +32,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 // What a stored game holds when a level starts.
 struct StoredGame
@@ -72,8 +72,7 @@ protected:
     void SetUp() override
     {
         Engine::Log::SetEcho(false);
-        dataFolder = std::filesystem::temp_directory_path() /
-                     ("workers-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dataFolder = TestFolder("workers");
         std::filesystem::remove_all(dataFolder);
         std::filesystem::create_directories(dataFolder);
     }

@@ -10,13 +10,13 @@
 #include "game/services/AnalyticsHelper.h"
 #include "game/tutorial/hud/LevelUI.h"
 #include "game/tutorial/hud/UpgradeUI.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -101,8 +101,7 @@ namespace
         void SetUp() override
         {
             AnalyticsHelper::ResetForNewRun();
-            root = fs::temp_directory_path() /
-                   ("hud-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            root = TestFolder("hud");
             fs::create_directories(root / "scenes");
             Write("project.json", {{"scenes", {"scenes/Main.scene.json"}}});
             Write("scenes/Main.scene.json", HudScene());
