@@ -12,6 +12,7 @@
 #include "engine/physics/TriggerDispatcher.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -292,6 +293,15 @@ namespace Engine
 
     struct PhysicsWorld::Impl
     {
+        // The Bullet object behind a collider: its own, or its body's for a body's part.
+        static const btCollisionObject* ObjectOf(const Collider& collider)
+        {
+            if (collider.bullet != nullptr && collider.bullet->Object != nullptr)
+                return collider.bullet->Object.get();
+            const Rigidbody* body = collider.AttachedRigidbody();
+            return body != nullptr && body->bullet != nullptr ? body->bullet->Body.get() : nullptr;
+        }
+
         btDefaultCollisionConfiguration configuration;
         TriggerDispatcher dispatcher{&configuration};
         LayeredBroadphase broadphase;
@@ -989,16 +999,10 @@ namespace Engine
         // Two sleepers were not tested: what they overlapped at the last step, they still do.
         if (!state.dispatcher.Resting().empty())
         {
-            auto objectOf = [](const Collider* collider) -> const btCollisionObject*
-            {
-                if (collider->bullet->Object)
-                    return collider->bullet->Object.get();
-                return collider->body != nullptr ? collider->body->bullet->Body.get() : nullptr;
-            };
             for (const TriggerPair& pair : state.pairs)
             {
-                const btCollisionObject* a = objectOf(pair.A);
-                const btCollisionObject* b = objectOf(pair.B);
+                const btCollisionObject* a = Impl::ObjectOf(*pair.A);
+                const btCollisionObject* b = Impl::ObjectOf(*pair.B);
                 for (const auto& [first, second] : state.dispatcher.Resting())
                     if ((first == a && second == b) || (first == b && second == a))
                     {
@@ -1114,36 +1118,6 @@ namespace Engine
         return NearestHit(callback, from, to, hit);
     }
 
-    namespace
-    {
-        // Whether the segment from..to meets the box (a start inside counts).
-        bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3& low, const btVector3& high)
-        {
-            float enter = 0.0f;
-            float leave = 1.0f;
-            for (int axis = 0; axis < 3; ++axis)
-            {
-                const float start = from[axis];
-                const float delta = to[axis] - start;
-                if (std::abs(delta) < 1e-12f)
-                {
-                    if (start < low[axis] || start > high[axis])
-                        return false;
-                    continue;
-                }
-                float near = (low[axis] - start) / delta;
-                float far = (high[axis] - start) / delta;
-                if (near > far)
-                    std::swap(near, far);
-                enter = std::max(enter, near);
-                leave = std::min(leave, far);
-                if (enter > leave)
-                    return false;
-            }
-            return true;
-        }
-    }
-
     bool PhysicsWorld::RaycastAmong(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                                     std::span<Collider* const> candidates)
     {
@@ -1151,27 +1125,20 @@ namespace Engine
         btVector3 to;
         if (candidates.empty() || !RayEnds(origin, direction, maxDistance, from, to))
             return false;
-        // A collider of its own is its object; the parts of a body share the body's.
-        auto ObjectOf = [](const Collider& collider) -> const btCollisionObject*
-        {
-            if (collider.bullet != nullptr && collider.bullet->Object != nullptr)
-                return collider.bullet->Object.get();
-            const Rigidbody* body = collider.AttachedRigidbody();
-            return body != nullptr && body->bullet != nullptr ? body->bullet->Body.get() : nullptr;
-        };
         ClosestRay callback(from, to, QueryFilter{AllLayers, true});
         const btTransform start(btQuaternion::getIdentity(), from);
         const btTransform end(btQuaternion::getIdentity(), to);
         // Two parts of one body test the body twice; the second finds no closer hit, so that is harmless.
         for (Collider* candidate : candidates)
         {
-            const btCollisionObject* object = candidate != nullptr ? ObjectOf(*candidate) : nullptr;
-            if (object == nullptr || object->getBroadphaseHandle() == nullptr)
+            const btCollisionObject* object = candidate != nullptr ? Impl::ObjectOf(*candidate) : nullptr;
+            const btBroadphaseProxy* proxy = object != nullptr ? object->getBroadphaseHandle() : nullptr;
+            if (proxy == nullptr)
                 continue;
-            btVector3 low;
-            btVector3 high;
-            object->getCollisionShape()->getAabb(object->getWorldTransform(), low, high);
-            if (!SegmentMeetsBox(from, to, low, high))
+            // The bounds the broadphase keeps for it (as of the last step, like its pose).
+            btScalar along = 1;
+            btVector3 unused;
+            if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, along, unused))
                 continue;
             // Boxes, spheres and capsules are hit exactly here and reported as Bullet would; other
             // shapes go to Bullet.

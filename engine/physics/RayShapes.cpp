@@ -1,7 +1,8 @@
 #include "engine/physics/RayShapes.h"
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include <cmath>
-#include <utility>
 
 namespace Engine::PhysicsDetail
 {
@@ -32,35 +33,13 @@ namespace Engine::PhysicsDetail
 
         bool EnterBox(const btVector3& o, const btVector3& d, const btVector3& half, btScalar& t, btVector3& normal)
         {
-            btScalar enter = -BT_LARGE_FLOAT;
-            btScalar leave = BT_LARGE_FLOAT;
-            int axis = -1;
-            bool inside = true;
-            for (int i = 0; i < 3; ++i)
-            {
-                inside = inside && std::abs(o[i]) <= half[i];
-                if (std::abs(d[i]) < Parallel)
-                {
-                    if (std::abs(o[i]) > half[i])
-                        return false;
-                    continue;
-                }
-                btScalar near = (-half[i] - o[i]) / d[i];
-                btScalar far = (half[i] - o[i]) / d[i];
-                if (near > far)
-                    std::swap(near, far);
-                if (near > enter)
-                {
-                    enter = near;
-                    axis = i;
-                }
-                leave = std::min(leave, far);
-            }
-            if (inside || axis < 0 || enter > leave || enter < 0)
+            if (btOutcode(o, half) == 0)
+                return false;  // from inside (or on the surface)
+            t = 1;
+            btVector3 inward;
+            if (!btRayAabb(o, o + d, -half, half, t, inward))
                 return false;
-            t = enter;
-            normal.setZero();
-            normal[axis] = d[axis] > 0 ? -1 : 1;
+            normal = -inward;  // Bullet's points into the box
             return true;
         }
 

@@ -124,9 +124,7 @@ void Zombie::AlignRagDoll()
     if (hip == nullptr)
         return;
     // A headless run writes the animated pose only when it is read.
-    if (ZombieAnimationController* animation = animationController.Get())
-        if (Engine::Animator* animator = animation->UnitAnimator())
-            animator->FlushPose();
+    Engine::Animator::FlushPoseOf(*hip);
     glm::vec3 position = hip->Position();
     glm::quat rotation = hip->Rotation();
     GetTransform().SetPositionAndRotation(position, rotation);
