@@ -214,6 +214,12 @@ namespace Engine
                 const NavMeshAgent* other = byCrowdIndex[static_cast<size_t>(detourAgent->neis[i].idx)];
                 yields = other != nullptr && other->EffectivePriority() <= agent->EffectivePriority();
             }
+            // Steered at no speed, Detour clamps whatever avoidance and separation would give to
+            // zero: a standing agent spares the sampling. Without a target its last speed still
+            // counts, so it keeps dodging.
+            const bool standing = detourAgent->params.maxSpeed <= 0.0f && detourAgent->targetState != DT_CROWDAGENT_TARGET_NONE &&
+                                  detourAgent->targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+            yields = yields && !standing;
             if (yields != agent->avoiding)
             {
                 agent->avoiding = yields;

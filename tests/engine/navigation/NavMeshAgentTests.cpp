@@ -57,6 +57,18 @@ namespace
             return count;
         }
 
+        const dtCrowdAgent* DetourAgentOf(const NavMeshAgent& agent) const
+        {
+            for (int i = 0; i < navigation->DetourCrowd()->getAgentCount(); ++i)
+            {
+                const dtCrowdAgent* detour = navigation->DetourCrowd()->getAgent(i);
+                if (detour->active && detour->params.userData == &agent)
+                    return detour;
+            }
+            ADD_FAILURE() << agent.GetGameObject().Name() << " is not in the crowd";
+            return navigation->DetourCrowd()->getAgent(0);
+        }
+
         std::shared_ptr<NavigationWorld> navigation = std::make_shared<NavigationWorld>();
         World world{1};
     };
@@ -306,4 +318,46 @@ TEST_F(NavMeshAgentTest, StuckWalkerGetsThroughAStandingLineWhenAllowedTo)
     };
     EXPECT_TRUE(walk(true));
     EXPECT_FALSE(walk(false)) << "the jam no longer happens: this test shows nothing";
+}
+
+TEST_F(NavMeshAgentTest, AStoppedAgentOnItsWayIsNotSampledForAvoidanceButOneThatArrivedIs)
+{
+    // A walker heads straight through the spot where the other agent is held at no speed. Held on
+    // its way, the waiting agent's avoidance could only answer zero, so it is spared; held after
+    // it arrived, Detour still steers it at its last speed and it may dodge, so it is sampled.
+    auto sampledWhileMet = [&](bool stoppedOnItsWay)
+    {
+        NavMeshAgent* waiting = Spawn("Waiting", glm::vec3(-4.0f, 0.0f, 8.0f));
+        if (stoppedOnItsWay)
+        {
+            waiting->SetDestination(glm::vec3(-4.0f, 0.0f, -8.0f));
+            world.Step(Frame);
+            waiting->SetIsStopped(true);
+        }
+        else
+        {
+            waiting->SetDestination(glm::vec3(-4.0f, 0.0f, 7.0f));
+            WalkUntilArrived(*waiting, 3.0f);
+            waiting->SetIsStopped(true);
+        }
+        for (int i = 0; i < 30; ++i)
+            world.Step(Frame);
+        const glm::vec3 start = waiting->GetTransform().Position();
+        NavMeshAgent* walker = Spawn("Walker", glm::vec3(4.0f, 0.0f, start.z));
+        walker->SetAvoidancePriority(10);  // the waiting one is the one to give way
+        walker->SetDestination(glm::vec3(-12.0f, 0.0f, start.z));
+        bool sampled = false;
+        for (int frame = 0; frame < 150; ++frame)
+        {
+            world.Step(Frame);
+            if (glm::distance(walker->GetTransform().Position(), waiting->GetTransform().Position()) < 3.0f)
+                sampled = sampled || (DetourAgentOf(*waiting)->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0;
+        }
+        world.Destroy(&waiting->GetGameObject());
+        world.Destroy(&walker->GetGameObject());
+        world.Step(Frame);
+        return sampled;
+    };
+    EXPECT_FALSE(sampledWhileMet(true));
+    EXPECT_TRUE(sampledWhileMet(false));
 }
