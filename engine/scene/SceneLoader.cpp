@@ -125,11 +125,6 @@ namespace Engine
 
     bool SceneLoader::ReadDocument(const std::string& relativePath, nlohmann::json& out, std::string& error)
     {
-        if (auto cached = prefabCache.find(relativePath); cached != prefabCache.end())
-        {
-            out = cached->second;
-            return true;
-        }
         auto full = settings.Resolve(relativePath);
         if (!full)
         {

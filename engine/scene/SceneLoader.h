@@ -25,7 +25,7 @@ namespace Engine
     public:
         SceneLoader(World& world, const ComponentRegistry& registry, const ProjectSettings& settings);
 
-        // Reads and parses an asset file (path relative to the asset folder). Prefabs are cached.
+        // Reads and parses an asset file (path relative to the asset folder), afresh each time.
         bool ReadDocument(const std::string& relativePath, nlohmann::json& out, std::string& error);
 
         // Creates the objects of a scene document ({"objects": [...]}) as roots of the scene,
