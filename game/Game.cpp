@@ -6,6 +6,8 @@
 #include "engine/jobs/JobSystem.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/flow/SceneController.h"
+#include "game/devtools/console/DeveloperAccessSettings.h"
+#include "game/devtools/console/DevtoolsComponents.h"
 #include "game/hunting/HuntingComponents.h"
 #include "game/motion/MotionComponents.h"
 #include "game/player/PlayerComponents.h"
@@ -41,6 +43,7 @@ void Game::RegisterComponents(Engine::ComponentRegistry& registry)
     ProductionComponents::Register(registry);
     UnlocksComponents::Register(registry);
     WorkersComponents::Register(registry);
+    DevtoolsComponents::Register(registry);
     registry.Register<SceneController>("SceneController");
     registry.Register<LevelSounds>("LevelSounds");
     registry.Register<LevelShockWaves>("LevelShockWaves");
@@ -50,6 +53,7 @@ void Game::InstallServices(Engine::World& world, const std::string& dataFolder)
 {
     std::string analyticsLog = dataFolder.empty() ? std::string() : (std::filesystem::path(dataFolder) / "analytics.jsonl").string();
     world.AddService(std::make_shared<ServiceBackend>(analyticsLog));
+    world.AddService(std::make_shared<DeveloperAccessSettings>(DeveloperAccessSettings::Load(dataFolder)));
     // Shock-wave listeners hand their distance computation to the job system (one worker is plenty).
     if (world.GetService<Engine::JobSystem>() == nullptr)
         world.AddService(std::make_shared<Engine::JobSystem>(1));

@@ -52,12 +52,13 @@ namespace Engine
                 return fail(i, "\"t\" must be a number of seconds, 0 or more");
             Step step;
             step.Time = item["t"].get<double>();
-            int kinds = (item.contains("joystick") ? 1 : 0) + (item.contains("pointer") ? 1 : 0) + (item.contains("key") ? 1 : 0);
+            int kinds = (item.contains("joystick") ? 1 : 0) + (item.contains("pointer") ? 1 : 0) + (item.contains("key") ? 1 : 0) +
+                        (item.contains("text") ? 1 : 0);
             if (kinds != 1)
-                return fail(i, "a step has exactly one of \"joystick\", \"pointer\" or \"key\"");
+                return fail(i, "a step has exactly one of \"joystick\", \"pointer\", \"key\" or \"text\"");
             for (const auto& [key, value] : item.items())
             {
-                static const char* known[] = {"t", "joystick", "pointer", "x", "y", "id", "key", "action"};
+                static const char* known[] = {"t", "joystick", "pointer", "x", "y", "id", "key", "action", "text"};
                 if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return key == k; }))
                     return fail(i, "unknown key \"" + key + "\"");
             }
@@ -87,6 +88,13 @@ namespace Engine
                         return fail(i, "\"id\" must be a whole number");
                     step.PointerId = item["id"].get<int>();
                 }
+            }
+            else if (item.contains("text"))
+            {
+                if (!item["text"].is_string())
+                    return fail(i, "\"text\" must be a string of typed characters");
+                step.Type = Kind::Text;
+                step.Key = item["text"].get<std::string>();
             }
             else
             {
@@ -135,6 +143,9 @@ namespace Engine
                     pendingReleases.push_back(step.Key);
                 if (step.KeyAction == 2)
                     input.PushKey(step.Key, false);
+                break;
+            case Kind::Text:
+                input.PushText(step.Key);
                 break;
             }
         }

@@ -12,7 +12,8 @@ namespace Engine
     // Replays timed inputs from a JSON list such as
     //   [{"t": 1.5, "joystick": [0, 1]}, {"t": 3, "pointer": "down", "x": 270, "y": 800}, {"t": 4, "key": "F11"}]
     // through Input, the same path the window uses. t is seconds since start; a joystick step holds
-    // the stick there until the next one; a key step taps the key unless "action" is "down" or "up".
+    // the stick there until the next one; a key step taps the key unless "action" is "down" or "up";
+    // {"t": 5, "text": "1234"} types characters into a focused text field.
     class InputScript : public IInputSource
     {
     public:
@@ -31,6 +32,7 @@ namespace Engine
             Stick,
             Pointer,
             Key,
+            Text,  // typed characters, as the window's text input delivers them
         };
         struct Step
         {

@@ -211,6 +211,54 @@ namespace Engine
                     return Circle(p, {0, -0.3f}, 0.12f);
                 },
                 outline}});
+        // The settings: a gear, and the sound and vibration toggles in their on and off states.
+        Paint(atlas, "gear",
+              {{[](glm::vec2 p)
+                {
+                    float angle = std::atan2(p.y, p.x);
+                    float teeth =
+                        Box(glm::vec2(glm::length(p), 0.0f), {0.82f, 0.0f}, {0.14f, 1.0f}) + (std::cos(angle * 8.0f) < 0.0f ? 1.0f : 0.0f);
+                    float body = std::min(Circle(p, {0, 0}, 0.68f), teeth);
+                    return std::max(body, -Circle(p, {0, 0}, 0.28f));
+                },
+                white}});
+        auto speaker = [](glm::vec2 p)
+        {
+            float box = Box(p, {-0.55f, 0.0f}, {0.16f, 0.22f});
+            float cone = std::max(Box(p, {-0.3f, 0.0f}, {0.2f, 0.55f}), std::abs(p.y) - (0.22f + (p.x + 0.5f) * 0.9f));
+            return std::min(box, cone);
+        };
+        Paint(atlas, "sound_on",
+              {{[speaker](glm::vec2 p)
+                {
+                    float waves = std::min(std::abs(Circle(p, {-0.2f, 0}, 0.45f)) - 0.07f, std::abs(Circle(p, {-0.2f, 0}, 0.75f)) - 0.07f);
+                    waves = std::max(waves, std::max(-(p.x - 0.12f), std::abs(p.y) - (p.x + 0.1f) * 1.1f));
+                    return std::min(speaker(p), waves);
+                },
+                white}});
+        Paint(atlas, "sound_off",
+              {{[speaker](glm::vec2 p)
+                {
+                    float cross =
+                        std::min(Segment(p, {0.25f, 0.3f}, {0.85f, -0.3f}, 0.08f), Segment(p, {0.25f, -0.3f}, {0.85f, 0.3f}, 0.08f));
+                    return std::min(speaker(p), cross);
+                },
+                white}});
+        auto phone = [](glm::vec2 p) { return std::max(Box(p, {0, 0}, {0.3f, 0.55f}, 0.08f), -Box(p, {0, 0.02f}, {0.2f, 0.4f})); };
+        Paint(atlas, "vibration_on",
+              {{[phone](glm::vec2 p)
+                {
+                    float x = std::abs(p.x);
+                    float shakes = std::min(Segment(glm::vec2(x, p.y), {0.5f, 0.35f}, {0.5f, -0.35f}, 0.06f),
+                                            Segment(glm::vec2(x, p.y), {0.72f, 0.22f}, {0.72f, -0.22f}, 0.06f));
+                    return std::min(phone(p), shakes);
+                },
+                white}});
+        Paint(atlas, "vibration_off",
+              {{[phone](glm::vec2 p) {
+                    return std::min(phone(p), Segment(p, {-0.7f, -0.7f}, {0.7f, 0.7f}, 0.08f));
+                },
+                white}});
         Paint(atlas, "joystick_base",
               {{[](glm::vec2 p) {
                     return Circle(p, {0, 0}, 0.98f);

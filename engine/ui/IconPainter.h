@@ -5,7 +5,7 @@ namespace Engine
     class SpriteAtlas;
 
     // Draws the game's icons (coin, banknote, the four taste drops, harpoon, net, hand, arrows,
-    // stars, lock, joystick parts, panel shapes) as anti-aliased vector shapes into an atlas.
+    // stars, lock, gear, sound and vibration toggles, joystick parts, panel shapes) as anti-aliased vector shapes into an atlas.
     class IconPainter
     {
     public:

@@ -124,11 +124,11 @@ namespace Engine
                 press.ClickTarget = FindHandler<IPointerClickHandler>(hitObject);
                 press.DragTarget = FindHandler<IDragHandler>(hitObject);
                 data.PressTarget = press.DownTarget.Get();
-                // A press anywhere else ends the edit of a focused text field.
+                // A press anywhere but the field or its digit pad ends the edit of a focused text field.
                 for (int s = 0; s < world.SceneCount(); ++s)
                     for (GameObject* root : world.GetSceneAt(s)->RootObjects())
                         for (InputField* field : root->GetComponentsInChildren<InputField>())
-                            if (field->IsFocused() && &field->GetGameObject() != press.ClickTarget.Get())
+                            if (field->IsFocused() && !field->KeepsFocusFor(press.ClickTarget.Get()))
                                 field->EndEdit();
                 Send<IPointerDownHandler>(press.DownTarget.Get(), [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
             }

@@ -5,6 +5,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DigitPad.h"
+#include "engine/ui/DigitPadKey.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/IconPainter.h"
 #include "engine/ui/Image.h"
@@ -28,6 +30,8 @@ namespace Engine
         registry.Register<Button>("Button");
         registry.Register<Toggle>("Toggle");
         registry.Register<InputField>("InputField");
+        registry.Register<DigitPad>("DigitPad");
+        registry.Register<DigitPadKey>("DigitPadKey");
         registry.Register<Joystick>("Joystick");
     }
 

@@ -14,6 +14,8 @@
 #include "game/ui/FaderWaveAnimation.h"
 #include "game/ui/FaderWaveSquareAnimation.h"
 #include "game/ui/SceneFaderContoller.h"
+#include "game/ui/SettingsPanelUI.h"
+#include "game/ui/SettingsUI.h"
 #include "game/ui/StarsUI.h"
 
 void UIComponents::Register(Engine::ComponentRegistry& registry)
@@ -23,6 +25,8 @@ void UIComponents::Register(Engine::ComponentRegistry& registry)
     registry.Register<Morvane::UI::AnimatedPanelsScreenUI>("Morvane.UI.AnimatedPanelsScreenUI");
     registry.Register<Morvane::UI::StarsUI>("Morvane.UI.StarsUI");
     registry.Register<Morvane::UI::CoinsUI>("Morvane.UI.CoinsUI");
+    registry.Register<Morvane::UI::SettingsUI>("Morvane.UI.SettingsUI");
+    registry.Register<Morvane::UI::SettingsPanelUI>("Morvane.UI.SettingsPanelUI");
 
     using namespace Morvane::SceneFaders;
     registry.Register<SceneFaderContoller>("Morvane.SceneFaders.SceneFaderContoller");
