@@ -67,6 +67,23 @@ namespace Engine
 
     DigitPad* InputField::Pad() const { return digitPad.Get(); }
 
+    void InputField::SetTextComponent(Text* label)
+    {
+        textComponent = label;
+        displayed.clear();
+        if (label != nullptr)
+            label->SetText("");
+        Refresh();
+    }
+
+    void InputField::SetPlaceholder(Text* hint)
+    {
+        placeholder = hint;
+        Refresh();
+    }
+
+    void InputField::SetDigitPad(DigitPad* pad) { digitPad = pad; }
+
     bool InputField::KeepsFocusFor(const GameObject* pressed) const
     {
         if (pressed == nullptr)

@@ -47,6 +47,10 @@ namespace Engine
         const std::string& DisplayedText() const { return displayed; }
         bool CaretVisible() const { return caretOn; }
         DigitPad* Pad() const;
+        // For fields built by code; a scene sets these as fields.
+        void SetTextComponent(Text* label);
+        void SetPlaceholder(Text* hint);
+        void SetDigitPad(DigitPad* pad);
         // A press on this object (the field or a key of its pad) keeps the edit going.
         bool KeepsFocusFor(const GameObject* pressed) const;
 

@@ -37,11 +37,7 @@ namespace Morvane::UI
                 .Field("maxBackgroundFadeAlpha", &SettingsPanelUI::maxBackgroundFadeAlpha);
         }
 
-    private:
-        void Open();
-        void Close();
-        void KillTweens();
-
+    protected:
         bool showPrivacyPolicyButton = false;
         Engine::Ref<Engine::CanvasGroup> settingsHolder;
         Engine::Ref<Engine::Button> closeSettingsButton;
@@ -49,6 +45,12 @@ namespace Morvane::UI
         Engine::Ease fadeEase = Engine::Ease::InOutCubic;
         float fadeDuration = 0.5f;
         float maxBackgroundFadeAlpha = 0.75f;
+
+    private:
+        void Open();
+        void Close();
+        void KillTweens();
+
         std::shared_ptr<Engine::Tweener> holderTween;
         std::shared_ptr<Engine::Tweener> backgroundTween;
         Engine::Subscription closeClick;

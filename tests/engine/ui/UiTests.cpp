@@ -5,6 +5,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DigitPad.h"
+#include "engine/ui/DigitPadKey.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/IconPainter.h"
 #include "engine/ui/Image.h"
@@ -514,4 +516,103 @@ TEST_F(UiFixture, CanvasesDrawInSortingThenHierarchyOrderWhateverOrderTheyWereEn
     world.Destroy(top);
     Frame();
     EXPECT_EQ(ownersInOrder(), (std::vector<std::string>{"Canvas", "First"}));
+}
+
+TEST_F(UiFixture, InputFieldFiltersByContentTypeAndLimit)
+{
+    struct Case
+    {
+        InputContentType Type;
+        int Limit;
+        const char* Typed;
+        const char* Kept;
+    };
+    const Case cases[] = {
+        {InputContentType::Standard, 0, "a\tb c", "ab c"},   {InputContentType::IntegerNumber, 0, "-1-2a3", "-123"},
+        {InputContentType::IntegerNumber, 0, "4-", "4"},     {InputContentType::DigitsOnly, 0, "-12 a3", "123"},
+        {InputContentType::DigitsOnly, 4, "258071", "2580"}, {InputContentType::Standard, 3, "日本語です", "日本語"},
+    };
+    GameObject* object = Element("field", {540, 960}, {400, 100});
+    object->AddComponent<Image>();
+    auto* field = object->AddComponent<InputField>();
+    Frame();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Typed);
+        field->ContentType = c.Type;
+        field->CharacterLimit = c.Limit;
+        field->SetText("");
+        Tap({270, 480});
+        input->PushText(c.Typed);
+        Frame();
+        EXPECT_EQ(field->GetText(), c.Kept);
+    }
+}
+
+// A finger opens the field's digit pad (the mouse does not); its keys type, delete and end the
+// edit, presses on the pad keep the field focused, and the label shows a mask and a blinking caret.
+TEST_F(UiFixture, DigitPadTypesIntoTheFieldAFingerFocused)
+{
+    GameObject* object = Element("field", {540, 1500}, {400, 100});
+    object->AddComponent<Image>();
+    auto* field = object->AddComponent<InputField>();
+    field->ContentType = InputContentType::DigitsOnly;
+    field->CharacterLimit = 2;
+    field->Password = true;
+    auto* label = Element("label", {540, 1300}, {400, 100})->AddComponent<Text>();
+    GameObject* padObject = Element("pad", {540, 600}, {900, 400});
+    padObject->AddComponent<Image>();
+    auto* pad = padObject->AddComponent<DigitPad>();
+    const char* keys[] = {"1", "2", "backspace", "done"};
+    for (int i = 0; i < 4; ++i)
+    {
+        GameObject* key = Element(keys[i], {100.0f + 200.0f * static_cast<float>(i), 200}, {180, 180}, padObject);
+        key->AddComponent<Image>();
+        key->AddComponent<DigitPadKey>()->Key = keys[i];
+    }
+    padObject->SetActive(false);
+    field->SetTextComponent(label);
+    field->SetDigitPad(pad);
+    Frame();
+    const glm::vec2 fieldAt{270, 210};
+    auto key = [](int i) { return glm::vec2((190.0f + 200.0f * static_cast<float>(i)) / 2.0f, 660.0f); };
+    auto fingerTap = [&](glm::vec2 at)
+    {
+        input->PushPointer(PointerPhase::Down, at, 1);
+        Frame();
+        input->PushPointer(PointerPhase::Up, at, 1);
+        Frame();
+    };
+
+    Tap(fieldAt);
+    EXPECT_TRUE(field->IsFocused());
+    EXPECT_FALSE(padObject->ActiveSelf());  // a mouse: there are keys to type on
+    EXPECT_EQ(label->GetText(), InputField::Caret);
+    fingerTap(fieldAt);
+    ASSERT_TRUE(padObject->ActiveSelf());
+    for (int i : {0, 1, 2, 1, 0})  // 1, 2, delete, 2, then 1 past the limit
+        fingerTap(key(i));
+    EXPECT_TRUE(field->IsFocused());
+    EXPECT_EQ(field->GetText(), "12");
+    EXPECT_EQ(field->DisplayedText().substr(0, 2), "**");
+
+    // The caret blinks in real time: off after half a blink, back on after a whole one.
+    EXPECT_TRUE(field->CaretVisible());
+    world.GetTime().SetTimeScale(0.0f);
+    for (int i = 0; i < 45; ++i)
+        Frame();
+    EXPECT_FALSE(field->CaretVisible());
+    EXPECT_EQ(label->GetText(), "**");
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    EXPECT_TRUE(field->CaretVisible());
+    world.GetTime().SetTimeScale(1.0f);
+
+    std::string ended;
+    field->OnEndEdit.Subscribe([&](const std::string& value) { ended = value; });
+    fingerTap(key(3));
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_FALSE(padObject->ActiveSelf());
+    EXPECT_EQ(ended, "12");
+    EXPECT_EQ(label->GetText(), "**");
 }
