@@ -30,6 +30,7 @@ TEST_F(AppInputScriptTest, BadStepsExitWithTwoAndNameTheStep)
         {"[" + good + R"(, {"t": 1, "key": ""}])", "step 1"},
         {"[" + good + R"(, {"t": 1, "key": "F11", "action": "hold"}])", "step 1"},
         {"[" + good + R"(, {"t": 1, "key": "F11", "wait": 2}])", "step 1"},  // unknown key
+        {"[" + good + R"(, {"t": 1, "text": 1234}])", "step 1"},
         {"[" + good + ", " + good + R"(, 5])", "step 2"},
     };
     for (size_t i = 0; i < cases.size(); ++i)
@@ -74,7 +75,8 @@ TEST_F(AppInputScriptTest, GoodScriptRunsToTheEnd)
         {"t": 0.9, "key": "F11"},
         {"t": 1.0, "key": "Space", "action": "down"},
         {"t": 1.1, "key": "Space", "action": "up"},
-        {"t": 1.2, "joystick": [0, 0]}
+        {"t": 1.2, "joystick": [0, 0]},
+        {"t": 1.3, "text": "12"}
     ])");
     // 120 frames are two seconds of game time, past the last step.
     AppResult result = RunHeadless({"--frames", "120", "--input-script", script.string()});

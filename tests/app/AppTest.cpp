@@ -9,7 +9,7 @@ AppProcess::Environment AppTest::Environment() const
 {
     AppProcess::Environment environment;
     environment.Set["XDG_DATA_HOME"] = (Root() / "xdg").string();
-    environment.Unset = {"BRAINSQUEEZE_ASSETS", "BRAINSQUEEZE_AD_SDK_KEY"};
+    environment.Unset = {"BRAINSQUEEZE_ASSETS", "BRAINSQUEEZE_AD_SDK_KEY", "BRAINSQUEEZE_DEV_ACCESS_CODE"};
     return environment;
 }
 
