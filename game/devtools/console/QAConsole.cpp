@@ -78,6 +78,9 @@ void QAConsole::Show()
 
 void QAConsole::Hide()
 {
+    // A hidden field must not go on taking the keyboard's typing.
+    if (Engine::InputField* field = levelInputField.Get())
+        field->EndEdit();
     if (Engine::Canvas* surface = canvas.Get())
         surface->SetEnabled(false);
 }

@@ -262,6 +262,15 @@ TEST_F(DeveloperToolsTest, FrameCounterAndTheGamesUIToggle)
     EXPECT_TRUE(shown->ActiveInHierarchy());
     EXPECT_FALSE(hidden->ActiveSelf());
     EXPECT_EQ(caption->GetText(), "Hide UI");
+
+    // Leaving the tools with the level field still focused: the keyboard's typing goes nowhere.
+    finger.Tap("LevelField");
+    auto* field = finger.Find("LevelField")->GetComponent<Engine::InputField>();
+    EXPECT_TRUE(field->IsFocused());
+    finger.Tap("ExitToolsButton");
+    EXPECT_FALSE(field->IsFocused());
+    finger.Type("42");
+    EXPECT_EQ(field->GetText(), "");
 }
 
 namespace
