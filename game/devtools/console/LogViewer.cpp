@@ -63,7 +63,38 @@ void LogViewer::Add(const Engine::LogEntry& entry)
 {
     if (entry.Level < minimumLevel)
         return;
-    lines.push_back(entry);
+    // A '<' in a message would open a rich-text tag.
+    std::string message = entry.Message;
+    std::replace(message.begin(), message.end(), '<', '(');
+    std::replace(message.begin(), message.end(), '>', ')');
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    std::replace(message.begin(), message.end(), '\t', ' ');
+    // Folded by columns, never inside a character's UTF-8 bytes.
+    const int width = std::max(8, columns);
+    std::string row;
+    int used = 0;
+    for (size_t at = 0; at < message.size();)
+    {
+        auto lead = static_cast<unsigned char>(message[at]);
+        size_t bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        bytes = std::min(bytes, message.size() - at);
+        int wide = lead >= 0xE1 ? 2 : 1;  // CJK and other wide scripts sit from U+1000 up
+        if (used + wide > width)
+        {
+            AddRow(entry.Level, std::move(row));
+            row = "  ";
+            used = 2;
+        }
+        row.append(message, at, bytes);
+        used += wide;
+        at += bytes;
+    }
+    AddRow(entry.Level, std::move(row));
+}
+
+void LogViewer::AddRow(Engine::LogLevel level, std::string text)
+{
+    lines.push_back(Row{level, std::move(text)});
     while (static_cast<int>(lines.size()) > std::max(1, keptLines))
         lines.pop_front();
     // Reading older lines, the view stays on them while new ones arrive.
@@ -137,16 +168,11 @@ void LogViewer::Rebuild()
     std::string text;
     for (int i = begin; i < end; ++i)
     {
-        const Engine::LogEntry& entry = lines[static_cast<size_t>(i)];
-        // A '<' in a message would open a rich-text tag.
-        std::string message = entry.Message;
-        std::replace(message.begin(), message.end(), '<', '(');
-        std::replace(message.begin(), message.end(), '>', ')');
-        std::replace(message.begin(), message.end(), '\n', ' ');
+        const Row& row = lines[static_cast<size_t>(i)];
         text += "<color=";
-        text += ColourOf(entry.Level);
+        text += ColourOf(row.Level);
         text += ">";
-        text += message;
+        text += row.Text;
         text += "</color>\n";
     }
     label->SetText(std::move(text));

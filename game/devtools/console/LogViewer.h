@@ -9,9 +9,11 @@
 #include "engine/ui/Text.h"
 
 #include <deque>
+#include <string>
 
-// The on-screen log: the game's log lines in their level's colour, newest at the bottom. It
-// scrolls by its buttons or a drag over the lines, and can be cleared (the engine's log keeps them).
+// The on-screen log: the game's log lines in their level's colour, newest at the bottom, a long
+// line folded onto the rows below it. It scrolls by its buttons or a drag over the lines, and can
+// be cleared (the engine's log keeps them).
 class LogViewer : public Engine::Component, public Engine::IDragHandler
 {
 public:
@@ -28,6 +30,7 @@ public:
     // Positive scrolls back to older lines; the offset stays within the kept lines.
     void Scroll(int lines);
 
+    // Rows, a folded line counting once per row.
     int LineCount() const { return static_cast<int>(lines.size()); }
     int ScrollOffset() const { return scrollOffset; }
     Engine::Text* LinesText() const { return linesText.Get(); }
@@ -44,11 +47,18 @@ public:
             .Field("scrollStep", &LogViewer::scrollStep)
             .Field("keptLines", &LogViewer::keptLines)
             .Field("dragPixelsPerLine", &LogViewer::dragPixelsPerLine)
+            .Field("columns", &LogViewer::columns)
             .Field("minimumLevel", &LogViewer::minimumLevel);
     }
 
 private:
+    struct Row
+    {
+        Engine::LogLevel Level;
+        std::string Text;
+    };
     void Add(const Engine::LogEntry& entry);
+    void AddRow(Engine::LogLevel level, std::string text);
     void Rebuild();
 
     Engine::Ref<Engine::GameObject> content;
@@ -60,9 +70,10 @@ private:
     int scrollStep = 6;
     int keptLines = 500;
     float dragPixelsPerLine = 24.0f;
+    int columns = 56;  // a row's width in Latin letters; a CJK character takes two
     Engine::LogLevel minimumLevel = Engine::LogLevel::Info;
 
-    std::deque<Engine::LogEntry> lines;
+    std::deque<Row> lines;
     int scrollOffset = 0;  // lines back from the newest
     float dragRest = 0.0f;
     bool dirty = true;

@@ -338,4 +338,12 @@ TEST_F(DeveloperToolsTest, LogViewerShowsColouredLinesScrollsAndClears)
     Engine::Log::Error("Viewer check - after clearing");
     game.Frame();
     EXPECT_EQ(lines->GetText(), "<color=#FF5A4F>Viewer check - after clearing</color>\n");
+
+    // A long line folds onto rows of its own colour; a wide character is never split.
+    finger.Tap("LogClearButton");
+    Engine::Log::Warning(std::string(60, 'a') + "弹药用完了" + std::string(50, 'b'));
+    game.Frame();
+    EXPECT_EQ(Viewer()->LineCount(), 3);
+    EXPECT_EQ(lines->GetText(), "<color=#FFC83D>" + std::string(56, 'a') + "</color>\n<color=#FFC83D>  aaaa弹药用完了" +
+                                    std::string(40, 'b') + "</color>\n<color=#FFC83D>  " + std::string(10, 'b') + "</color>\n");
 }
