@@ -69,8 +69,16 @@ void LogViewer::Add(const Engine::LogEntry& entry)
     std::replace(message.begin(), message.end(), '>', ')');
     std::replace(message.begin(), message.end(), '\n', ' ');
     std::replace(message.begin(), message.end(), '\t', ' ');
-    // Folded by columns, never inside a character's UTF-8 bytes.
-    const int width = std::max(8, columns);
+    // Folded by columns at a space where one is near, never inside a character's UTF-8 bytes.
+    auto width = [](unsigned char lead) { return lead >= 0xE1 ? 2 : 1; };  // CJK and other wide scripts sit from U+1000 up
+    auto columnsOf = [&](const std::string& text)
+    {
+        int count = 0;
+        for (unsigned char c : text)
+            count += (c & 0xC0) == 0x80 ? 0 : width(c);
+        return count;
+    };
+    const int limit = std::max(8, columns);
     std::string row;
     int used = 0;
     for (size_t at = 0; at < message.size();)
@@ -78,15 +86,21 @@ void LogViewer::Add(const Engine::LogEntry& entry)
         auto lead = static_cast<unsigned char>(message[at]);
         size_t bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
         bytes = std::min(bytes, message.size() - at);
-        int wide = lead >= 0xE1 ? 2 : 1;  // CJK and other wide scripts sit from U+1000 up
-        if (used + wide > width)
+        if (used + width(lead) > limit)
         {
+            std::string carried;
+            size_t space = row.rfind(' ');
+            if (space != std::string::npos && space > row.size() / 2)
+            {
+                carried = row.substr(space + 1);
+                row.resize(space);
+            }
             AddRow(entry.Level, std::move(row));
-            row = "  ";
-            used = 2;
+            row = "  " + carried;
+            used = columnsOf(row);
         }
         row.append(message, at, bytes);
-        used += wide;
+        used += width(lead);
         at += bytes;
     }
     AddRow(entry.Level, std::move(row));

@@ -339,11 +339,14 @@ TEST_F(DeveloperToolsTest, LogViewerShowsColouredLinesScrollsAndClears)
     game.Frame();
     EXPECT_EQ(lines->GetText(), "<color=#FF5A4F>Viewer check - after clearing</color>\n");
 
-    // A long line folds onto rows of its own colour; a wide character is never split.
+    // A long line folds onto rows of its own colour (62 columns here): at a space where there is
+    // one, and never inside a wide character.
     finger.Tap("LogClearButton");
     Engine::Log::Warning(std::string(60, 'a') + "弹药用完了" + std::string(50, 'b'));
+    Engine::Log::Info(std::string(40, 'x') + " " + std::string(30, 'y'));
     game.Frame();
-    EXPECT_EQ(Viewer()->LineCount(), 3);
-    EXPECT_EQ(lines->GetText(), "<color=#FFC83D>" + std::string(56, 'a') + "</color>\n<color=#FFC83D>  aaaa弹药用完了" +
-                                    std::string(40, 'b') + "</color>\n<color=#FFC83D>  " + std::string(10, 'b') + "</color>\n");
+    EXPECT_EQ(Viewer()->LineCount(), 4);
+    const std::string warning = "<color=#FFC83D>", info = "<color=#FFFFFF>", end = "</color>\n";
+    EXPECT_EQ(lines->GetText(), warning + std::string(60, 'a') + "弹" + end + warning + "  药用完了" + std::string(50, 'b') + end + info +
+                                    std::string(40, 'x') + end + info + "  " + std::string(30, 'y') + end);
 }
