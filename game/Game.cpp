@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/jobs/JobSystem.h"
 #include "game/core/CoreComponents.h"
+#include "game/core/flow/MenuUI.h"
 #include "game/core/flow/SceneController.h"
 #include "game/hunting/HuntingComponents.h"
 #include "game/motion/MotionComponents.h"
@@ -42,6 +43,7 @@ void Game::RegisterComponents(Engine::ComponentRegistry& registry)
     UnlocksComponents::Register(registry);
     WorkersComponents::Register(registry);
     registry.Register<SceneController>("SceneController");
+    registry.Register<MenuUI>("MenuUI");
     registry.Register<LevelSounds>("LevelSounds");
     registry.Register<LevelShockWaves>("LevelShockWaves");
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/ui/Button.h"
+#include "game/ui/BaseEndScreenUI.h"
+
+namespace Morvane::UI
+{
+    // The level-lost screen: a restart button that plays the level again from its saved state.
+    class LoseUI : public BaseEndScreenUI
+    {
+    public:
+        void Init() override;
+        void Show() override;
+        void Hide() override;
+        virtual void OnRestartButtonClicked();
+
+        Engine::Button* RestartButton() const { return restartButton.Get(); }
+
+        template <class T>
+        static void ReflectLose(Engine::TypeBuilder<T>& type)
+        {
+            ReflectEndScreen(type);
+            type.Field("restartButton", &LoseUI::restartButton);
+        }
+        static void Reflect(Engine::TypeBuilder<LoseUI>& type) { ReflectLose(type); }
+
+    protected:
+        // Hide, restart the level, selection tick: the restart button's own work.
+        void RestartLevel();
+
+        Engine::Ref<Engine::Button> restartButton;
+
+    private:
+        Engine::Subscription restartSubscription;
+    };
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "game/ui/BaseEndScreenUI.h"
+
+#include <vector>
+
+namespace Morvane::UI
+{
+    // The level-won screen: a continue button to the next level and a burst of celebration.
+    class WinUI : public BaseEndScreenUI
+    {
+    public:
+        void Init() override;
+        void Show() override;
+        void Hide() override;
+        void PlayEffects();
+        virtual void OnContinueButtonClicked();
+
+        Engine::Button* ContinueButton() const { return continueButton.Get(); }
+
+        template <class T>
+        static void ReflectWin(Engine::TypeBuilder<T>& type)
+        {
+            ReflectEndScreen(type);
+            type.Field("continueButton", &WinUI::continueButton).Field("effects", &WinUI::effects);
+        }
+        static void Reflect(Engine::TypeBuilder<WinUI>& type) { ReflectWin(type); }
+
+    protected:
+        Engine::Ref<Engine::Button> continueButton;
+        std::vector<Engine::Ref<Engine::ParticleSystem>> effects;
+
+    private:
+        Engine::Subscription continueSubscription;
+    };
+}
