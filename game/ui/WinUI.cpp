@@ -1,5 +1,7 @@
 #include "game/ui/WinUI.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "game/core/flow/GameC.h"
 #include "game/services/Taptic.h"
 
@@ -22,9 +24,17 @@ namespace Morvane::UI
 
     void WinUI::PlayEffects()
     {
+        Engine::Camera* camera = effectsDistance > 0.0f ? Engine::Camera::Main(GetWorld()) : nullptr;
         for (const auto& effect : effects)
             if (Engine::ParticleSystem* particles = effect.Get())
+            {
+                if (camera != nullptr)
+                {
+                    Engine::Transform& view = camera->GetTransform();
+                    particles->GetTransform().SetPosition(view.Position() + view.Forward() * effectsDistance);
+                }
                 particles->Play();
+            }
     }
 
     void WinUI::Hide()

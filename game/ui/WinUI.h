@@ -24,13 +24,18 @@ namespace Morvane::UI
         static void ReflectWin(Engine::TypeBuilder<T>& type)
         {
             ReflectEndScreen(type);
-            type.Field("continueButton", &WinUI::continueButton).Field("effects", &WinUI::effects);
+            type.Field("continueButton", &WinUI::continueButton)
+                .Field("effects", &WinUI::effects)
+                .Field("effectsDistance", &WinUI::effectsDistance);
         }
         static void Reflect(Engine::TypeBuilder<WinUI>& type) { ReflectWin(type); }
 
     protected:
         Engine::Ref<Engine::Button> continueButton;
         std::vector<Engine::Ref<Engine::ParticleSystem>> effects;
+        // The screen lives beside every level, so above zero its effects burst this far in front
+        // of the level's camera; zero plays them where they stand.
+        float effectsDistance = 0.0f;
 
     private:
         Engine::Subscription continueSubscription;
