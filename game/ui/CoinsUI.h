@@ -27,7 +27,7 @@ namespace Morvane::UI
             type.Field("coinsText", &CoinsUI::coinsText).Field("coinsIcon", &CoinsUI::coinsIcon);
         }
 
-    private:
+    protected:
         Engine::Ref<Engine::Text> coinsText;
         Engine::Ref<Engine::Image> coinsIcon;
         Engine::Subscription coinsSubscription;

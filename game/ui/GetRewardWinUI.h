@@ -19,7 +19,7 @@ namespace Morvane::UI
             type.Field("score", &GetRewardWinUI::score).Field("scoreAnimationDelay", &GetRewardWinUI::scoreAnimationDelay);
         }
 
-    private:
+    protected:
         Engine::Ref<UILevelScore> score;
         float scoreAnimationDelay = 1.0f;
     };

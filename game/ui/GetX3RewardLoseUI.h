@@ -23,7 +23,7 @@ namespace Morvane::UI
             type.Field("score", &GetX3RewardLoseUI::score).Field("scoreAnimationDelay", &GetX3RewardLoseUI::scoreAnimationDelay);
         }
 
-    private:
+    protected:
         Engine::Ref<UILevelScore> score;
         float scoreAnimationDelay = 1.0f;
     };

@@ -23,7 +23,7 @@ namespace Morvane::UI
             type.Field("score", &GetX3RewardWinUI::score).Field("scoreAnimationDelay", &GetX3RewardWinUI::scoreAnimationDelay);
         }
 
-    private:
+    protected:
         Engine::Ref<UILevelScore> score;
         float scoreAnimationDelay = 1.0f;
     };

@@ -24,7 +24,7 @@ namespace Morvane::UI
             type.Field("reviveTimerUI", &ReviveLoseUI::reviveTimerUI);
         }
 
-    private:
+    protected:
         Engine::Ref<ReviveTimerUI> reviveTimerUI;
     };
 }

@@ -29,7 +29,7 @@ namespace Morvane::UI
                 .Field("reviveSeconds", &ReviveTimerUI::reviveSeconds);
         }
 
-    private:
+    protected:
         Engine::Routine TimerRoutine();
 
         Engine::Ref<Engine::Image> timerBar;
