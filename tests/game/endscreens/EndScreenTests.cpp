@@ -11,6 +11,7 @@
 #include "game/ui/ReviveLoseUI.h"
 #include "game/ui/ReviveTimerUI.h"
 #include "game/ui/UILevelScore.h"
+#include "game/ui/UILevelScoreBonus.h"
 #include "tests/game/endscreens/EndScreensFixture.h"
 
 #include <climits>
@@ -444,4 +445,25 @@ TEST_F(EndScreens, OnlyACoinGainPulsesTheCounter)
         data->Game.Coins.SetValue(s.coins);
         EXPECT_EQ(pulse->Pulsing(), s.pulses);
     }
+}
+
+TEST_F(EndScreens, TheBonusScoreCountsScoreBonusAndTotalUpAndCreditsTheScoreOnce)
+{
+    Engine::GameObject* holder = Ui("BonusScore", MenuUI::InstanceOrNull()->UIHolder());
+    auto* bonus = holder->AddComponent<UILevelScoreBonus>();
+    game.Frame();
+    data->Game.Coins.SetValue(10);
+    bonus->SetBonus(1.5f);
+    bonus->AnimateScore(0.5f);
+    bonus->SetScore(40.0f);
+    EXPECT_FLOAT_EQ(bonus->Total(), 60.0f);
+    Step(1.0f);
+    EXPECT_LT(bonus->TextTotal(), 1.0f);  // the total counts up last
+    Step(6.0f);
+    EXPECT_FLOAT_EQ(bonus->TextScore(), 40.0f);
+    EXPECT_FLOAT_EQ(bonus->TextBonus(), 1.5f);
+    EXPECT_FLOAT_EQ(bonus->TextTotal(), 60.0f);
+    EXPECT_EQ(data->Game.Coins.Value(), 50);
+    Step(3.0f);
+    EXPECT_EQ(data->Game.Coins.Value(), 50);
 }
