@@ -26,7 +26,10 @@ namespace Morvane::UI
             button->GetGameObject().SetActive(true);
         }
         if (Engine::Button* button = noThanksButton.Get())
+        {
+            button->Interactable = true;
             button->GetGameObject().SetActive(false);
+        }
         if (Engine::Button* button = restartButton.Get())
             button->GetGameObject().SetActive(false);
         if (Engine::Text* label = adUnavailableText.Get())
@@ -49,6 +52,8 @@ namespace Morvane::UI
     {
         LoseUI::Hide();
         if (Engine::Button* button = rewardButton.Get())
+            button->Interactable = false;
+        if (Engine::Button* button = noThanksButton.Get())
             button->Interactable = false;
     }
 

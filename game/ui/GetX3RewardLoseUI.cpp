@@ -42,6 +42,8 @@ namespace Morvane::UI
 
     void GetX3RewardLoseUI::OnNoThanksButtonClicked()
     {
+        if (closing)
+            return;
         BaseRewardLoseUI::OnNoThanksButtonClicked();
         Taptic::Selection();
     }

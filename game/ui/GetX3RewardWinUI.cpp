@@ -42,6 +42,8 @@ namespace Morvane::UI
 
     void GetX3RewardWinUI::NoThanksButtonClicked()
     {
+        if (closing)
+            return;
         BaseRewardWinUI::NoThanksButtonClicked();
         Taptic::Selection();
     }

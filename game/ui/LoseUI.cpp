@@ -14,6 +14,7 @@ namespace Morvane::UI
 
     void LoseUI::Show()
     {
+        closing = false;
         AnimatedPanelsScreenUI::Show();
         if (Engine::Button* button = restartButton.Get())
             button->Interactable = true;
@@ -30,6 +31,9 @@ namespace Morvane::UI
 
     void LoseUI::RestartLevel()
     {
+        if (closing)
+            return;
+        closing = true;
         Hide();
         if (GameC* game = GameC::Instance())
             game->RestartLevel();

@@ -30,6 +30,10 @@ namespace Morvane::UI
 
         Engine::Ref<Engine::Button> restartButton;
 
+        // Set once the player has chosen the way on, until the next Show: a second tap during the
+        // fade out (on any of the screen's buttons) must not load twice.
+        bool closing = false;
+
     private:
         Engine::Subscription restartSubscription;
     };

@@ -14,12 +14,17 @@ namespace Morvane::UI
     // Shown only after the reward: the player carries on, the level is not restarted.
     void ReviveLoseUI::OnRestartButtonClicked()
     {
+        if (closing)
+            return;
+        closing = true;
         Hide();
         Taptic::Selection();
     }
 
     void ReviveLoseUI::OnNoThanksButtonClicked()
     {
+        if (closing)
+            return;
         RestartLevel();
         if (ReviveTimerUI* timer = reviveTimerUI.Get())
             timer->StopTimer();

@@ -16,6 +16,7 @@ namespace Morvane::UI
 
     void WinUI::Show()
     {
+        closing = false;
         AnimatedPanelsScreenUI::Show();
         if (Engine::Button* button = continueButton.Get())
             button->Interactable = true;
@@ -47,6 +48,9 @@ namespace Morvane::UI
 
     void WinUI::OnContinueButtonClicked()
     {
+        if (closing)
+            return;
+        closing = true;
         Hide();
         if (GameC* game = GameC::Instance())
             game->NextLevel();

@@ -37,6 +37,10 @@ namespace Morvane::UI
         // of the level's camera; zero plays them where they stand.
         float effectsDistance = 0.0f;
 
+        // Set once the player has chosen the way on, until the next Show: a second tap during the
+        // fade out (on any of the screen's buttons) must not load twice.
+        bool closing = false;
+
     private:
         Engine::Subscription continueSubscription;
     };

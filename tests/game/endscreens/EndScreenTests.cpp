@@ -253,11 +253,14 @@ TEST_F(EndScreens, WithoutAnAdTheRewardSaysSoAndNoThanksStillLeads)
         int levelBefore = data->Game.Level.Value();
         Engine::Subscription fade(Game().OnShowFadeUI, [&] { ++fades; });
         Press(noThanks);
-        // Declining a win goes on to the next level, declining a loss plays the level again.
+        int selections = Selections(frame);
+        Press(noThanks);  // a second tap during the fade out
+        // Declining a win goes on to the next level, declining a loss plays the level again, once.
         EXPECT_EQ(fades, 1);
         EXPECT_EQ(data->Game.Level.Value(), kind == Kind::X3Win ? levelBefore + 1 : levelBefore);
         // The triple-reward screens tick twice in the same frame on declining; revive ticks twice too.
-        EXPECT_EQ(Selections(frame), 2);
+        EXPECT_EQ(selections, 2);
+        EXPECT_EQ(Selections(frame), 0);
         ASSERT_TRUE(RunUntil([] { return LevelLoaded(); }, 6.0f));
     }
 }
