@@ -2,6 +2,7 @@
 
 #include "game/core/flow/GameC.h"
 #include "game/trade/CoinsAnimator.h"
+#include "game/tutorial/hud/LevelUI.h"
 #include "game/ui/CoinsUI.h"
 #include "game/ui/LevelUI.h"
 #include "game/ui/LoseUI.h"
@@ -49,16 +50,20 @@ void MenuUI::OnLevelEnd(bool playerWon)
     CoinsAnimator* flight = CoinsAnimator::InstanceOrNull();
     shown->SetCoinsFlight(flight, flight);
     shown->Show();
-    // The coins stay in view over the screen until it has gone.
-    if (Morvane::UI::CoinsUI* coins = coinsUI.Get())
-    {
+    // The character stands still while a screen is up; the stick comes back when it has gone
+    // (a new level brings its own).
+    if (::LevelUI* hud = ::LevelUI::InstanceOrNull())
+        hud->TurnInput(false);
+    Engine::Ref<Morvane::UI::CoinsUI> counter(coinsUI.Get());
+    if (Morvane::UI::CoinsUI* coins = counter.Get())
         coins->Show();
-        Engine::Ref<Morvane::UI::CoinsUI> counter(coins);
-        screenHiddenSubscription = Engine::Subscription(shown->OnHide,
-                                                        [counter]
-                                                        {
-                                                            if (Morvane::UI::CoinsUI* live = counter.Get())
-                                                                live->HideInstant();
-                                                        });
-    }
+    screenHiddenSubscription = Engine::Subscription(shown->OnHide,
+                                                    [counter]
+                                                    {
+                                                        // The coins stay in view over the screen until it has gone.
+                                                        if (Morvane::UI::CoinsUI* live = counter.Get())
+                                                            live->HideInstant();
+                                                        if (::LevelUI* hud = ::LevelUI::InstanceOrNull())
+                                                            hud->TurnInput(true);
+                                                    });
 }

@@ -5,6 +5,7 @@
 #include "game/core/flow/SceneController.h"
 #include "game/player/PlayerController.h"
 #include "game/production/Collector.h"
+#include "game/tutorial/hud/LevelUI.h"
 #include "game/ui/LevelUI.h"
 #include "game/ui/UILevelScore.h"
 #include "game/ui/WinUI.h"
@@ -22,6 +23,8 @@ namespace
 
 class LevelCycle : public EndScreensFixture
 {
+protected:
+    static bool StickShown() { return ::LevelUI::InstanceOrNull()->MainJoystick()->GetGameObject().ActiveSelf(); }
 };
 
 TEST_F(LevelCycle, WinCountsTheScoreUpCreditsItOnceAndContinueLoadsLevelTwoInTheSunsetLook)
@@ -121,6 +124,7 @@ TEST_F(LevelCycle, LoseRestartAndTheLevelWidgetReloadTheSameLevelFreshAndKeepThe
             game.Frame();
             ASSERT_TRUE(Shown("LoseContent"));
             EXPECT_FALSE(Shown("WinContent"));
+            EXPECT_FALSE(StickShown());  // the character stands still under the screen
             game.Run(0.5f);
             Tap("LoseRestart");
         }
@@ -142,6 +146,7 @@ TEST_F(LevelCycle, LoseRestartAndTheLevelWidgetReloadTheSameLevelFreshAndKeepThe
         EXPECT_EQ(StoredInt(Stored(), "Level"), 2);
         EXPECT_EQ(StoredInt(Stored(), "Coins"), 555);
         EXPECT_EQ(Label("LevelWidgetText"), "Level 2");
+        EXPECT_TRUE(StickShown());
         game = ShippedGame();
     }
 }
