@@ -28,7 +28,7 @@ std::string CommandLine::Usage()
            "  --assets DIR          read scenes and data from DIR (default: the installed assets)\n"
            "  --screenshot FILE     render the frames (--frames N, default 120) and save the last as a PNG\n"
            "  --notch               simulate a phone's notch and home bar (a smaller safe area)\n"
-           "  --autoplay            let the built-in player play level 1 from the save (headless: as fast as possible)\n"
+           "  --autoplay            let the built-in player play the saved level (headless: as fast as possible)\n"
            "  --minutes N           stop after N minutes of game time\n"
            "  --report FILE         write the economy report (JSON lines: events, a sample per game minute, a summary)\n"
            "  --report-chart FILE   draw coins and coins earned over game time as an SVG chart\n"

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/jobs/JobSystem.h"
 #include "game/core/CoreComponents.h"
+#include "game/core/flow/MenuUI.h"
 #include "game/core/flow/SceneController.h"
 #include "game/devtools/console/DeveloperAccessSettings.h"
 #include "game/devtools/console/DevtoolsComponents.h"
@@ -45,6 +46,7 @@ void Game::RegisterComponents(Engine::ComponentRegistry& registry)
     WorkersComponents::Register(registry);
     DevtoolsComponents::Register(registry);
     registry.Register<SceneController>("SceneController");
+    registry.Register<MenuUI>("MenuUI");
     registry.Register<LevelSounds>("LevelSounds");
     registry.Register<LevelShockWaves>("LevelShockWaves");
 }

@@ -3,7 +3,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/flow/GameC.h"
 #include "game/core/flow/LevelsController.h"
-#include "game/core/flow/MenuUI.h"
 #include "game/core/flow/SceneLevelsProvider.h"
 #include "game/core/foundation/AutoDestroy.h"
 #include "game/core/input/InputSystem.h"
@@ -24,7 +23,6 @@ void CoreComponents::Register(Engine::ComponentRegistry& registry)
     registry.Register<GameC>("GameC");
     registry.Register<LevelsController>("LevelsController");
     registry.Register<SceneLevelsProvider>("SceneLevelsProvider");
-    registry.Register<MenuUI>("MenuUI");
     registry.Register<SaveLoadSystem>("SaveLoadSystem");
     registry.Register<AutoDestroy>("AutoDestroy");
     registry.Register<PoolManager>("PoolManager");

@@ -53,3 +53,16 @@ void MaxSDKHelper::Initialize()
     backend->Record("ads", "Initialize", {{"keySet", !key.empty()}, {"userId", DeviceUniqueIdentifier(*world)}, {"verboseLogging", true}});
     Engine::Log::Info("Ad SDK - initialised (verbose logging on)");
 }
+
+void MaxSDKHelper::ShowRewardedAd(const std::string& placement, const std::function<void(bool)>& onDone)
+{
+    Engine::World* world = Engine::World::Current();
+    ServiceBackend* backend = world != nullptr ? world->GetService<ServiceBackend>() : nullptr;
+    bool shown = backend != nullptr && backend->TryShowRewardedAd();
+    if (backend != nullptr)
+        backend->Record("ads", "ShowRewarded", {{"placement", placement}, {"rewarded", shown}});
+    if (!shown)
+        Engine::Log::Info("Ad SDK - no rewarded ad available for " + placement);
+    if (onDone)
+        onDone(shown);
+}

@@ -30,8 +30,14 @@ public:
     const std::string& AdSdkKey() const { return adSdkKey; }
     void SetAdSdkKey(std::string key) { adSdkKey = std::move(key); }
 
+    // Rewarded ads. The desktop build has no ad network, so none is ever available unless a
+    // source is set (tests set one); a request answers at once and never blocks play.
+    void SetRewardedAdSource(std::function<bool()> source) { rewardedAdSource = std::move(source); }
+    bool TryShowRewardedAd() const { return rewardedAdSource ? rewardedAdSource() : false; }
+
 private:
     std::string logPath;
+    std::function<bool()> rewardedAdSource;
     std::ofstream log;
     std::deque<nlohmann::json> recent;
     bool socialInitialized = false;

@@ -5,6 +5,7 @@
 #include "engine/tween/EaseField.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/foundation/SceneSingleton.h"
+#include "game/ui/ICoinsFlight.h"
 
 #include <glm/glm.hpp>
 
@@ -16,13 +17,17 @@ class PoolObject;
 // The scene's coin flights: pooled coin icons pop up at a screen point and fly into the HUD coin
 // counter; the caller's reward is handed out only when every coin of a call has arrived.
 // Pixel distances are given for a 1080-pixel-wide screen and scale with the real width.
-class CoinsAnimator : public SceneSingleton<CoinsAnimator>
+class CoinsAnimator : public SceneSingleton<CoinsAnimator>, public ICoinsFlight
 {
 public:
     void Start() override;
 
     // spawnPosition is in screen pixels from the top-left; onComplete may be empty.
     void Animate(glm::vec2 spawnPosition, int count, std::function<void()> onComplete);
+    void FlyCoins(glm::vec2 spawnPosition, int count, std::function<void()> onArrived) override
+    {
+        Animate(spawnPosition, count, std::move(onArrived));
+    }
 
     // Screen width / 1080.
     float GetScreenCoef() const;

@@ -18,7 +18,13 @@ namespace Morvane::UI
 
         std::vector<UIElementAppearData>& Panels() { return panels; }
 
-        static void Reflect(Engine::TypeBuilder<AnimatedPanelsScreenUI>& type);
+        template <class T>
+        static void ReflectAnimatedPanels(Engine::TypeBuilder<T>& type)
+        {
+            ReflectCanvasGroupPanel(type);
+            type.Field("panels", &AnimatedPanelsScreenUI::panels);
+        }
+        static void Reflect(Engine::TypeBuilder<AnimatedPanelsScreenUI>& type) { ReflectAnimatedPanels(type); }
 
     private:
         Engine::Routine AppearCoroutine();

@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "game/core/save/SLS.h"
 #include "game/core/save/SaveLoadData.h"
-#include "game/motion/format/LargeNumbersFormater.h"
 
 #include <string>
 
@@ -29,8 +28,7 @@ namespace Morvane::UI
     void CoinsUI::SetCoinsText(int coinsCount)
     {
         if (Engine::Text* label = coinsText.Get())
-            label->SetText(
-                Veltrix::LargeNumbersFormater::FormatNumber(coinsCount, smallNumberFormat, largeNumberFormat));  // 12.5K, not 12500
+            label->SetText(std::to_string(coinsCount));
     }
 
     glm::vec3 CoinsUI::CoinsIconPosition() const

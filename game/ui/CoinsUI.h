@@ -7,8 +7,6 @@
 
 #include <glm/glm.hpp>
 
-#include <string>
-
 namespace Morvane::UI
 {
     // The coins counter, bound to the stored coin count.
@@ -18,6 +16,7 @@ namespace Morvane::UI
         // A counter in a level scene appears after start-up has completed, so it binds itself then.
         void Start() override;
         void Init() override;
+        // The plain decimal count, as the price labels and pay pads show it: 1000, not 1K or 1,000.
         void SetCoinsText(int coinsCount);
         glm::vec3 CoinsIconPosition() const;
         Engine::Text* CoinsText() const { return coinsText.Get(); }
@@ -25,18 +24,12 @@ namespace Morvane::UI
         static void Reflect(Engine::TypeBuilder<CoinsUI>& type)
         {
             ReflectPanel(type);
-            type.Field("coinsText", &CoinsUI::coinsText)
-                .Field("coinsIcon", &CoinsUI::coinsIcon)
-                .Field("smallNumberFormat", &CoinsUI::smallNumberFormat)
-                .Field("largeNumberFormat", &CoinsUI::largeNumberFormat);
+            type.Field("coinsText", &CoinsUI::coinsText).Field("coinsIcon", &CoinsUI::coinsIcon);
         }
 
-    private:
+    protected:
         Engine::Ref<Engine::Text> coinsText;
         Engine::Ref<Engine::Image> coinsIcon;
-        // Counts from 1 000 up are shortened with a suffix: 1.5K, 2.1B.
-        std::string smallNumberFormat = "0";
-        std::string largeNumberFormat = "0.0";
         Engine::Subscription coinsSubscription;
     };
 }

@@ -3,7 +3,9 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/ui/AnimatedPanelsScreenUI.h"
 #include "game/ui/BaseCanvasGroupUI.h"
+#include "game/ui/BaseEndScreenUI.h"
 #include "game/ui/BaseUIBehaviour.h"
+#include "game/ui/CoinsPulseUI.h"
 #include "game/ui/CoinsUI.h"
 #include "game/ui/FaderBlackScreenAnimation.h"
 #include "game/ui/FaderCircleAnimation.h"
@@ -13,10 +15,23 @@
 #include "game/ui/FaderUpToDownAnimation.h"
 #include "game/ui/FaderWaveAnimation.h"
 #include "game/ui/FaderWaveSquareAnimation.h"
+#include "game/ui/GetRewardWinUI.h"
+#include "game/ui/GetX3RewardLoseUI.h"
+#include "game/ui/GetX3RewardWinUI.h"
+#include "game/ui/LevelInProgressBarUI.h"
+#include "game/ui/LevelUI.h"
+#include "game/ui/LevelsProgressUI.h"
+#include "game/ui/LoseUI.h"
+#include "game/ui/ProgressBar.h"
+#include "game/ui/ReviveLoseUI.h"
+#include "game/ui/ReviveTimerUI.h"
 #include "game/ui/SceneFaderContoller.h"
 #include "game/ui/SettingsPanelUI.h"
 #include "game/ui/SettingsUI.h"
 #include "game/ui/StarsUI.h"
+#include "game/ui/UILevelScore.h"
+#include "game/ui/UILevelScoreBonus.h"
+#include "game/ui/WinUI.h"
 
 void UIComponents::Register(Engine::ComponentRegistry& registry)
 {
@@ -27,6 +42,21 @@ void UIComponents::Register(Engine::ComponentRegistry& registry)
     registry.Register<Morvane::UI::CoinsUI>("Morvane.UI.CoinsUI");
     registry.Register<Morvane::UI::SettingsUI>("Morvane.UI.SettingsUI");
     registry.Register<Morvane::UI::SettingsPanelUI>("Morvane.UI.SettingsPanelUI");
+    registry.Register<Morvane::UI::BaseEndScreenUI>("Morvane.UI.BaseEndScreenUI");
+    registry.Register<Morvane::UI::WinUI>("Morvane.UI.WinUI");
+    registry.Register<Morvane::UI::GetRewardWinUI>("Morvane.UI.GetRewardWinUI");
+    registry.Register<Morvane::UI::GetX3RewardWinUI>("Morvane.UI.GetX3RewardWinUI");
+    registry.Register<Morvane::UI::LoseUI>("Morvane.UI.LoseUI");
+    registry.Register<Morvane::UI::GetX3RewardLoseUI>("Morvane.UI.GetX3RewardLoseUI");
+    registry.Register<Morvane::UI::ReviveLoseUI>("Morvane.UI.ReviveLoseUI");
+    registry.Register<Morvane::UI::ReviveTimerUI>("Morvane.UI.ReviveTimerUI");
+    registry.Register<Morvane::UI::CoinsPulseUI>("Morvane.UI.CoinsPulseUI");
+    registry.Register<Morvane::UI::LevelUI>("Morvane.UI.LevelUI");
+    registry.Register<Morvane::UI::LevelsProgressUI>("Morvane.UI.LevelsProgressUI");
+    registry.Register<Morvane::UI::LevelInProgressBarUI>("Morvane.UI.LevelInProgressBarUI");
+    registry.Register<Morvane::UI::UILevelScore>("Morvane.UI.UILevelScore");
+    registry.Register<Morvane::UI::UILevelScoreBonus>("Morvane.UI.UILevelScoreBonus");
+    registry.Register<Morvane::UI::ProgressBar>("Morvane.UI.ProgressBar");
 
     using namespace Morvane::SceneFaders;
     registry.Register<SceneFaderContoller>("Morvane.SceneFaders.SceneFaderContoller");

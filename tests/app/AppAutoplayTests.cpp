@@ -205,6 +205,27 @@ TEST_F(AppAutoplayTest, FifteenMinutesFromAFreshSaveGrowTheBaseAndTheNextRunCont
     EXPECT_EQ(next.Start["extractors"], report.Summary["endExtractors"]);
 }
 
+// The second level has its own base and prices: from a fresh save stored at level 2 the built-in
+// player gets its economy going there as it does on level 1.
+TEST_F(AppAutoplayTest, FifteenMinutesOfLevelTwoFromAFreshSaveBuyTwoMachines)
+{
+    nlohmann::json fresh = nlohmann::json::parse(DefaultSave);
+    fresh["Game"]["Level"]["Value"] = 2;
+    SetStoreString(DataDir(), "Data", fresh.dump());
+    const std::filesystem::path report = Root() / "level2.jsonl";
+    AppResult run = Run(Autoplay(report, 15), std::chrono::minutes(5));
+    ASSERT_EQ(run.ExitCode, 0) << run.Describe();
+    EXPECT_NE(run.Out.find("Loaded scenes: Main, Level2"), std::string::npos) << run.Describe();
+
+    Report level2 = ReadReport(report);
+    ASSERT_FALSE(level2.Summary.is_null()) << "no summary line";
+    EXPECT_EQ(level2.Start["coins"], 100);
+    std::vector<nlohmann::json> extractors = level2.ExtractorPurchases();
+    EXPECT_GE(extractors.size(), 2u) << "fewer than two extractors in 15 minutes of level 2";
+    EXPECT_GE(level2.Summary["minCoins"].get<int>(), 0);
+    EXPECT_EQ(StoredSave(DataDir())["Game"]["Level"]["Value"], 2);
+}
+
 // Killed at random moments and started again from the same folder, every run reads its save and
 // nothing the report shows as bought (before the last save's quiet period) is missing from it.
 // tools/killtest.sh runs many more rounds (BRAINSQUEEZE_KILL_ROUNDS).

@@ -285,7 +285,7 @@ TEST_F(LevelFlowTest, MissingLevelProviderIsReportedAndNothingLoads)
     LevelProject project;
     project.WithProvider = false;
     GameRuntime& run = StartLevels(project);
-    EXPECT_EQ(Engine::Log::CountContaining("No level provider chosen: levels cannot load"), 1);
+    EXPECT_EQ(Engine::Log::CountContaining("Провайдер не выбран! Так это не работает"), 1);
     EXPECT_EQ(LevelsController::InstanceOrNull()->LevelsCount(), 0);
 
     Watch(run);

@@ -21,7 +21,7 @@ void LevelsController::Awake()
     }
     if (levelProvider == nullptr)
     {
-        Engine::Log::Warning("No level provider chosen: levels cannot load", this);
+        Engine::Log::Warning("Провайдер не выбран! Так это не работает", this);
         return;
     }
     providerSubscription = Engine::Subscription(levelProvider->OnLevelLoaded(), [this](int sceneId) { TriggerEvent(sceneId); });

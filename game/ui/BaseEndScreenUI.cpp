@@ -1,0 +1,6 @@
+#include "game/ui/BaseEndScreenUI.h"
+
+namespace Morvane::UI
+{
+    void BaseEndScreenUI::SetCoinsFlight(ICoinsFlight*, Engine::Component*) {}
+}
