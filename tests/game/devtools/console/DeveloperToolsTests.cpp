@@ -212,7 +212,7 @@ TEST_F(DeveloperToolsTest, ConsoleEndsTheLevelAndChangesTheCoins)
     EXPECT_EQ(SLS::Data()->Game.Coins.Value(), before + 1000);
     game.Run(1.5f);  // past the save's quiet period
     EXPECT_EQ(StoredGame()["Coins"]["Value"], before + 1000);
-    EXPECT_EQ(coins->GetText(), "1.1K");
+    EXPECT_EQ(coins->GetText(), "1100");
 
     finger.Tap("ClearCoinsButton");
     game.Run(1.5f);
@@ -279,7 +279,8 @@ namespace
     {
         const char* Typed;
         bool Loads;
-        int Stored;  // the stored level afterwards
+        int Stored;         // the stored level afterwards
+        const char* Scene;  // the level scene it maps onto
     };
 }
 
@@ -289,7 +290,8 @@ TEST_F(DeveloperToolsTest, LevelJumpStoresTheNumberAndReloadsThroughTheFader)
 {
     EnterTools();
     const LevelCase cases[] = {
-        {"", false, 1}, {"-", false, 1}, {"2", true, 2}, {"-3", true, -3}, {"0", true, 0}, {"999", true, 999},
+        {"", false, 1, "Level1"},   {"-", false, 1, "Level1"}, {"2", true, 2, "Level2"},
+        {"-3", true, -3, "Level1"}, {"0", true, 0, "Level1"},  {"999", true, 999, "Level1"},
     };
     for (const LevelCase& c : cases)
     {
@@ -309,7 +311,7 @@ TEST_F(DeveloperToolsTest, LevelJumpStoresTheNumberAndReloadsThroughTheFader)
         EXPECT_EQ(loading, c.Loads ? std::vector<int>{c.Stored} : std::vector<int>{});
         // The level is back, whatever the number.
         ASSERT_EQ(game.World().SceneCount(), 2);
-        EXPECT_EQ(game.World().GetSceneAt(1)->Name(), "Level1");
+        EXPECT_EQ(game.World().GetSceneAt(1)->Name(), c.Scene);
         EXPECT_TRUE(Console()->IsShown());
     }
 }
