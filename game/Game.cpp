@@ -20,6 +20,7 @@
 #include "game/upgrades/unlocks/UnlocksComponents.h"
 #include "game/visuals/VisualsComponents.h"
 #include "game/workers/WorkersComponents.h"
+#include "game/workers/away/AwayComponents.h"
 #include "game/zombies/ZombiesComponents.h"
 
 #include <filesystem>
@@ -41,6 +42,7 @@ void Game::RegisterComponents(Engine::ComponentRegistry& registry)
     ProductionComponents::Register(registry);
     UnlocksComponents::Register(registry);
     WorkersComponents::Register(registry);
+    AwayComponents::Register(registry);
     registry.Register<SceneController>("SceneController");
     registry.Register<LevelSounds>("LevelSounds");
     registry.Register<LevelShockWaves>("LevelShockWaves");

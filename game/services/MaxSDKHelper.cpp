@@ -53,3 +53,16 @@ void MaxSDKHelper::Initialize()
     backend->Record("ads", "Initialize", {{"keySet", !key.empty()}, {"userId", DeviceUniqueIdentifier(*world)}, {"verboseLogging", true}});
     Engine::Log::Info("Ad SDK - initialised (verbose logging on)");
 }
+
+void MaxSDKHelper::ShowRewarded(const std::string& placement, std::function<void(bool rewarded)> done)
+{
+    Engine::World* world = Engine::World::Current();
+    ServiceBackend* backend = world != nullptr ? world->GetService<ServiceBackend>() : nullptr;
+    bool shown = backend != nullptr && backend->RewardedAdsAvailable();
+    if (backend != nullptr)
+        backend->Record("ads", "ShowRewarded", {{"placement", placement}, {"shown", shown}});
+    if (!shown)
+        Engine::Log::Info("Ad SDK - no rewarded ad ready for " + placement);
+    if (done)
+        done(shown);
+}

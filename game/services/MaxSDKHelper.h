@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // Starts the ad-mediation SDK. Its key is a setting (BRAINSQUEEZE_AD_SDK_KEY), never logged.
@@ -9,4 +10,8 @@ public:
     static void Initialize();
     // 85 characters of letters, digits and '-'.
     static bool IsWellFormedKey(const std::string& key);
+    // Asks for a rewarded ad at placement; done(true) once it was watched to the end, done(false)
+    // when none could be shown. done may come at once or later, or (from a real SDK) never, so
+    // callers must not wait on it.
+    static void ShowRewarded(const std::string& placement, std::function<void(bool rewarded)> done);
 };

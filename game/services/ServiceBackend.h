@@ -29,6 +29,9 @@ public:
     // The ad-mediation key comes from the BRAINSQUEEZE_AD_SDK_KEY setting, never from code.
     const std::string& AdSdkKey() const { return adSdkKey; }
     void SetAdSdkKey(std::string key) { adSdkKey = std::move(key); }
+    // The desktop has no ad network, so no rewarded ad is ever ready unless a test says so.
+    bool RewardedAdsAvailable() const { return rewardedAdsAvailable; }
+    void SetRewardedAdsAvailable(bool value) { rewardedAdsAvailable = value; }
 
 private:
     std::string logPath;
@@ -37,4 +40,5 @@ private:
     bool socialInitialized = false;
     std::function<void(bool)> hideGame;
     std::string adSdkKey;
+    bool rewardedAdsAvailable = false;
 };

@@ -76,6 +76,7 @@ void SaveLoadSystem::SaveData()
     ++writes;
     needSave = false;
     StartRoutine(Countdown());
+    OnSaved.Invoke();
 }
 
 void SaveLoadSystem::Save()
