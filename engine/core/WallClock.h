@@ -19,7 +19,7 @@ namespace Engine
         int64_t NowSeconds() const;
         int64_t Offset() const { return offset; }
         void SetOffset(int64_t seconds);
-        void Advance(int64_t seconds) { SetOffset(offset + seconds); }
+        void Advance(int64_t seconds);
         // Holds the clock at one moment (the offset still applies); Release lets it run again.
         void Hold(int64_t secondsSince1970) { held = secondsSince1970; }
         void Release() { held.reset(); }
