@@ -131,8 +131,12 @@ void AwayEarnings::OnLevelWired(SellController* counter)
                                                             meter.AddCoins(static_cast<double>(price / notes * notes));
                                                     });
     }
-    if (record.PendingCoins > 0 && phase == Phase::Idle)
+    // A flight cut off by the level going away never landed: offer the reward again.
+    if (record.PendingCoins > 0 && phase != Phase::Offered)
+    {
+        ++adRequest;
         Offer();
+    }
 }
 
 void AwayEarnings::Offer()

@@ -21,10 +21,11 @@ namespace
         int64_t minutes = seconds / 60;
         int64_t hours = minutes / 60;
         int64_t days = hours / 24;
+        // A zero second part is left out: "2小时", not "2小时 0分钟".
         if (days > 0)
-            return std::to_string(days) + "天 " + std::to_string(hours % 24) + "小时";
+            return std::to_string(days) + "天" + (hours % 24 > 0 ? " " + std::to_string(hours % 24) + "小时" : "");
         if (hours > 0)
-            return std::to_string(hours) + "小时 " + std::to_string(minutes % 60) + "分钟";
+            return std::to_string(hours) + "小时" + (minutes % 60 > 0 ? " " + std::to_string(minutes % 60) + "分钟" : "");
         return std::to_string(std::max<int64_t>(minutes, 1)) + "分钟";
     }
 }

@@ -33,7 +33,7 @@ public:
     Engine::Text* AwayLabel() const { return awayText.Get(); }
     Engine::Text* CoinsLabel() const { return coinsText.Get(); }
 
-    // "离开了 1小时 20分钟"; days past a day, and never more than 999 days.
+    // "离开了 1小时 20分钟"; days past a day, never more than 999 days, at least a minute.
     static std::string AwayText(int64_t seconds);
 
     static void Reflect(Engine::TypeBuilder<WelcomeBackUI>& type);

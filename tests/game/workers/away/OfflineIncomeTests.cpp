@@ -2,6 +2,7 @@
 #include "game/workers/away/AwaySettings.h"
 #include "game/workers/away/IncomeMeter.h"
 #include "game/workers/away/OfflineIncome.h"
+#include "game/workers/away/WelcomeBackUI.h"
 
 #include <gtest/gtest.h>
 
@@ -148,4 +149,19 @@ TEST(IncomeMeterTest, AnEarlierMeasureCarriesOnUntilNewPlayReplacesIt)
 
     meter.Seed(std::numeric_limits<double>::infinity(), 600.0);
     EXPECT_EQ(meter.MeasuredSeconds(), 0.0) << "a broken measure is dropped";
+}
+
+TEST(WelcomeBackTextTest, TheTimeAwayReadsAsAPlayerWouldSayIt)
+{
+    const std::pair<int64_t, const char*> cases[] = {
+        {0, "离开了 1分钟"},
+        {125, "离开了 2分钟"},
+        {Hour, "离开了 1小时"},
+        {Hour + 20 * Minute + 59, "离开了 1小时 20分钟"},
+        {26 * Hour, "离开了 1天 2小时"},
+        {48 * Hour + 30 * Minute, "离开了 2天"},
+        {std::numeric_limits<int64_t>::max(), "离开了 999天"},
+    };
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(WelcomeBackUI::AwayText(seconds), text) << seconds;
 }

@@ -160,7 +160,7 @@ TEST_F(WelcomeBack, AnHourAwayIsOfferedAndCollectedOnceAtRateTimesShare)
     WelcomeBackUI& popUp = *Away().PopUp();
     ASSERT_TRUE(Away().IsOffered());
     EXPECT_TRUE(popUp.IsShown());
-    EXPECT_EQ(popUp.AwayLabel()->GetText(), "离开了 1小时 0分钟");
+    EXPECT_EQ(popUp.AwayLabel()->GetText(), "离开了 1小时");
     EXPECT_EQ(popUp.CoinsLabel()->GetText(), "+3000");  // 100 a minute x 60 minutes x 0.5
     EXPECT_EQ(StoredRecord().PendingCoins, 3000) << "the reward is stored before it is offered";
     int reported = 0;
