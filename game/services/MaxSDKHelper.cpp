@@ -58,11 +58,16 @@ void MaxSDKHelper::ShowRewarded(const std::string& placement, std::function<void
 {
     Engine::World* world = Engine::World::Current();
     ServiceBackend* backend = world != nullptr ? world->GetService<ServiceBackend>() : nullptr;
-    bool shown = backend != nullptr && backend->RewardedAdsAvailable();
+    ServiceBackend::RewardedAds mode = backend != nullptr ? backend->RewardedAdMode() : ServiceBackend::RewardedAds::None;
     if (backend != nullptr)
-        backend->Record("ads", "ShowRewarded", {{"placement", placement}, {"shown", shown}});
-    if (!shown)
+        backend->Record("ads", "ShowRewarded", {{"placement", placement}, {"ready", mode != ServiceBackend::RewardedAds::None}});
+    if (mode == ServiceBackend::RewardedAds::Held)
+    {
+        backend->HoldRewarded(std::move(done));
+        return;
+    }
+    if (mode == ServiceBackend::RewardedAds::None)
         Engine::Log::Info("Ad SDK - no rewarded ad ready for " + placement);
     if (done)
-        done(shown);
+        done(mode == ServiceBackend::RewardedAds::Watched);
 }

@@ -29,9 +29,19 @@ public:
     // The ad-mediation key comes from the BRAINSQUEEZE_AD_SDK_KEY setting, never from code.
     const std::string& AdSdkKey() const { return adSdkKey; }
     void SetAdSdkKey(std::string key) { adSdkKey = std::move(key); }
-    // The desktop has no ad network, so no rewarded ad is ever ready unless a test says so.
-    bool RewardedAdsAvailable() const { return rewardedAdsAvailable; }
-    void SetRewardedAdsAvailable(bool value) { rewardedAdsAvailable = value; }
+    // Rewarded ads of the stand-in: none ready (the desktop has no ad network), watched at once, or
+    // held unanswered until AnswerHeldRewarded, as a slow or silent SDK would.
+    enum class RewardedAds
+    {
+        None,
+        Watched,
+        Held,
+    };
+    RewardedAds RewardedAdMode() const { return rewardedAds; }
+    void SetRewardedAdMode(RewardedAds mode) { rewardedAds = mode; }
+    void HoldRewarded(std::function<void(bool)> done) { heldRewarded = std::move(done); }
+    // Answers the held request, if any; false when there was none.
+    bool AnswerHeldRewarded(bool rewarded);
 
 private:
     std::string logPath;
@@ -40,5 +50,6 @@ private:
     bool socialInitialized = false;
     std::function<void(bool)> hideGame;
     std::string adSdkKey;
-    bool rewardedAdsAvailable = false;
+    RewardedAds rewardedAds = RewardedAds::None;
+    std::function<void(bool)> heldRewarded;
 };

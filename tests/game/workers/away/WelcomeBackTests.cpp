@@ -273,7 +273,7 @@ TEST_F(WelcomeBack, TheDoubleRewardPaysTwiceAfterAnAdAndOnceWhenNoneIsReady)
         std::string record = Record(T0);
         Launch(T0 + Hour, &game, &record);
         ServiceBackend& backend = *runtime->GetWorld().GetService<ServiceBackend>();
-        backend.SetRewardedAdsAvailable(adReady);
+        backend.SetRewardedAdMode(adReady ? ServiceBackend::RewardedAds::Watched : ServiceBackend::RewardedAds::None);
         ASSERT_TRUE(Collect(true));
         EXPECT_EQ(Coins(), 5000 + (adReady ? 6000 : 3000));
         EXPECT_EQ(StoredCoins(), Coins());
@@ -283,6 +283,26 @@ TEST_F(WelcomeBack, TheDoubleRewardPaysTwiceAfterAnAdAndOnceWhenNoneIsReady)
         Run(1.0f);
         EXPECT_EQ(Coins(), 5000 + (adReady ? 6000 : 3000));
     }
+}
+
+TEST_F(WelcomeBack, AnAdThatNeverAnswersFallsBackToTheSingleRewardAndALateAnswerPaysNothing)
+{
+    StoredGame game = BothWorkers();
+    std::string record = Record(T0);
+    Launch(T0 + Hour, &game, &record);
+    ServiceBackend& backend = *runtime->GetWorld().GetService<ServiceBackend>();
+    backend.SetRewardedAdMode(ServiceBackend::RewardedAds::Held);
+    Tap(*Away().PopUp()->DoubleButton());
+    Run(2.0f);
+    EXPECT_EQ(Away().PendingCoins(), 3000) << "still waiting for the ad";
+    EXPECT_EQ(Coins(), 5000);
+    // After the ad's timeout (5 s of real time) the single reward is paid.
+    ASSERT_TRUE(RunUntil([this] { return Away().PendingCoins() == 0; }, 6.0f)) << "the wait for the ad never ended";
+    EXPECT_EQ(Coins(), 8000);
+
+    EXPECT_TRUE(backend.AnswerHeldRewarded(true));
+    Run(2.0f);
+    EXPECT_EQ(Coins(), 8000) << "an answer after the timeout pays nothing more";
 }
 
 TEST_F(WelcomeBack, TheRateIsWhatTheSellersDeliveriesWillBePaidPerMinuteOfPlay)
