@@ -11,6 +11,7 @@
 #include "game/services/MaxSDKHelper.h"
 #include "game/trade/CoinsAnimator.h"
 #include "game/trade/SellController.h"
+#include "game/tutorial/hud/LevelUI.h"
 #include "game/workers/SellerAssistant.h"
 #include "game/workers/away/OfflineIncome.h"
 #include "game/workers/away/WelcomeBackUI.h"
@@ -150,6 +151,9 @@ void AwayEarnings::Offer()
         return;
     }
     phase = Phase::Offered;
+    // Like the level's own pop-ups, this one holds the character still while it is open.
+    if (LevelUI* hud = LevelUI::InstanceOrNull())
+        hud->TurnInput(false);
     panel->Show(record.PendingSeconds, OfflineIncome::CountedSeconds(record.PendingSeconds, *settings), record.PendingCoins,
                 settings->capMinutes);
 }
@@ -205,6 +209,8 @@ void AwayEarnings::Fly(int coins)
     CoinsAnimator* animator = CoinsAnimator::InstanceOrNull();
     if (panel != nullptr)
         panel->Hide();
+    if (LevelUI* hud = LevelUI::InstanceOrNull())
+        hud->TurnInput(true);
     if (animator == nullptr || panel == nullptr)
     {
         Credit(coins);

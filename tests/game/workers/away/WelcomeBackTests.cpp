@@ -1,6 +1,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/ui/RectTransform.h"
 #include "game/services/ServiceBackend.h"
+#include "game/tutorial/hud/LevelUI.h"
 #include "game/workers/away/AwayEarnings.h"
 #include "game/workers/away/AwayRecord.h"
 #include "game/workers/away/WelcomeBackUI.h"
@@ -172,12 +173,14 @@ TEST_F(WelcomeBack, AnHourAwayIsOfferedAndCollectedOnceAtRateTimesShare)
             EXPECT_EQ(line["coins"], 3000);
         }
     EXPECT_EQ(reported, 1) << "one analytics event for the return";
+    EXPECT_FALSE(LevelUI::Instance()->MainJoystick()->GetGameObject().ActiveSelf()) << "the character is held while it is open";
 
     ASSERT_TRUE(Collect());
     EXPECT_EQ(Coins(), 5000 + 3000);
     EXPECT_EQ(StoredCoins(), 8000);
     EXPECT_EQ(StoredRecord().PendingCoins, 0);
     EXPECT_FALSE(Away().IsOffered());
+    EXPECT_TRUE(LevelUI::Instance()->MainJoystick()->GetGameObject().ActiveSelf());
     Run(1.0f);
     EXPECT_FALSE(popUp.IsShown());
 
