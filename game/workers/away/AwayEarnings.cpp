@@ -45,9 +45,14 @@ void AwayEarnings::Awake()
         std::string warnings;
         record = AwayRecord::FromJson(*text, warnings);
         if (!warnings.empty())
+        {
+            // The text is kept where no later save overwrites it; what could be read is used.
+            std::string kept = std::string(StoreKey) + ".Unreadable." + std::to_string(Now(GetWorld()));
+            store->SetString(kept, *text);
             Engine::Log::Warning("Away data under \"" + std::string(StoreKey) + "\" is partly unreadable (" + warnings +
-                                     "); those values are left out and nothing else is lost.",
+                                     "); those values are left out, and the text is kept under \"" + kept + "\".",
                                  this);
+        }
     }
     else if (store != nullptr && store->HasKey(StoreKey))
         Engine::Log::Warning("Away data under \"" + std::string(StoreKey) + "\" is not text; the time away is not counted.", this);

@@ -84,6 +84,14 @@ namespace
             ASSERT_NE(Away().PopUp(), nullptr) << "the main scene has no welcome-back pop-up";
         }
 
+        // A new player: no store at all.
+        void Wipe()
+        {
+            runtime.reset();
+            std::filesystem::remove_all(folder);
+            std::filesystem::create_directories(folder);
+        }
+
         // Ends the run the way a killed process does: only what the store had committed is left.
         void Kill()
         {
@@ -250,6 +258,7 @@ TEST_F(WelcomeBack, WhatAReturnPaysDependsOnTheTimeAwayTheWorkersAndTheRecord)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        Wipe();
         StoredGame game;
         game.HunterHired = c.hunter;
         game.SellerHired = c.seller;
@@ -259,6 +268,10 @@ TEST_F(WelcomeBack, WhatAReturnPaysDependsOnTheTimeAwayTheWorkersAndTheRecord)
         EXPECT_EQ(Away().PendingCoins(), c.coins);
         EXPECT_EQ(Coins(), 5000) << "nothing is paid before the player collects";
         EXPECT_EQ(StoredRecord().LastSeen, T0 + c.away) << "the time of this start is stored whatever was paid";
+        bool unreadable = c.record && c.record->find("yesterday") != std::string::npos;
+        EXPECT_EQ(runtime->Store().GetString(std::string(AwayEarnings::StoreKey) + ".Unreadable." + std::to_string(T0 + c.away)),
+                  unreadable ? c.record : std::nullopt)
+            << "an unreadable record is kept aside";
         if (c.coins > 0)
         {
             ASSERT_TRUE(Collect());
