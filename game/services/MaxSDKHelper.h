@@ -3,7 +3,8 @@
 #include <functional>
 #include <string>
 
-// Starts the ad-mediation SDK. Its key is a setting (BRAINSQUEEZE_AD_SDK_KEY), never logged.
+// Starts the ad-mediation SDK and asks it for rewarded ads. Its key is a setting
+// (BRAINSQUEEZE_AD_SDK_KEY), never logged.
 class MaxSDKHelper
 {
 public:
