@@ -21,8 +21,7 @@ namespace
     int64_t Now(Engine::World& world)
     {
         Engine::WallClock* clock = world.GetService<Engine::WallClock>();
-        static const Engine::WallClock fallback;
-        return (clock != nullptr ? *clock : fallback).NowSeconds();
+        return clock != nullptr ? clock->NowSeconds() : Engine::WallClock().NowSeconds();
     }
 }
 
