@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "engine/core/WallClock.h"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -32,6 +34,7 @@ std::string CommandLine::Usage()
            "  --minutes N           stop after N minutes of game time\n"
            "  --report FILE         write the economy report (JSON lines: events, a sample per game minute, a summary)\n"
            "  --report-chart FILE   draw coins and coins earned over game time as an SVG chart\n"
+           "  --clock-offset S      move the game's wall clock by S seconds (negative: back)\n"
            "  --version             print the game's version and exit\n"
            "  --help                show this help\n";
 }
@@ -113,6 +116,16 @@ bool CommandLine::Parse(const std::vector<std::string>& arguments, CommandLine& 
         {
             if (!value(out.ReportChart))
                 return false;
+        }
+        else if (flag == "--clock-offset")
+        {
+            int64_t seconds = 0;
+            if (!value(text))
+                return false;
+            if (!ParseNumber(text, seconds) || seconds < -Engine::WallClock::MaxOffsetSeconds ||
+                seconds > Engine::WallClock::MaxOffsetSeconds)
+                return error = "--clock-offset expects a whole number of seconds within a century either way (got \"" + text + "\")", false;
+            out.ClockOffset = seconds;
         }
         else if (flag == "--frames")
         {

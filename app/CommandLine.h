@@ -24,6 +24,8 @@ struct CommandLine
     std::optional<double> Minutes;
     std::string Report;
     std::string ReportChart;
+    // Seconds added to the wall clock the game reads (scripted checks of time away).
+    int64_t ClockOffset = 0;
 
     static bool Parse(const std::vector<std::string>& arguments, CommandLine& out, std::string& error);
     static std::string Usage();

@@ -17,6 +17,7 @@
 #include "game/core/save/SaveLoadSerializer.h"
 #include "game/core/save/SaveLoadSystem.h"
 #include "game/devtools/autoplay/AutoplaySession.h"
+#include "game/workers/away/AwayEarnings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -51,6 +52,10 @@ namespace
         nlohmann::ordered_json dump;
         dump["scenes"] = runtime.DumpScenes();
         dump["save"] = SaveTree(runtime);
+        // The record of time away kept beside the save: when the game was last seen, the measured
+        // rate and a return reward not yet collected.
+        nlohmann::ordered_json away = nlohmann::ordered_json::parse(runtime.Store().GetString(AwayEarnings::StoreKey, ""), nullptr, false);
+        dump["away"] = away.is_discarded() ? nlohmann::ordered_json(nullptr) : away;
         dump["frames"] = runtime.GetWorld().GetTime().FrameCount();
         // Game time stands still while the game is paused; real time does not.
         dump["time"] = runtime.GetWorld().GetTime().TimeSinceStart();
@@ -106,6 +111,7 @@ int GameApp::Run()
     runtimeOptions.AssetRoot = FindAssets();
     runtimeOptions.DataFolder = options.DataDir.empty() ? Engine::Runtime::DefaultDataFolder() : options.DataDir;
     runtimeOptions.Seed = options.Seed;
+    runtimeOptions.ClockOffsetSeconds = options.ClockOffset;
 
     // The window comes first so a missing display is known before the game starts.
     std::unique_ptr<Engine::Window> window;

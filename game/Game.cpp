@@ -23,6 +23,7 @@
 #include "game/upgrades/unlocks/UnlocksComponents.h"
 #include "game/visuals/VisualsComponents.h"
 #include "game/workers/WorkersComponents.h"
+#include "game/workers/away/AwayComponents.h"
 #include "game/zombies/ZombiesComponents.h"
 
 #include <filesystem>
@@ -45,6 +46,7 @@ void Game::RegisterComponents(Engine::ComponentRegistry& registry)
     UnlocksComponents::Register(registry);
     WorkersComponents::Register(registry);
     DevtoolsComponents::Register(registry);
+    AwayComponents::Register(registry);
     registry.Register<SceneController>("SceneController");
     registry.Register<MenuUI>("MenuUI");
     registry.Register<LevelSounds>("LevelSounds");

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Haptics.h"
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "engine/core/World.h"
 #include "engine/feedback/FeedbackPlayer.h"
 #include "engine/feedback/FeedbackSound.h"
@@ -100,6 +101,7 @@ namespace Engine
         input = std::make_shared<Input>();
         store = std::make_shared<KeyValueStore>();
         haptics = std::make_shared<Haptics>();
+        clock = std::make_shared<WallClock>(options.ClockOffsetSeconds);
         scenes = std::make_shared<SceneManager>(*world, *registry, *settings);
         scenes->SetQuitOnError(options.QuitOnSceneError);
         // Hook order: input before loading, the store commit at the end of the frame.
@@ -109,6 +111,7 @@ namespace Engine
         world->AddService(registry);
         world->AddService(store);
         world->AddService(haptics);
+        world->AddService(clock);
         world->AddService(std::make_shared<TweenManager>());
         world->AddService(std::make_shared<AnimatorControllerCache>());
         world->AddService(std::make_shared<PhysicsWorld>(settings.get()));

@@ -16,6 +16,7 @@ namespace Engine
     class KeyValueStore;
     class ProjectSettings;
     class SceneManager;
+    class WallClock;
     class World;
 
     struct RuntimeOptions
@@ -25,6 +26,7 @@ namespace Engine
         std::optional<uint64_t> Seed;  // none: seeded from the clock
         bool QuitOnSceneError = true;
         bool LogToFile = true;
+        int64_t ClockOffsetSeconds = 0;  // moves the wall clock the game reads
     };
 
     // One run of the game: the world with its services (input, scenes, store, haptics), the
@@ -53,6 +55,7 @@ namespace Engine
         ProjectSettings& Settings() { return *settings; }
         ComponentRegistry& Registry() { return *registry; }
         Haptics& GetHaptics() { return *haptics; }
+        WallClock& Clock() { return *clock; }
         const std::string& DataFolder() const { return options.DataFolder; }
         const std::string& StorePath() const { return storePath; }
 
@@ -73,6 +76,7 @@ namespace Engine
         std::shared_ptr<SceneManager> scenes;
         std::shared_ptr<KeyValueStore> store;
         std::shared_ptr<Haptics> haptics;
+        std::shared_ptr<WallClock> clock;
         std::string storePath;
         bool shutDown = false;
     };

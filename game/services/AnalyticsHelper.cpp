@@ -104,3 +104,10 @@ void AnalyticsHelper::Hired(const std::string& name)
         backend->Record("analytics", "design", {{"name", "Hired " + name}});
     Engine::Log::Info("Analytics - Hired: " + name);
 }
+
+void AnalyticsHelper::WelcomeBack(int64_t awaySeconds, int coins)
+{
+    if (ServiceBackend* backend = Backend())
+        backend->Record("analytics", "design", {{"name", "WelcomeBack"}, {"awaySeconds", awaySeconds}, {"coins", coins}});
+    Engine::Log::Info("Analytics - WelcomeBack: " + std::to_string(awaySeconds) + " s away, " + std::to_string(coins) + " coins");
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The one front door for analytics: starts the SDKs and reports level progression,
@@ -15,6 +16,8 @@ public:
     static void FailLevel();
     static void Upgraded(int newSkillLevel, const std::string& skillName);
     static void Hired(const std::string& name);
+    // The player came back after awaySeconds with coins earned by the base meanwhile.
+    static void WelcomeBack(int64_t awaySeconds, int coins);
 
     static int GetCurrentLevelIndex();
     static std::string GetCurrentLevelName();

@@ -54,15 +54,20 @@ void MaxSDKHelper::Initialize()
     Engine::Log::Info("Ad SDK - initialised (verbose logging on)");
 }
 
-void MaxSDKHelper::ShowRewardedAd(const std::string& placement, const std::function<void(bool)>& onDone)
+void MaxSDKHelper::ShowRewardedAd(const std::string& placement, std::function<void(bool rewarded)> done)
 {
     Engine::World* world = Engine::World::Current();
     ServiceBackend* backend = world != nullptr ? world->GetService<ServiceBackend>() : nullptr;
-    bool shown = backend != nullptr && backend->TryShowRewardedAd();
+    ServiceBackend::RewardedAds mode = backend != nullptr ? backend->RewardedAdMode() : ServiceBackend::RewardedAds::None;
     if (backend != nullptr)
-        backend->Record("ads", "ShowRewarded", {{"placement", placement}, {"rewarded", shown}});
-    if (!shown)
-        Engine::Log::Info("Ad SDK - no rewarded ad available for " + placement);
-    if (onDone)
-        onDone(shown);
+        backend->Record("ads", "ShowRewarded", {{"placement", placement}, {"ready", mode != ServiceBackend::RewardedAds::None}});
+    if (mode == ServiceBackend::RewardedAds::Held)
+    {
+        backend->HoldRewarded(std::move(done));
+        return;
+    }
+    if (mode == ServiceBackend::RewardedAds::None)
+        Engine::Log::Info("Ad SDK - no rewarded ad ready for " + placement);
+    if (done)
+        done(mode == ServiceBackend::RewardedAds::Watched);
 }

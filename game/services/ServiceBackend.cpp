@@ -51,3 +51,13 @@ void ServiceBackend::SocialHideGame(bool isGameShown)
     if (hideGame)
         hideGame(isGameShown);
 }
+
+bool ServiceBackend::AnswerHeldRewarded(bool rewarded)
+{
+    if (!heldRewarded)
+        return false;
+    auto done = std::move(heldRewarded);
+    heldRewarded = nullptr;
+    done(rewarded);
+    return true;
+}

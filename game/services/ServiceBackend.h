@@ -29,18 +29,28 @@ public:
     // The ad-mediation key comes from the BRAINSQUEEZE_AD_SDK_KEY setting, never from code.
     const std::string& AdSdkKey() const { return adSdkKey; }
     void SetAdSdkKey(std::string key) { adSdkKey = std::move(key); }
+    // Rewarded ads of the stand-in: none ready (the desktop has no ad network), watched at once, or
+    // held unanswered until AnswerHeldRewarded, as a slow or silent SDK would.
+    enum class RewardedAds
+    {
+        None,
+        Watched,
+        Held,
+    };
+    RewardedAds RewardedAdMode() const { return rewardedAds; }
+    void SetRewardedAdMode(RewardedAds mode) { rewardedAds = mode; }
+    void HoldRewarded(std::function<void(bool)> done) { heldRewarded = std::move(done); }
+    // Answers the held request, if any; false when there was none.
+    bool AnswerHeldRewarded(bool rewarded);
 
-    // Rewarded ads. The desktop build has no ad network, so none is ever available unless a
-    // source is set (tests set one); a request answers at once and never blocks play.
-    void SetRewardedAdSource(std::function<bool()> source) { rewardedAdSource = std::move(source); }
-    bool TryShowRewardedAd() const { return rewardedAdSource ? rewardedAdSource() : false; }
 
 private:
     std::string logPath;
-    std::function<bool()> rewardedAdSource;
     std::ofstream log;
     std::deque<nlohmann::json> recent;
     bool socialInitialized = false;
     std::function<void(bool)> hideGame;
     std::string adSdkKey;
+    RewardedAds rewardedAds = RewardedAds::None;
+    std::function<void(bool)> heldRewarded;
 };

@@ -113,7 +113,11 @@ Engine::Routine SellController::SellProductsRoutine(Engine::Ref<Engine::Componen
             break;
         Product* product = fromStack->RemoveItem();
         if (SellPoint* point = product != nullptr ? GetSellPoint(product->Taste()) : nullptr)
+        {
+            int price = product->Price();
             point->AddProduct(product);
+            OnProductHandedOver.Invoke(owner.Get(), price);
+        }
         else if (product != nullptr)
         {
             // A bottle no counter place trades is a scene error; say so and keep it in sight.

@@ -32,6 +32,8 @@ public:
 
     // Once per bottle handed over, just before it is taken.
     Engine::Event<> OnDelivered;
+    // A bottle placed at its sell point: who carried it in, and its price.
+    Engine::Event<Engine::Component*, int> OnProductHandedOver;
     // A sell point whose head customer found no bottle.
     Engine::Event<SellPoint&> OnSellPointEmpty;
 

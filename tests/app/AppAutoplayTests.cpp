@@ -27,6 +27,7 @@ namespace
         nlohmann::json Summary;
         std::vector<nlohmann::json> Events;
         std::vector<nlohmann::json> Samples;
+        std::vector<nlohmann::json> Returns;
         double LastTime = 0.0;  // game seconds of the last line with a time
 
         std::vector<nlohmann::json> Kind(const std::string& kind) const
@@ -75,6 +76,8 @@ namespace
                 report.Events.push_back(parsed);
             else if (type == "sample")
                 report.Samples.push_back(parsed);
+            else if (type == "return")
+                report.Returns.push_back(parsed);
             else
                 ADD_FAILURE() << "unknown line type in " << file << ": " << lines[i];
         }
@@ -269,6 +272,38 @@ TEST_F(AppAutoplayTest, KilledRunsRestartFromTheirSaveWithEveryPurchase)
             EXPECT_EQ(entry.path().filename().string().find("unreadable"), std::string::npos) << entry.path();
     }
     RecordProperty("PurchasesSeen", purchasesSeen);
+}
+
+// A base with both workers, closed an hour ago by a clock moved on with --clock-offset: the built-in
+// player collects the welcome-back reward first, and the report and the save show it once.
+TEST_F(AppAutoplayTest, AReturnAfterAnHourIsCollectedAndReported)
+{
+    std::string save = DefaultSave;
+    for (const std::string key : {"\"UnlockedHunters\":{\"Value\":0}", "\"UnlockeSalers\":{\"Value\":0}"})
+        save.replace(save.find(key), key.size(), key.substr(0, key.size() - 2) + "1}");
+    SetStoreString(DataDir(), "Data", save);
+    auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    SetStoreString(DataDir(), "Away",
+                   R"({"LastSeen":)" + std::to_string(now) +
+                       R"(,"CoinsPerMinute":100,"MeasuredSeconds":600,"PendingCoins":0,"PendingSeconds":0})");
+
+    const std::filesystem::path file = Root() / "return.jsonl";
+    std::vector<std::string> arguments = Autoplay(file, 0.5);
+    arguments.insert(arguments.end(), {"--clock-offset", "3600"});
+    AppResult result = Run(arguments, std::chrono::minutes(2));
+    ASSERT_EQ(result.ExitCode, 0) << result.Describe();
+    Report report = ReadReport(file);
+    ASSERT_EQ(report.Returns.size(), 1u) << "one return line";
+    const nlohmann::json& line = report.Returns[0];
+    int64_t away = line["awaySeconds"].get<int64_t>();
+    EXPECT_GE(away, 3600);
+    EXPECT_LT(away, 3600 + 120);
+    EXPECT_EQ(line["reward"], static_cast<int>(100.0 * static_cast<double>(away) / 60.0 * 0.5));
+    EXPECT_EQ(line["coins"], report.Start["coins"].get<int>() + line["reward"].get<int>());
+
+    nlohmann::json stored = nlohmann::json::parse(StoreString("Away").value_or(""), nullptr, false);
+    ASSERT_TRUE(stored.is_object());
+    EXPECT_EQ(stored["PendingCoins"], 0) << "collected, so nothing is left pending";
 }
 
 TEST_F(AppAutoplayTest, BadAutoplayFlagsAreRefusedWithAMessage)

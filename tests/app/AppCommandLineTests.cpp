@@ -59,6 +59,10 @@ TEST_F(AppCommandLineTest, BadCommandLinesExitWithTwoAndNameTheFlag)
         {{"--data-dir", "--frames", "5"}, "--data-dir"},  // a flag is not a folder
         {{"--input-script"}, "--input-script"},
         {{"--headless=no"}, "--headless"},
+        {{"--clock-offset"}, "--clock-offset"},
+        {{"--clock-offset", "an hour"}, "--clock-offset"},
+        {{"--clock-offset", "1.5"}, "--clock-offset"},
+        {{"--clock-offset", "9999999999999"}, "--clock-offset"},  // past a century
     };
     for (const BadCommandLine& row : cases)
     {

@@ -11,6 +11,7 @@
 #include "game/upgrades/unlocks/GateController.h"
 #include "game/workers/HunterAssistantManager.h"
 #include "game/workers/SellerAssistantManager.h"
+#include "game/workers/away/AwayEarnings.h"
 #include "game/zombies/TasteDataProvider.h"
 #include "game/zombies/ZombieManager.h"
 
@@ -66,4 +67,7 @@ void SceneController::Start()
         gateway->Init(this);
     if (auto* camera = cameraController.Get())
         camera->Init(this);
+    // The main scene's earnings-while-away measure this level's counter and greet a return.
+    if (auto* away = AwayEarnings::InstanceOrNull())
+        away->OnLevelWired(sellController.Get());
 }

@@ -2,11 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/save/SaveLoadSerializer.h"
-
-#include <chrono>
 
 void RequestStoredValueSave()
 {
@@ -38,7 +37,8 @@ void SaveLoadSystem::Load()
     }
 
     // Keep the unreadable text where no later save can overwrite it, and commit that at once.
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    Engine::WallClock* clock = GetWorld().GetService<Engine::WallClock>();
+    int64_t seconds = clock != nullptr ? clock->NowSeconds() : Engine::WallClock().NowSeconds();
     std::string key = BackupKeyPrefix + std::to_string(seconds);
     for (int suffix = 1; store->HasKey(key); ++suffix)
         key = BackupKeyPrefix + std::to_string(seconds) + "." + std::to_string(suffix);
@@ -76,6 +76,7 @@ void SaveLoadSystem::SaveData()
     ++writes;
     needSave = false;
     StartRoutine(Countdown());
+    OnSaved.Invoke();
 }
 
 void SaveLoadSystem::Save()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/foundation/SceneSingleton.h"
 #include "game/core/save/SaveLoadData.h"
@@ -15,6 +16,9 @@ public:
     static constexpr const char* DataKey = "Data";
     // Unreadable documents are kept under this prefix instead of being overwritten.
     static constexpr const char* BackupKeyPrefix = "Data.Unreadable.";
+
+    // After every write of the tree, for keys kept beside it that must be as fresh.
+    Engine::Event<> OnSaved;
 
     void Awake() override;
     void OnDisable() override;

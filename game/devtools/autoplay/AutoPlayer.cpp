@@ -30,6 +30,8 @@
 #include "game/upgrades/unlocks/GateController.h"
 #include "game/workers/AssistantHireManager.h"
 #include "game/workers/HunterAssistantManager.h"
+#include "game/workers/away/AwayEarnings.h"
+#include "game/workers/away/WelcomeBackUI.h"
 #include "game/zombies/Zombie.h"
 #include "game/zombies/ZombieManager.h"
 
@@ -771,6 +773,22 @@ void AutoPlayer::Poll(Engine::Input& input, double)
     steering.SetNavigation(world.GetService<Engine::NavigationWorld>());
 
     PlayerController& player = *sc->Player();
+    // The welcome-back pop-up covers the level: collect, as a returning player does first.
+    if (AwayEarnings* away = AwayEarnings::InstanceOrNull(); away != nullptr && away->IsOffered())
+    {
+        input.SetStick(glm::vec2(0.0f));
+        if (welcomeBackSeen < 0.0)
+            welcomeBackSeen = now;
+        WelcomeBackUI* popUp = away->PopUp();
+        Engine::Button* collect = popUp != nullptr ? popUp->CollectButton() : nullptr;
+        if (collect != nullptr && !tapHeld && now - welcomeBackSeen >= settings.PanelSettleSeconds && collect->IsInteractable())
+        {
+            Tap(input, *collect);
+            welcomeBackSeen = now;
+        }
+        return;
+    }
+    welcomeBackSeen = -1.0;
     if (PopUpUI* panel = OpenPanel())
     {
         input.SetStick(glm::vec2(0.0f));

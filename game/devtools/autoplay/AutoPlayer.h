@@ -169,6 +169,7 @@ private:
     Engine::Ref<PopUpUI> openPanel;
     double panelOpened = 0.0;
     double nextPanelTap = 0.0;
+    double welcomeBackSeen = -1.0;  // when the welcome-back pop-up was seen open, or -1
     int tabTries = 0;
 
     bool tapHeld = false;

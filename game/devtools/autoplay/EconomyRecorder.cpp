@@ -14,6 +14,7 @@
 #include "game/trade/SellController.h"
 #include "game/workers/HunterAssistant.h"
 #include "game/workers/HunterAssistantManager.h"
+#include "game/workers/away/AwayEarnings.h"
 
 #include <algorithm>
 
@@ -103,6 +104,15 @@ bool EconomyRecorder::TryAttach()
     if (PlayerController* player = controller->Player())
         if (PlayerHealthController* health = player->HealthController())
             subscriptions.emplace_back(health->OnDeath, [this] { Record(MakeEvent("death", "")); });
+    if (AwayEarnings* away = AwayEarnings::InstanceOrNull())
+        subscriptions.emplace_back(away->OnCollected,
+                                   [this](int64_t seconds, int coins)
+                                   {
+                                       EconomyEvent event = MakeEvent("return", "");
+                                       event.AwaySeconds = seconds;
+                                       event.Reward = coins;
+                                       Record(event);
+                                   });
     WatchLevels();
     WatchHunters();
     return true;

@@ -96,6 +96,17 @@ std::string EconomyReport::StartLine() const
 std::string EconomyReport::Line(const EconomyEvent& event)
 {
     nlohmann::ordered_json line;
+    if (event.Kind == "return")
+    {
+        // Its own line type: the coins came from the time the game was closed, not from play.
+        line["type"] = "return";
+        line["t"] = Rounded(event.Time);
+        line["awaySeconds"] = event.AwaySeconds;
+        line["reward"] = event.Reward;
+        line["coins"] = event.Coins;
+        line["coinsEarned"] = event.CoinsEarned;
+        return line.dump();
+    }
     line["type"] = "event";
     line["kind"] = event.Kind;
     line["t"] = Rounded(event.Time);

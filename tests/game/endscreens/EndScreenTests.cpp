@@ -181,7 +181,7 @@ protected:
     }
     void AdsAvailable(bool available)
     {
-        Backend().SetRewardedAdSource([available] { return available; });
+        Backend().SetRewardedAdMode(available ? ServiceBackend::RewardedAds::Watched : ServiceBackend::RewardedAds::None);
     }
 
     Engine::Button* main = nullptr;
