@@ -1,55 +1,27 @@
 #pragma once
 
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
-#include "game/core/foundation/CoroutineTemplate.h"
 #include "game/ui/LoseUI.h"
+#include "game/ui/RewardOffer.h"
 
 namespace Morvane::UI
 {
     // A lose screen that offers a reward for watching an ad; the way on (the restartButton) appears
     // once the reward is earned, or the no-thanks button after a delay of game time.
-    class BaseRewardLoseUI : public LoseUI
+    class BaseRewardLoseUI : public RewardOffer<LoseUI>
     {
     public:
-        void Init() override;
-        void Show() override;
-        void Hide() override;
         virtual void OnNoThanksButtonClicked();
-        // The player has earned the reward; once per showing.
-        virtual void OnRewardedAdShown();
-        virtual void OnRewardButtonClicked() = 0;
-
-        Engine::Button* RewardButton() const { return rewardButton.Get(); }
-        Engine::Button* NoThanksButton() const { return noThanksButton.Get(); }
-        bool Rewarded() const { return rewarded; }
 
         template <class T>
         static void ReflectRewardLose(Engine::TypeBuilder<T>& type)
         {
             ReflectLose(type);
-            type.Field("rewardButton", &BaseRewardLoseUI::rewardButton)
-                .Field("noThanksButton", &BaseRewardLoseUI::noThanksButton)
-                .Field("noThanksButtonShowDelay", &BaseRewardLoseUI::noThanksButtonShowDelay)
-                .Field("adUnavailableText", &BaseRewardLoseUI::adUnavailableText)
-                .Field("adUnavailableMessage", &BaseRewardLoseUI::adUnavailableMessage);
+            ReflectRewardOffer(type);
         }
 
     protected:
-        // Shows a rewarded ad; a watched one grants the reward, a missing one says so and leaves
-        // the screen as it was (the no-thanks button still comes).
-        void RequestRewardedAd();
-
-        Engine::Ref<Engine::Button> rewardButton;
-        Engine::Ref<Engine::Button> noThanksButton;
-        float noThanksButtonShowDelay = 4.0f;
-        CoroutineTemplate::Item noThanksButtonCoroutineItem;
-        Engine::Ref<Engine::Text> adUnavailableText;
-        std::string adUnavailableMessage = "暂时没有广告，请稍后再试";
-
-    private:
-        Engine::Subscription rewardSubscription;
-        Engine::Subscription noThanksSubscription;
-        bool rewarded = false;
+        Engine::Button* WayOnButton() const override { return restartButton.Get(); }
+        void DeclineReward() override { OnNoThanksButtonClicked(); }
+        const char* AdPlacement() const override { return "lose_reward"; }
     };
 }
