@@ -15,6 +15,12 @@
 #include "game/ui/FaderWaveSquareAnimation.h"
 #include "game/ui/SceneFaderContoller.h"
 #include "game/ui/StarsUI.h"
+#include "game/ui/TutorialController.h"
+#include "game/ui/Tutorial_DragToMove.h"
+#include "game/ui/Tutorial_HoldToMove.h"
+#include "game/ui/Tutorial_Swipe.h"
+#include "game/ui/Tutorial_TapToPlay.h"
+#include "game/ui/Tutorial_TypeText.h"
 
 void UIComponents::Register(Engine::ComponentRegistry& registry)
 {
@@ -23,6 +29,12 @@ void UIComponents::Register(Engine::ComponentRegistry& registry)
     registry.Register<Morvane::UI::AnimatedPanelsScreenUI>("Morvane.UI.AnimatedPanelsScreenUI");
     registry.Register<Morvane::UI::StarsUI>("Morvane.UI.StarsUI");
     registry.Register<Morvane::UI::CoinsUI>("Morvane.UI.CoinsUI");
+    registry.Register<Morvane::UI::TutorialController>("Morvane.UI.TutorialController");
+    registry.Register<Morvane::UI::Tutorial_HoldToMove>("Morvane.UI.Tutorial_HoldToMove");
+    registry.Register<Morvane::UI::Tutorial_Swipe>("Morvane.UI.Tutorial_Swipe");
+    registry.Register<Morvane::UI::Tutorial_TapToPlay>("Morvane.UI.Tutorial_TapToPlay");
+    registry.Register<Morvane::UI::Tutorial_TypeText>("Morvane.UI.Tutorial_TypeText");
+    registry.Register<Morvane::UI::Tutorial_DragToMove>("Morvane.UI.Tutorial_DragToMove");
 
     using namespace Morvane::SceneFaders;
     registry.Register<SceneFaderContoller>("Morvane.SceneFaders.SceneFaderContoller");
