@@ -61,6 +61,8 @@ protected:
         game.Run(0.1f);
     }
 
+public:
+    static TutorialManager* TutorialOf() { return Tutorial(); }
     static TutorialManager* Tutorial()
     {
         SceneController* level = SceneController::InstanceOrNull();
