@@ -283,6 +283,16 @@ void TutorialManager::StartPickUp()
                                                  stageSubscription.Release();
                                                  stage = Stage::None;
                                                  StopStage();
+                                                 // A quick player can reach the counter before the sell stage
+                                                 // starts: that sale counts.
+                                                 deliveredEarly = false;
+                                                 if (::SellController* counter = sceneController->SellController())
+                                                     stageSubscription = Engine::Subscription(counter->OnDelivered,
+                                                                                              [this]
+                                                                                              {
+                                                                                                  stageSubscription.Release();
+                                                                                                  deliveredEarly = true;
+                                                                                              });
                                                  After(stagesInterval, &TutorialManager::StartSell);
                                              });
     ShowStage(extractorInteractionCheckPoint.Get(), pickUpText);
@@ -293,19 +303,26 @@ void TutorialManager::StartSell()
     ::SellController* counter = sceneController != nullptr ? sceneController->SellController() : nullptr;
     if (counter == nullptr)
         return;
+    stageSubscription.Release();
+    if (deliveredEarly)
+    {
+        CompleteSell();
+        return;
+    }
     stage = Stage::Sell;
-    stageSubscription = Engine::Subscription(counter->OnDelivered,
-                                             [this]
-                                             {
-                                                 stageSubscription.Release();
-                                                 stage = Stage::None;
-                                                 StopStage();
-                                                 if (SaveLoadData* save = SLS::Data())
-                                                     save->Game.IsBasicTutorialComplete.SetValue(true);
-                                                 After(grassStagesDelay, &TutorialManager::StartGrass);
-                                             });
+    stageSubscription = Engine::Subscription(counter->OnDelivered, [this] { CompleteSell(); });
     Engine::GameObject* zone = sellCheckPoint.Get();
     ShowStage(zone != nullptr ? zone : &counter->GetGameObject(), sellText);
+}
+
+void TutorialManager::CompleteSell()
+{
+    stageSubscription.Release();
+    stage = Stage::None;
+    StopStage();
+    if (SaveLoadData* save = SLS::Data())
+        save->Game.IsBasicTutorialComplete.SetValue(true);
+    After(grassStagesDelay, &TutorialManager::StartGrass);
 }
 
 // Grass hint

@@ -67,6 +67,7 @@ private:
     void StartWaitForJuice();
     void StartPickUp();
     void StartSell();
+    void CompleteSell();
     void StartGrass();
     void OnGrass(bool entered);
     void StartUpgrade();
@@ -102,6 +103,7 @@ private:
     bool isPathOn = false;
     bool followNearestZombie = false;
     bool upgradePromptShown = false;
+    bool deliveredEarly = false;
     Stage stage = Stage::None;
     Engine::Ref<Engine::GameObject> playerObject;
     Engine::Ref<Engine::GameObject> pathTarget;

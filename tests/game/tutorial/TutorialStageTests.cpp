@@ -1,7 +1,10 @@
 #include "engine/core/Transform.h"
+#include "game/hunting/HunterController.h"
 #include "game/player/PlayerController.h"
+#include "game/production/Collector.h"
 #include "game/production/Extractor.h"
 #include "game/production/ExtractorsController.h"
+#include "game/trade/SellController.h"
 #include "game/zombies/Zombie.h"
 #include "game/zombies/ZombieManager.h"
 #include "tests/game/tutorial/TutorialFixture.h"
@@ -187,4 +190,45 @@ TEST_F(TutorialFixture, GrassHintEndsOnEnteringGrassNotOnLeavingIt)
     game.Run(1.0f);
     EXPECT_EQ(Find("GrassArrow"), nullptr);
     EXPECT_EQ(HudText(), "") << "the grass hint shows no text";
+}
+
+// The stages hear the game's own events in order; a sale made before the sell stage has even
+// started (the counter is a few steps from the machine) still ends the tutorial.
+TEST_F(TutorialFixture, EachStageWaitsForItsEventAndASaleDuringThePauseCounts)
+{
+    for (bool early : {false, true})
+    {
+        SCOPED_TRACE(early ? "sold during the pause" : "sold once asked");
+        game = ShippedGame();
+        StartGame(Save({true}));
+        TutorialManager* tutorial = Tutorial();
+        SceneController* level = SceneController::Instance();
+        PlayerController* player = level->Player();
+        ASSERT_EQ(tutorial->CurrentStage(), Stage::Hunt);
+        level->Collector()->OnZombieAdded.Invoke();  // out of turn: ignored
+        player->HunterController()->OnShot.Invoke(glm::vec3(0, 0, 1));
+        game.Run(1.1f);
+        ASSERT_EQ(tutorial->CurrentStage(), Stage::DragToBase);
+        level->Collector()->OnZombieAdded.Invoke();
+        game.Run(1.1f);
+        ASSERT_EQ(tutorial->CurrentStage(), Stage::WaitForJuice);
+        EXPECT_FALSE(tutorial->IsPathOn()) << "nowhere to go while the juice is made";
+        Extractor* first = level->ExtractorsController()->GetExtractor(0);
+        first->OnProduced.Invoke(*first);
+        ASSERT_EQ(tutorial->CurrentStage(), Stage::PickUp) << "straight on, no pause";
+        player->ProductStack().OnItemAdded.Invoke();
+        if (early)
+            level->SellController()->OnDelivered.Invoke();
+        game.Run(1.1f);
+        if (!early)
+        {
+            ASSERT_EQ(tutorial->CurrentStage(), Stage::Sell);
+            EXPECT_FALSE(Data().Game.IsBasicTutorialComplete.Value());
+            level->SellController()->OnDelivered.Invoke();
+        }
+        EXPECT_EQ(tutorial->CurrentStage(), Stage::None);
+        EXPECT_TRUE(Data().Game.IsBasicTutorialComplete.Value());
+        game.Run(0.6f);
+        EXPECT_EQ(HudText(), "");
+    }
 }
