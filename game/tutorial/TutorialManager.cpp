@@ -30,6 +30,7 @@ void TutorialManager::Reflect(Engine::TypeBuilder<TutorialManager>& type)
         .Field("extractorIncomeUpgrade", &TutorialManager::extractorIncomeUpgrade)
         .Field("pathLine", &TutorialManager::pathLine)
         .Field("pathElevation", &TutorialManager::pathElevation)
+        .Field("pathStartOffset", &TutorialManager::pathStartOffset)
         .Field("arrow", &TutorialManager::arrow)
         .Field("interval", &TutorialManager::interval)
         .Field("amplitude", &TutorialManager::amplitude)
@@ -165,6 +166,11 @@ Engine::Routine TutorialManager::FollowPath()
             glm::vec3 near = player->GetTransform().Position();
             far.y = pathElevation;
             near.y = pathElevation;
+            // Start a step ahead of the character, where its body does not hide the line.
+            const glm::vec3 ahead = far - near;
+            const float length = glm::length(ahead);
+            if (length > pathStartOffset * 2.0f)
+                near += ahead * (pathStartOffset / length);
             line->Points.resize(2);
             line->Points[0] = far;
             line->Points[1] = near;

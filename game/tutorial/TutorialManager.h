@@ -88,6 +88,7 @@ private:
     std::shared_ptr<const UpgradableProperty> extractorIncomeUpgrade;
     Engine::Ref<Engine::LineRenderer> pathLine;
     float pathElevation = 0.5f;
+    float pathStartOffset = 0.0f;  // how far ahead of the character the line starts
     Engine::Ref<Engine::GameObject> arrow;
     float interval = 2.0f;
     float amplitude = 1.0f;

@@ -70,8 +70,12 @@ TEST_F(TutorialFixture, EachSaveResumesAtItsFirstUnfinishedPart)
             glm::vec3 near = SceneController::Instance()->Player()->GetTransform().Position();
             EXPECT_NEAR(points[0].x, far.x, 1e-3f);
             EXPECT_NEAR(points[0].z, far.z, 1e-3f);
-            EXPECT_NEAR(points[1].x, near.x, 1e-3f);
-            EXPECT_NEAR(points[1].z, near.z, 1e-3f);
+            // The near end starts a step ahead of the character, on the way to the target.
+            const glm::vec2 start(points[1].x, points[1].z);
+            const glm::vec2 feet(near.x, near.z);
+            const glm::vec2 goal(far.x, far.z);
+            EXPECT_NEAR(glm::distance(start, feet), 0.7f, 1e-3f);
+            EXPECT_NEAR(glm::distance(start, goal) + 0.7f, glm::distance(feet, goal), 1e-3f);
             EXPECT_FLOAT_EQ(points[0].y, 0.5f);
             EXPECT_FLOAT_EQ(points[1].y, 0.5f);
         }
