@@ -115,7 +115,8 @@ public:
                                    live->SetColor(c);
                            },
                            disabledColor, blockedDuration)
-            ->SetTarget(image);
+            ->SetTarget(image)
+            .SetEase(Engine::Ease::InCubic);  // stays red a moment, then fades back
     }
 
     // True at a property's top level (shown apart from a button the coins merely fall short of).
@@ -158,7 +159,7 @@ protected:
     Engine::Color disabledColor{0.52f, 0.55f, 0.6f, 1.0f};
     Engine::Color maxLevelColor{0.85f, 0.66f, 0.18f, 1.0f};
     Engine::Color blockedFlashColor{0.9f, 0.25f, 0.2f, 1.0f};
-    float blockedDuration = 0.35f;
+    float blockedDuration = 0.6f;
 
 private:
     // Greys the button while the coins fall short, marks the top level apart, and restores the

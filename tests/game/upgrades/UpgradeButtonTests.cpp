@@ -168,7 +168,7 @@ TEST_F(ButtonTest, ButtonsShowWhetherTheyCanBuyAndAnswerABlockedTap)
         shook = shook || std::abs(button->GetTransform().LocalScale().x - rest.x) > 0.01f;
     }
     EXPECT_TRUE(shook);
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 40; ++i)
         Frame();
     EXPECT_TRUE(same(colourOf("SpeedButton"), grey));
     EXPECT_NEAR(button->GetTransform().LocalScale().x, rest.x, 1e-3f);
