@@ -22,13 +22,16 @@ namespace Morvane::UI
         FollowTouchSurface();
         // A finger that lands on the joystick (or any control) never reaches the touch surface,
         // yet it is the player's first touch all the same.
-        if (Engine::Input* input = GetWorld().GetService<Engine::Input>())
-            for (const Engine::PointerEvent& event : input->PointerEvents())
-                if (event.Phase == Engine::PointerPhase::Down)
-                {
-                    HideTutorial();
-                    break;
-                }
+        Engine::Input* input = GetWorld().GetService<Engine::Input>();
+        if (input == nullptr || !IsPlaying())
+            return;
+        bool moved = glm::length(input->Stick()) > 0.1f;  // a game controller, or a player at the keys
+        for (const char* key : {"W", "A", "S", "D", "Up", "Down", "Left", "Right"})
+            moved = moved || input->GetKeyDown(key);
+        for (const Engine::PointerEvent& event : input->PointerEvents())
+            moved = moved || event.Phase == Engine::PointerPhase::Down;
+        if (moved)
+            HideTutorial();
     }
 
     void TutorialController::OnDestroy()
@@ -46,6 +49,14 @@ namespace Morvane::UI
         touchSurface = Engine::Ref<InputSystem>(surface);
         if (surface != nullptr)
             touchSubscription = Engine::Subscription(surface->OnTouch, [this] { HideTutorial(); });
+    }
+
+    bool TutorialController::IsPlaying() const
+    {
+        if (currentTutorialNumber < 0 || currentTutorialNumber >= static_cast<int>(tutorialItems.size()))
+            return false;
+        TutorialItem* hint = tutorialItems[static_cast<size_t>(currentTutorialNumber)].Get();
+        return hint != nullptr && hint->GetGameObject().ActiveSelf();
     }
 
     void TutorialController::ShowTutorial(int levelNumber)

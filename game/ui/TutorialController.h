@@ -23,6 +23,7 @@ namespace Morvane::UI
         void HideTutorial();
 
         int CurrentTutorialNumber() const { return currentTutorialNumber; }
+        bool IsPlaying() const;
         const std::vector<Engine::Ref<TutorialItem>>& Items() const { return tutorialItems; }
 
         static void Reflect(Engine::TypeBuilder<TutorialController>& type)

@@ -55,7 +55,7 @@ namespace
 }
 
 // The hint at the stored level number plays while the level loads; the first touch, even one on
-// the joystick, puts it away.
+// the joystick, or the first move with the keys or a controller puts it away.
 TEST(HandHints, TheLevelsHintPlaysUntilTheFirstTouch)
 {
     Engine::Log::SetEcho(false);
@@ -88,6 +88,13 @@ TEST(HandHints, TheLevelsHintPlaysUntilTheFirstTouch)
         game.Frame();
         input.PushPointer(Engine::PointerPhase::Up, joystick);
         game.Frame();
+        EXPECT_EQ(Playing(*hints), std::vector<bool>(5, false));
+
+        // A player at the keys or on a game controller never touches the screen: moving counts.
+        hints->ShowTutorial(c.level);
+        input.SetStick(glm::vec2(0.0f, 1.0f));
+        game.Frame();
+        input.SetStick(glm::vec2(0.0f));
         EXPECT_EQ(Playing(*hints), std::vector<bool>(5, false));
     }
 }
