@@ -6,6 +6,7 @@
 #include "game/core/foundation/CoroutineTemplate.h"
 #include "game/core/save/SLS.h"
 #include "game/core/save/SaveLoadData.h"
+#include "game/core/triggers/DelayedTrigger.h"
 #include "game/hunting/HunterController.h"
 #include "game/player/PlayerController.h"
 #include "game/production/Collector.h"
@@ -202,7 +203,15 @@ void TutorialManager::StartPurchase()
     stage = Stage::Purchase;
     for (const auto& hidden : hideOnTutorial)
         if (Engine::GameObject* object = hidden.Get())
+        {
             object->GetTransform().SetLocalScale(glm::vec3(0.0f));
+            // A pad out of sight must not take the coins meant for the first machine, nor open a shop.
+            for (DelayedTrigger* pad : object->GetComponentsInChildren<DelayedTrigger>(true))
+            {
+                pad->SetInteractable(false);
+                silencedPads.emplace_back(pad);
+            }
+        }
     stageSubscription = Engine::Subscription(machines->OnLevelUp, [this](int) { CompletePurchase(); });
     ShowStage(extractorUnlockerCheckPoint.Get(), purchaseText);
 }
@@ -219,6 +228,10 @@ void TutorialManager::CompletePurchase()
             Engine::Tweens::Kill(object);
             Engine::Tweens::Scale(object->GetTransform(), glm::vec3(1.0f), 0.5f)->SetEase(Engine::Ease::OutCubic);
         }
+    for (const auto& silenced : silencedPads)
+        if (DelayedTrigger* pad = silenced.Get())
+            pad->SetInteractable(true);
+    silencedPads.clear();
     StopStage();
     After(stagesInterval, &TutorialManager::StartHunt);
 }

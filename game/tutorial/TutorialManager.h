@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class DelayedTrigger;
 class SceneController;
 class Zombie;
 
@@ -108,6 +109,7 @@ private:
     Stage stage = Stage::None;
     Engine::Ref<Engine::GameObject> playerObject;
     Engine::Ref<Engine::GameObject> pathTarget;
+    std::vector<Engine::Ref<DelayedTrigger>> silencedPads;  // the hidden objects' pads, off while hidden
     Engine::RoutineHandle pathFollowingCoroutine;
     SceneController* sceneController = nullptr;
 

@@ -8,6 +8,7 @@
 #include "game/hunting/HunterController.h"
 #include "game/hunting/display/HuntZoneUI.h"
 #include "game/player/PlayerController.h"
+#include "game/production/ExtractorsController.h"
 #include "tests/game/tutorial/TutorialFixture.h"
 
 namespace
@@ -80,4 +81,26 @@ TEST_F(HuntFeedback, TheLevelIconPulsesAndReturnsToItsRestingScaleAndColour)
     EXPECT_NEAR(icon->Color().r, restColour.r, 1e-3f);
     EXPECT_NEAR(icon->Color().g, restColour.g, 1e-3f);
     EXPECT_NEAR(icon->Color().b, restColour.b, 1e-3f);
+}
+
+// While the first machine is still to buy, the pads kept out of sight do nothing: the worker pad
+// behind the start must not take the 100 coins the machine needs. Once bought, they work again.
+TEST_F(HuntFeedback, PadsHiddenWhileBuyingTheFirstMachineTakeNoCoins)
+{
+    StartGame(Save({}, 100));
+    const glm::vec3 hirePad = Find("SellerHirePad")->GetTransform().Position();
+    WalkInto(Zone::Hunt, hirePad, 3.0f);  // never reaches the hunt zone: just walks onto the pad
+    game.Run(3.0f);
+    EXPECT_EQ(Data().Game.Coins.Value(), 100);
+    WalkInto(Zone::Hunt, {0.0f, 0.0f, 0.5f}, 2.0f);  // off the pad again
+
+    SceneController::Instance()->ExtractorsController()->UnlockExtractor();
+    game.Run(1.0f);
+    auto* shown = dynamic_cast<PopUpUI*>(LevelUI::Instance()->NewLevelUI());
+    if (shown != nullptr && shown->IsShown() && shown->CancelButton() != nullptr)
+        shown->CancelButton()->Press();  // the new-level pop-up: "OK"
+    game.Run(0.6f);
+    WalkInto(Zone::Hunt, hirePad, 3.0f);
+    game.Run(2.0f);
+    EXPECT_LT(Data().Game.Coins.Value(), 100) << "a visible pad takes payment";
 }
