@@ -10,6 +10,8 @@ namespace Engine
     {
     public:
         Event<> OnClick;
+        // A click on the button while it is switched off, so it can say why nothing happened.
+        Event<> OnBlockedClick;
         void OnPointerClick(const PointerEventData& data) override;
         // Presses the button as a click would (tests, scripted tutorials).
         void Press();

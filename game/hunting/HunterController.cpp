@@ -40,6 +40,7 @@ void HunterController::Reflect(Engine::TypeBuilder<HunterController>& type)
         .Field("zoneChangeDuration", &HunterController::zoneChangeDuration)
         .Field("zoneChangeCurve", &HunterController::zoneChangeCurve)
         .Field("outOfAmmoWarning", &HunterController::outOfAmmoWarning)
+        .Field("noMachineWarning", &HunterController::noMachineWarning)
         .Field("aimDrainDuration", &HunterController::aimDrainDuration)
         .Field("aimBarFillEase", &HunterController::aimBarFillEase)
         .Field("aimDrainEase", &HunterController::aimDrainEase)
@@ -145,7 +146,28 @@ void HunterController::Init(SceneController* sceneController, ::HunterUI* ui)
     LoadData();
 }
 
-void HunterController::SetLevelFromExtractors(int extractors) { hunterLevel = extractors - 1; }
+void HunterController::SetLevelFromExtractors(int extractors)
+{
+    hunterLevel = extractors - 1;
+    if (hunterLevel >= 0)
+        HideWarning(noMachineWarning);
+}
+
+void HunterController::ShowWarning(const std::string& text)
+{
+    if (isAiMode)
+        return;
+    if (LevelUI* hud = LevelUI::InstanceOrNull())
+        hud->ShowWarningText(text);
+}
+
+void HunterController::HideWarning(const std::string& text)
+{
+    if (isAiMode)
+        return;
+    if (LevelUI* hud = LevelUI::InstanceOrNull())
+        hud->HideWarningText(text);
+}
 
 void HunterController::FollowUpgrade(const std::shared_ptr<const UpgradableProperty>& upgrade, float& value, bool netWidthValue)
 {
@@ -201,7 +223,11 @@ void HunterController::OnDestroy()
     upgradeSubscriptions.clear();
 }
 
-void HunterController::Reload() { ammoCounter = MaxAmmo(); }
+void HunterController::Reload()
+{
+    ammoCounter = MaxAmmo();
+    HideWarning(outOfAmmoWarning);
+}
 
 void HunterController::OnWeaponChosen(Weapon weapon) { currentWeapon = Checked(weapon); }
 
@@ -243,8 +269,11 @@ void HunterController::SwitchZone(bool on)
             net->ShowModel(currentWeapon == Weapon::Net);
         if (WeaponAnimator* weapon = CurrentAnimator())
             weapon->Equip();
+        if (hunterLevel < 0)
+            ShowWarning(noMachineWarning);
         return;
     }
+    HideWarning(outOfAmmoWarning);
     if (display != nullptr)
         display->Hide();
     if (sight != nullptr)
@@ -315,9 +344,7 @@ void HunterController::TryHuntZombies()
         if (ui != nullptr)
             ui->HideBar();
         HideAimZone();
-        if (!isAiMode)
-            if (LevelUI* hud = LevelUI::InstanceOrNull())
-                hud->ShowWarningText(outOfAmmoWarning);
+        ShowWarning(outOfAmmoWarning);
         return;
     }
     if (!ChooseTarget())
@@ -495,6 +522,10 @@ void HunterController::ShotHarpoon()
             ShotHarpoon(*zombie);
     }
     volley.clear();
+    // Without a machine every shell bounces off: say why, unless it is already on screen.
+    if (hunterLevel < 0 && !isAiMode)
+        if (LevelUI* hud = LevelUI::InstanceOrNull(); hud != nullptr && !hud->WarningRunning())
+            hud->ShowWarningText(noMachineWarning);
     if (!isAiMode)
         StartRoutine(KillFeedbackLater(shotDelay));
     cooldownCoroutine = StartRoutine(AfterCooldown(harpoonCooldown));

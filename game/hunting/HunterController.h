@@ -82,6 +82,7 @@ public:
     float NetRange() const { return netRange; }
     float NetWidth() const { return netWidth; }
     const std::string& OutOfAmmoWarning() const { return outOfAmmoWarning; }
+    const std::string& NoMachineWarning() const { return noMachineWarning; }
 
     // Direct settings, for a hunter set up in code (tests, tools).
     void SetLevel(int level) { hunterLevel = level; }
@@ -114,6 +115,9 @@ private:
     void FadeNetSplash(float alpha);
     void SetSplashAlpha(float alpha);
     void RefreshAmmoDisplay();
+    // The player's HUD warnings; assistants show none.
+    void ShowWarning(const std::string& text);
+    void HideWarning(const std::string& text);
     void ClearTarget();
     void StopAim();
     void SetLevelFromExtractors(int extractors);
@@ -139,6 +143,8 @@ private:
     Engine::AnimationCurve zoneChangeCurve = Engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     // UI
     std::string outOfAmmoWarning = "弹药用完了！";
+    // Shown when the character walks out to hunt before any machine is bought: nothing can be caught yet.
+    std::string noMachineWarning = "需要先购买提取器！";
     float aimDrainDuration = 0.2f;
     Engine::Ease aimBarFillEase = Engine::Ease::Linear;
     Engine::Ease aimDrainEase = Engine::Ease::InCubic;

@@ -32,6 +32,12 @@
 #include "game/ui/UILevelScore.h"
 #include "game/ui/UILevelScoreBonus.h"
 #include "game/ui/WinUI.h"
+#include "game/ui/TutorialController.h"
+#include "game/ui/Tutorial_DragToMove.h"
+#include "game/ui/Tutorial_HoldToMove.h"
+#include "game/ui/Tutorial_Swipe.h"
+#include "game/ui/Tutorial_TapToPlay.h"
+#include "game/ui/Tutorial_TypeText.h"
 
 void UIComponents::Register(Engine::ComponentRegistry& registry)
 {
@@ -57,6 +63,12 @@ void UIComponents::Register(Engine::ComponentRegistry& registry)
     registry.Register<Morvane::UI::UILevelScore>("Morvane.UI.UILevelScore");
     registry.Register<Morvane::UI::UILevelScoreBonus>("Morvane.UI.UILevelScoreBonus");
     registry.Register<Morvane::UI::ProgressBar>("Morvane.UI.ProgressBar");
+    registry.Register<Morvane::UI::TutorialController>("Morvane.UI.TutorialController");
+    registry.Register<Morvane::UI::Tutorial_HoldToMove>("Morvane.UI.Tutorial_HoldToMove");
+    registry.Register<Morvane::UI::Tutorial_Swipe>("Morvane.UI.Tutorial_Swipe");
+    registry.Register<Morvane::UI::Tutorial_TapToPlay>("Morvane.UI.Tutorial_TapToPlay");
+    registry.Register<Morvane::UI::Tutorial_TypeText>("Morvane.UI.Tutorial_TypeText");
+    registry.Register<Morvane::UI::Tutorial_DragToMove>("Morvane.UI.Tutorial_DragToMove");
 
     using namespace Morvane::SceneFaders;
     registry.Register<SceneFaderContoller>("Morvane.SceneFaders.SceneFaderContoller");

@@ -12,6 +12,7 @@ class LimitedUpgradeButton : public UpgradeButton<LimitedUpgradableProperty>
 public:
     void SetLevel() override;
     void SetPrice() override;
+    bool IsAtMax() const override { return upgradeData && upgradeData->IsMaxLevel(); }
 
     static void Reflect(Engine::TypeBuilder<LimitedUpgradeButton>& type)
     {

@@ -7,6 +7,7 @@
 #include "game/production/ExtractorsController.h"
 #include "game/trade/CustomerManager.h"
 #include "game/trade/SellController.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/upgrades/shops/WeaponUpgradeController.h"
 #include "game/upgrades/unlocks/GateController.h"
 #include "game/workers/HunterAssistantManager.h"
@@ -27,6 +28,7 @@ void SceneController::Reflect(Engine::TypeBuilder<SceneController>& type)
         .Field("sellerAssistantManager", &SceneController::sellerAssistantManager)
         .Field("hunterAssistantManager", &SceneController::hunterAssistantManager)
         .Field("gate", &SceneController::gate)
+        .Field("tutorialManager", &SceneController::tutorialManager)
         .Field("cameraController", &SceneController::cameraController);
 }
 
@@ -65,6 +67,8 @@ void SceneController::Start()
         hunters->Init(this);
     if (auto* gateway = gate.Get())
         gateway->Init(this);
+    if (auto* guide = tutorialManager.Get())
+        guide->Init(this);
     if (auto* camera = cameraController.Get())
         camera->Init(this);
     // The main scene's earnings-while-away measure this level's counter and greet a return.

@@ -15,6 +15,7 @@ class PlayerController;
 class SellController;
 class SellerAssistantManager;
 class TasteDataProvider;
+class TutorialManager;
 class ZombieManager;
 
 // The per-level hub: wires the level's systems in a fixed order before the first frame, and
@@ -39,6 +40,7 @@ public:
     ::SellerAssistantManager* SellerAssistantManager() const { return sellerAssistantManager.Get(); }
     ::HunterAssistantManager* HunterAssistantManager() const { return hunterAssistantManager.Get(); }
     ::GateController* Gate() const { return gate.Get(); }
+    ::TutorialManager* Tutorial() const { return tutorialManager.Get(); }
     // The bought-extractors level, or none in a level without production.
     ::IExtractorsLevel* ExtractorsLevel() const;
 
@@ -56,6 +58,7 @@ private:
     Engine::Ref<::SellerAssistantManager> sellerAssistantManager;
     Engine::Ref<::HunterAssistantManager> hunterAssistantManager;
     Engine::Ref<GateController> gate;
+    Engine::Ref<TutorialManager> tutorialManager;
     Engine::Ref<::CameraController> cameraController;
     bool wired = false;
 };

@@ -1,6 +1,7 @@
 #include "game/tutorial/hud/LevelUI.h"
 
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/foundation/CoroutineTemplate.h"
@@ -34,10 +35,28 @@ HuntZoneUI* LevelUI::GetHuntZoneUI() const
     return component != nullptr ? component->GetGameObject().GetComponent<HuntZoneUI>() : nullptr;
 }
 
+// A label may carry a canvas group (with a backing plate under the text): then the group fades.
+Engine::CanvasGroup* LevelUI::GroupOf(Engine::Text* text)
+{
+    return text != nullptr ? text->GetGameObject().GetComponent<Engine::CanvasGroup>() : nullptr;
+}
+
+const Engine::Object* LevelUI::FadeTarget(Engine::Text* text)
+{
+    if (Engine::CanvasGroup* group = GroupOf(text))
+        return group;
+    return text;
+}
+
 void LevelUI::SetAlpha(Engine::Text* text, float alpha)
 {
     if (text == nullptr)
         return;
+    if (Engine::CanvasGroup* group = GroupOf(text))
+    {
+        group->Alpha = alpha;
+        return;
+    }
     Engine::Color colour = text->Color();
     colour.a = alpha;
     text->SetColor(colour);
@@ -45,11 +64,19 @@ void LevelUI::SetAlpha(Engine::Text* text, float alpha)
 
 std::shared_ptr<Engine::Tweener> LevelUI::FadeText(Engine::Text* text, float alpha, float duration)
 {
+    if (Engine::CanvasGroup* group = GroupOf(text))
+        return Engine::UiTweens::Fade(group, alpha, duration);
     return Engine::UiTweens::Fade(text, alpha, duration);
 }
 
-void LevelUI::Start()
+void LevelUI::Start() { Prepare(); }
+
+void LevelUI::Prepare()
 {
+    // The level's systems may speak before this HUD's own first frame: whichever comes first sets up.
+    if (prepared)
+        return;
+    prepared = true;
     if (Engine::Text* alarm = alarmText.Get())
     {
         defaultAlarmTextScale = alarm->GetTransform().LocalScale();
@@ -60,6 +87,8 @@ void LevelUI::Start()
     {
         SetAlpha(tutorial, 0.0f);
         tutorial->GetGameObject().SetActive(false);
+        if (auto* rect = tutorial->GetGameObject().GetComponent<Engine::RectTransform>())
+            tutorialRestY = rect->AnchoredPosition.y;
     }
 }
 
@@ -74,6 +103,7 @@ void LevelUI::TurnInput(bool on)
 
 void LevelUI::ShowWarningText(const std::string& text)
 {
+    Prepare();
     Engine::Text* alarm = alarmText.Get();
     if (alarm == nullptr)
         return;
@@ -83,6 +113,7 @@ void LevelUI::ShowWarningText(const std::string& text)
         alarmSequence.reset();
         alarm->GetTransform().SetLocalScale(defaultAlarmTextScale);
     }
+    Engine::Tweens::Kill(FadeTarget(alarm));  // an early hide still fading
     alarm->SetText(text);
     alarm->GetGameObject().SetActive(true);
 
@@ -111,39 +142,62 @@ void LevelUI::ShowWarningText(const std::string& text)
         });
 }
 
+void LevelUI::HideWarningText(const std::string& text)
+{
+    Engine::Text* alarm = alarmText.Get();
+    if (alarm == nullptr || !alarmSequence || alarm->GetText() != text)
+        return;
+    alarmSequence->Kill();
+    alarmSequence.reset();
+    alarm->GetTransform().SetLocalScale(defaultAlarmTextScale);
+    Engine::Tweens::Kill(FadeTarget(alarm));
+    Engine::Ref<Engine::Text> target(alarm);
+    FadeText(alarm, 0.0f, alarmHideDuration)
+        ->SetEase(Engine::Ease::InCubic)
+        .OnComplete(
+            [target]
+            {
+                if (Engine::Text* live = target.Get())
+                    live->GetGameObject().SetActive(false);
+            });
+}
+
 void LevelUI::SetTutorialText(const std::string& message)
 {
+    Prepare();
     Engine::Text* tutorial = tutorialText.Get();
     if (tutorial == nullptr)
         return;
-    if (tutorial->GetGameObject().ActiveSelf())
+    // A fade still running (a hide, or the previous cross-fade) gives way to this message.
+    Engine::Tweens::Kill(FadeTarget(tutorial));
+    if (tutorialSwap.IsValid())
+        StopRoutine(tutorialSwap);
+    tutorialSwap = {};
+    if (tutorialShowing)
     {
         // Cross-fade: out, swap the text while invisible, back in; the bob carries on.
         auto sequence = Engine::Tweens::CreateSequence();
-        sequence->SetTarget(tutorial);
+        sequence->SetTarget(FadeTarget(tutorial));
         auto out = FadeText(tutorial, 0.0f, switchTextDuration);
         out->SetEase(Engine::Ease::InCubic);
         auto in = FadeText(tutorial, 1.0f, switchTextDuration);
         in->SetEase(Engine::Ease::OutCubic);
         sequence->Append(out).Append(in);
-        Engine::Ref<Engine::Text> target(tutorial);
-        CoroutineTemplate::WaitAndDoCoroutine(this, switchTextDuration,
-                                              [target, message]
-                                              {
-                                                  if (Engine::Text* live = target.Get())
-                                                      live->SetText(message);
-                                              });
+        pendingTutorialText = message;
+        tutorialSwap = StartRoutine(SwapTutorialText(switchTextDuration));
         return;
     }
+    tutorialShowing = true;
     tutorial->GetGameObject().SetActive(true);
     FadeText(tutorial, 1.0f, tutorialShowDuration)->SetEase(Engine::Ease::OutCubic);
     if (auto* rect = tutorial->GetGameObject().GetComponent<Engine::RectTransform>())
     {
         if (tutorialBob)
             tutorialBob->Kill();
+        // Each bob starts from the label's resting height, so repeated stages do not walk it up the screen.
+        rect->AnchoredPosition.y = tutorialRestY;
         Engine::Ref<Engine::RectTransform> bobbing(rect);
-        float baseY = rect->AnchoredPosition.y;
-        tutorialBob = Engine::Tweens::Value(baseY, baseY + tutorialMoveAmplitude, tutorialMoveFrequency,
+        tutorialBob = Engine::Tweens::Value(tutorialRestY, tutorialRestY + tutorialMoveAmplitude, tutorialMoveFrequency,
                                             [bobbing](float y)
                                             {
                                                 if (auto* live = bobbing.Get())
@@ -155,11 +209,28 @@ void LevelUI::SetTutorialText(const std::string& message)
     tutorial->SetText(message);
 }
 
+Engine::Routine LevelUI::SwapTutorialText(float delay)
+{
+    co_await Engine::WaitSeconds{delay};
+    tutorialSwap = {};
+    if (Engine::Text* tutorial = tutorialText.Get())
+        tutorial->SetText(pendingTutorialText);
+}
+
 void LevelUI::HideTutorialText()
 {
     Engine::Text* tutorial = tutorialText.Get();
-    if (tutorial == nullptr)
+    if (tutorial == nullptr || !tutorialShowing)
         return;
+    tutorialShowing = false;
+    Engine::Tweens::Kill(FadeTarget(tutorial));
+    if (tutorialSwap.IsValid())
+    {
+        // The label fades out anyway: it may as well carry the newest message.
+        StopRoutine(tutorialSwap);
+        tutorial->SetText(pendingTutorialText);
+    }
+    tutorialSwap = {};
     Engine::Ref<Engine::Text> target(tutorial);
     auto fade = FadeText(tutorial, 0.0f, tutorialHideDuration);
     fade->SetEase(Engine::Ease::InCubic)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Routine.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Joystick.h"
@@ -14,6 +15,11 @@
 
 class HuntZoneUI;
 
+namespace Engine
+{
+    class CanvasGroup;
+}
+
 // The in-level HUD: the joystick, the level's pop-ups, the punching warning and the bobbing
 // tutorial instruction.
 class LevelUI : public SceneSingleton<LevelUI>
@@ -24,6 +30,8 @@ public:
     // Shows or hides the joystick, and always leaves it reset to zero.
     void TurnInput(bool on);
     void ShowWarningText(const std::string& text);
+    // Ends the warning early when it is still showing this text and no longer holds.
+    void HideWarningText(const std::string& text);
     void SetTutorialText(const std::string& message);
     void HideTutorialText();
     void OnPlayerDeath() { TurnInput(false); }
@@ -37,12 +45,17 @@ public:
     Engine::Text* AlarmText() const { return alarmText.Get(); }
     Engine::Text* TutorialText() const { return tutorialText.Get(); }
     bool WarningRunning() const { return alarmSequence != nullptr; }
+    bool TutorialTextShown() const { return tutorialShowing; }
 
     static void Reflect(Engine::TypeBuilder<LevelUI>& type);
 
 private:
+    static Engine::CanvasGroup* GroupOf(Engine::Text* text);
+    static const Engine::Object* FadeTarget(Engine::Text* text);
     void SetAlpha(Engine::Text* text, float alpha);
     std::shared_ptr<Engine::Tweener> FadeText(Engine::Text* text, float alpha, float duration);
+    Engine::Routine SwapTutorialText(float delay);
+    void Prepare();
 
     Engine::Ref<Engine::Joystick> joystick;
     Engine::Ref<PopUpUI> playerUpgradeUI;
@@ -65,4 +78,9 @@ private:
     glm::vec3 defaultAlarmTextScale{1.0f};
     std::shared_ptr<Engine::Sequence> alarmSequence;
     std::shared_ptr<Engine::Tweener> tutorialBob;
+    float tutorialRestY = 0.0f;
+    bool tutorialShowing = false;
+    bool prepared = false;
+    std::string pendingTutorialText;
+    Engine::RoutineHandle tutorialSwap;
 };

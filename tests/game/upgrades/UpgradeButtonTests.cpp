@@ -11,6 +11,8 @@
 #include "game/upgrades/UpgradeShop.h"
 #include "tests/core/ProjectFixture.h"
 
+#include <cmath>
+
 namespace
 {
     nlohmann::json Rect() { return {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}; }
@@ -47,6 +49,7 @@ namespace
                       {{"name", "NetButton"},
                        {"components",
                         {Rect(),
+                         {{"type", "Image"}, {"color", "#3366FF"}},
                          {{"type", "Button"}},
                          {{"type", "LimitedUpgradeButton"},
                           {"upgradeData", {{"type", "NetRange"}, {"maxLevel", 3}}},
@@ -115,6 +118,60 @@ TEST_F(ButtonTest, LimitedButtonReadsMaxAtTheTop)
     EXPECT_EQ(data->UpgradeData.NetData.Range.Value(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Object(("Tier" + std::to_string(i)).c_str())->GetComponent<Engine::Image>()->Sprite, "star");
+}
+
+// A player can tell at a glance which buttons buy something, which need more coins and which are
+// at the top, and a tap on one that cannot buy answers with a shake and a flash.
+TEST_F(ButtonTest, ButtonsShowWhetherTheyCanBuyAndAnswerABlockedTap)
+{
+    auto colourOf = [&](const char* name) { return Object(name)->GetComponent<Engine::Image>()->Color(); };
+    auto same = [](Engine::Color a, Engine::Color b)
+    { return std::abs(a.r - b.r) < 0.01f && std::abs(a.g - b.g) < 0.01f && std::abs(a.b - b.b) < 0.01f; };
+    const Engine::Color grey{0.52f, 0.55f, 0.6f, 1.0f};
+    const Engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    const Engine::Color blue = colourOf("NetButton").r < 0.5f ? colourOf("NetButton") : Engine::Color{0.2f, 0.4f, 1.0f, 1.0f};
+
+    struct Case
+    {
+        int coins;
+        Engine::Color speed;
+        Engine::Color net;
+    };
+    const Case cases[] = {{40, grey, grey}, {50, white, blue}, {49, grey, grey}, {100000, white, blue}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.coins);
+        data->Game.Coins.SetValue(c.coins);
+        EXPECT_TRUE(same(colourOf("SpeedButton"), c.speed));
+        EXPECT_TRUE(same(colourOf("NetButton"), c.net));
+    }
+    for (int i = 0; i < 3; ++i)
+        Object("NetButton")->GetComponent<Engine::Button>()->Press();
+    const Engine::Color top = colourOf("NetButton");
+    EXPECT_FALSE(same(top, grey)) << "the top level is not mistaken for too few coins";
+    EXPECT_FALSE(same(top, blue));
+    data->Game.Coins.SetValue(0);
+    EXPECT_TRUE(same(colourOf("NetButton"), top)) << "at the top whatever the coins";
+
+    Engine::Button* button = Object("SpeedButton")->GetComponent<Engine::Button>();
+    const glm::vec3 rest = button->GetTransform().LocalScale();
+    int clicks = 0;
+    Engine::Subscription counted(button->OnClick, [&] { ++clicks; });
+    button->OnPointerClick(Engine::PointerEventData{});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(data->UpgradeData.PlayerData.PlayerSpeedLvl.Value(), 0) << "nothing bought";
+    EXPECT_GT(colourOf("SpeedButton").r, colourOf("SpeedButton").g + 0.3f) << "flashes red";
+    bool shook = false;
+    for (int i = 0; i < 12; ++i)
+    {
+        Frame();
+        shook = shook || std::abs(button->GetTransform().LocalScale().x - rest.x) > 0.01f;
+    }
+    EXPECT_TRUE(shook);
+    for (int i = 0; i < 40; ++i)
+        Frame();
+    EXPECT_TRUE(same(colourOf("SpeedButton"), grey));
+    EXPECT_NEAR(button->GetTransform().LocalScale().x, rest.x, 1e-3f);
 }
 
 TEST_F(ButtonTest, StandingOnTheShopPadReleasesTheStickAndOpensThePanel)

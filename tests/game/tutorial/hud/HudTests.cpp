@@ -301,3 +301,88 @@ TEST_F(HudFixture, HuntZonePanelTextsIconsAndBounce)
     Run(0.6f);
     EXPECT_FLOAT_EQ(content->GetTransform().LocalScale().x, 1.0f);
 }
+
+// Stage texts arrive whenever the game says so: during a fade-in, a cross-fade or a fade-out.
+// Whatever the timing, the last message is the one left on screen, fully visible.
+TEST_F(HudFixture, TutorialTextsThatInterruptEachOtherEndOnTheLastMessage)
+{
+    struct Step
+    {
+        float after;  // seconds since the previous step
+        const char* say;  // nullptr hides
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+        const char* shown;  // nullptr: hidden at the end
+    };
+    const Case cases[] = {
+        {"a second text during the first one's fade-in", {{0.0f, "A"}, {0.2f, "B"}}, "B"},
+        {"a third text during a cross-fade", {{0.0f, "A"}, {0.8f, "B"}, {0.1f, "C"}}, "C"},
+        {"a text during the fade-out of a hide", {{0.0f, "A"}, {0.8f, nullptr}, {0.2f, "B"}}, "B"},
+        {"a hide during a cross-fade", {{0.0f, "A"}, {0.8f, "B"}, {0.1f, nullptr}}, nullptr},
+        {"hide, show, hide again", {{0.0f, "A"}, {0.8f, nullptr}, {0.1f, "B"}, {0.1f, nullptr}}, nullptr},
+    };
+    Engine::Text* tutorial = hud->TutorialText();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (const Step& step : c.steps)
+        {
+            Run(step.after);
+            if (step.say != nullptr)
+                hud->SetTutorialText(step.say);
+            else
+                hud->HideTutorialText();
+        }
+        Run(1.5f);
+        if (c.shown == nullptr)
+        {
+            EXPECT_FALSE(tutorial->GetGameObject().ActiveSelf());
+        }
+        else
+        {
+            EXPECT_TRUE(tutorial->GetGameObject().ActiveSelf());
+            EXPECT_EQ(tutorial->GetText(), c.shown);
+            EXPECT_NEAR(tutorial->Color().a, 1.0f, 1e-3f);
+        }
+        hud->HideTutorialText();
+        Run(1.0f);
+    }
+}
+
+TEST_F(HudFixture, TheBobStartsFromRestEachTimeSoTheTextNeverClimbs)
+{
+    auto* rect = hud->TutorialText()->GetGameObject().GetComponent<Engine::RectTransform>();
+    const float rest = rect->AnchoredPosition.y;
+    for (int i = 0; i < 6; ++i)
+    {
+        hud->SetTutorialText("stage");
+        Run(1.3f);  // stopped near the top of a bob
+        hud->HideTutorialText();
+        Run(0.6f);
+    }
+    hud->SetTutorialText("stage");
+    Frame();
+    EXPECT_LE(rect->AnchoredPosition.y, rest + 50.0f + 1e-3f);
+}
+
+TEST_F(HudFixture, AWarningEndsEarlyOnlyWhenItsOwnTextNoLongerHolds)
+{
+    Engine::Text* alarm = hud->AlarmText();
+    hud->ShowWarningText("弹药用完了！");
+    Run(0.3f);
+    hud->HideWarningText("another warning");
+    EXPECT_TRUE(hud->WarningRunning());
+    hud->HideWarningText("弹药用完了！");
+    EXPECT_FALSE(hud->WarningRunning());
+    Run(0.6f);
+    EXPECT_FALSE(alarm->GetGameObject().ActiveSelf());
+    EXPECT_EQ(alarm->GetTransform().LocalScale(), glm::vec3(1.0f));
+    // A new warning right after shows in full.
+    hud->ShowWarningText("需要先购买提取器！");
+    Run(0.5f);
+    EXPECT_TRUE(alarm->GetGameObject().ActiveSelf());
+    EXPECT_NEAR(alarm->Color().a, 1.0f, 1e-3f);
+}

@@ -29,7 +29,8 @@ namespace
         void SetUp() override
         {
             std::string error;
-            ASSERT_TRUE(game.Start(5, &error)) << error;
+            // Past the first machine's purchase: until then the tutorial keeps the shop pads out of sight.
+            ASSERT_TRUE(game.Start(5, &error, R"({"Game": {"IsPurchaseTutorialComplete": {"Value": true}}})")) << error;
             game.Run(2.5f);
             player = Find<PlayerController>();
             ASSERT_NE(player, nullptr);
