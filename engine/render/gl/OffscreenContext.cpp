@@ -1,5 +1,21 @@
 #include "engine/render/gl/OffscreenContext.h"
 
+#ifdef __EMSCRIPTEN__
+// The page's canvas is the only GL surface a browser offers.
+namespace Engine
+{
+    std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string* error)
+    {
+        if (error)
+            *error = "no offscreen GL context in the browser";
+        return nullptr;
+    }
+
+    OffscreenContext::~OffscreenContext() = default;
+
+    bool OffscreenContext::MakeCurrent() { return false; }
+}
+#else
 #include <epoxy/egl.h>
 
 #include <cstring>
@@ -118,3 +134,4 @@ namespace Engine
         return eglMakeCurrent(display, s, s, context) == EGL_TRUE;
     }
 }
+#endif
