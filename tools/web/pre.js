@@ -17,10 +17,21 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     FS.mkdir(saveDir);
+    // Emscripten's IndexedDB file system aborts the whole program where there is none: look first.
+    var database = null;
+    try {
+      database = typeof indexedDB !== 'undefined' ? indexedDB : null;
+    } catch (e) {
+      database = null;
+    }
+    if (!database) {
+      storageLost('this browser offers no IndexedDB here');
+      return;
+    }
     try {
       FS.mount(IDBFS, {}, saveDir);
     } catch (e) {
-      storageLost(e);
+      storageLost(e.message || e);
       return;
     }
     addRunDependency('brainsqueeze-saves');
