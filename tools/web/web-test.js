@@ -106,6 +106,8 @@ async function openPage(browser, base, options = {}) {
   await page.goto(base + '/index.html');
   await page.waitForFunction(() => window.Module && Module.calledRun && Module.brainsqueezeState && (Module.brainsqueezeState() || {}).frames > 0, null, { timeout: 60000 });
   const firstFrameMs = Date.now() - started;
+  // The level loads in the frames after the first.
+  await page.waitForFunction(() => Module.brainsqueezeState().scenes.some((scene) => scene.name === 'Level1'), null, { timeout: 60000 });
   const cdp = await context.newCDPSession(page);
   return { context, page, cdp, problems, firstFrameMs };
 }
@@ -195,7 +197,9 @@ const stick = { x: width / 2, y: height * 0.853 };
 const reach = 100;  // past the rim: full speed
 
 const results = [];
+const only = process.env.WEB_TEST_ONLY || '';
 async function check(name, fn) {
+  if (only && !name.includes(only)) return;
   const began = Date.now();
   try {
     await fn();
@@ -230,7 +234,7 @@ async function main() {
       const s = await state(session.page);
       expect(s.scenes.some((scene) => scene.name === 'Level1'), 'the level scene is not loaded');
     });
-    if (!session) throw new Error('the page did not start');
+    if (!session) session = await openPage(browser, base);
     const { page, cdp } = session;
     const touch = new Touch(cdp);
 
