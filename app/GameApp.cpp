@@ -179,6 +179,14 @@ int GameApp::Run()
     runtimeOptions.AssetRoot = FindAssets();
     runtimeOptions.DataFolder = options.DataDir.empty() ? Engine::Runtime::DefaultDataFolder() : options.DataDir;
     runtimeOptions.Seed = options.Seed;
+#ifdef __EMSCRIPTEN__
+    // The browser's console shows the log; a file in the save folder would grow in the page's
+    // storage and be copied there again with every save.
+    runtimeOptions.LogToFile = false;
+    const std::string analyticsFolder;  // the same for the outside SDK calls' log
+#else
+    const std::string& analyticsFolder = runtimeOptions.DataFolder;
+#endif
 
     // The window comes first so a missing display is known before the game starts.
     std::unique_ptr<Engine::Window>& window = s.window;
@@ -236,7 +244,7 @@ int GameApp::Run()
     s.runtime = std::make_unique<Engine::Runtime>(runtimeOptions);
     Engine::Runtime& runtime = *s.runtime;
     if (!runtime.Start(
-            &Game::RegisterComponents, [&](Engine::World& world) { Game::InstallServices(world, runtimeOptions.DataFolder); }, &error))
+            &Game::RegisterComponents, [&](Engine::World& world) { Game::InstallServices(world, analyticsFolder); }, &error))
     {
         std::fprintf(stderr, "brainsqueeze: %s\n", error.c_str());
         return 1;

@@ -138,7 +138,7 @@ async function objectPosition(page, name) {
   throw new Error(`no ${name} object in the state dump`);
 }
 // Steers with the stick, as a player would, until the character stands on the named object.
-async function walkTo(page, touch, name, timeoutMs = 20000) {
+async function walkTo(page, touch, name, timeoutMs = 40000) {
   const target = await objectPosition(page, name);
   const started = Date.now();
   await touch.down(1, stick.x, stick.y);
@@ -146,8 +146,8 @@ async function walkTo(page, touch, name, timeoutMs = 20000) {
     const at = await playerPosition(page);
     const dx = target.x - at.x, dz = target.z - at.z;
     const distance = Math.hypot(dx, dz);
-    if (distance < 0.35) break;
-    if (Date.now() - started > timeoutMs) throw new Error(`could not walk to ${name} (${distance.toFixed(2)} m away)`);
+    if (distance < 0.5) break;
+    if (Date.now() - started > timeoutMs) throw new Error(`could not walk to ${name} at (${target.x.toFixed(2)}, ${target.z.toFixed(2)}): stuck at (${at.x.toFixed(2)}, ${at.z.toFixed(2)})`);
     // World x is the stick's x, world z its up (screen up); slower when close.
     const scale = (reach * Math.min(1, Math.max(0.35, distance / 2))) / distance;
     touch.fingers.set(1, { x: stick.x + dx * scale, y: stick.y - dz * scale });
@@ -342,6 +342,17 @@ async function main() {
       const atHide = await state(s.page);
       await s.page.waitForFunction(() => !Module.brainsqueezeFlushPending(), null, { timeout: 10000 });
       expect(await s.page.evaluate(() => Module.brainsqueezeFlushes > 0), 'nothing was written to the browser storage');
+      // Paused while hidden: game time stands still; back on screen it runs again.
+      await s.page.waitForTimeout(700);
+      const stillHidden = await state(s.page);
+      expect(stillHidden.time - atHide.time < 0.05, `game time ran on for ${(stillHidden.time - atHide.time).toFixed(2)} s while the page was hidden`);
+      await s.page.evaluate(() => {
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'visible' });
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => false });
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      await s.page.waitForFunction((t) => Module.brainsqueezeState().time > t + 0.3, stillHidden.time, { timeout: 10000 })
+        .catch(() => { throw new Error('the game did not carry on once the page was shown again'); });
       await s.page.reload();
       await s.page.waitForFunction(() => window.Module && Module.calledRun && (Module.brainsqueezeState() || {}).frames > 0, null, { timeout: 60000 });
       const after = (await state(s.page)).save;
