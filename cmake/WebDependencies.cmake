@@ -37,6 +37,9 @@ add_library(brainsqueeze_web_stb STATIC ${CMAKE_CURRENT_LIST_DIR}/StbImplementat
 target_include_directories(brainsqueeze_web_stb SYSTEM PUBLIC ${web_include}/stb)
 add_library(PkgConfig::STB ALIAS brainsqueeze_web_stb)
 
+# The coroutine types come from std::experimental here (engine/core/Coroutine.h), which clang 14
+# reports as deprecated on every use.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 # Exceptions: nlohmann-json throws, and the game catches its parse errors.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

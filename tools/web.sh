@@ -179,7 +179,7 @@ data_kb=$(($(gzip -c "$out/brainsqueeze.data" | wc -c) / 1024))
 step "Done: $out (gzip: wasm ${wasm_kb} KB, data ${data_kb} KB)"
 
 if [ "$serve" = 1 ]; then
-  echo "Serving on http://localhost:$port/ (Ctrl-C stops)"
+  echo "Serving on http://localhost:$port/ (http://127.0.0.1:$port/; Ctrl-C stops)"
   cd "$out"
   exec python3 -m http.server "$port" --bind 127.0.0.1
 fi

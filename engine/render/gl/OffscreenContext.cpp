@@ -13,7 +13,8 @@ namespace Engine
 
     OffscreenContext::~OffscreenContext() = default;
 
-    bool OffscreenContext::MakeCurrent() { return false; }
+    // Never made here, so never current.
+    bool OffscreenContext::MakeCurrent() { return display != nullptr && context != nullptr && surface != nullptr; }
 }
 #else
 #include <epoxy/egl.h>
