@@ -19,6 +19,7 @@ if [ -z "$chromium" ]; then
     echo "Chromium is missing. Run: sudo apt-get install -y --no-install-recommends chromium" >&2
     exit 1
   fi
+  apt-get update -qq
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends chromium
   chromium="$(command -v chromium)"
 fi

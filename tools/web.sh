@@ -32,11 +32,11 @@ done
 jobs="${BRAINSQUEEZE_WEB_JOBS:-$(nproc)}"
 step() { printf '\n== %s (%ds)\n' "$*" "$SECONDS"; }
 
-# -- Packages: the desktop build's headers (glm, nlohmann-json, stb), emscripten and Python for
-#    the server.
+# -- Packages: the desktop build's headers (glm, nlohmann-json, stb), emscripten, tclsh and make for
+#    SQLite's one-file source, and Python for the server.
 "$root/tools/install-deps.sh"
 need=()
-for package in emscripten python3 dpkg-dev xz-utils; do
+for package in emscripten python3 dpkg-dev xz-utils make tcl; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || need+=("$package")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -45,6 +45,7 @@ if [ ${#need[@]} -gt 0 ]; then
     exit 1
   fi
   step "Installing ${need[*]}"
+  apt-get update -qq
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${need[@]}"
 fi
 # emcc's links at -O1 and above run Debian's node modules.
@@ -69,7 +70,10 @@ fetch_source() { # NAME VERSION-GLOB -> echoes the unpacked folder
   (cd "$cache/src" && apt-get source -q "$name${version:+=$version}" >&2)
   find "$cache/src" -maxdepth 1 -type d -name "$3" | head -n1
 }
-if ! apt-get source --print-uris -q libsdl2 >/dev/null 2>&1; then
+lib_done() { [ -e "$prefix/.built-$1" ]; }
+all_built=1
+for lib in sdl2 bullet freetype sqlite recast; do lib_done "$lib" || all_built=0; done
+if [ "$all_built" = 0 ] && ! apt-get source --print-uris -q libsdl2 >/dev/null 2>&1; then
   if [ "$(id -u)" -ne 0 ]; then
     echo "No deb-src entry for apt: add one for your Debian mirror (Types: deb-src, Suites: bookworm), then run this again." >&2
     exit 1
@@ -86,7 +90,6 @@ if ! apt-get source --print-uris -q libsdl2 >/dev/null 2>&1; then
 fi
 
 # -- The libraries, each built once into the cache's prefix.
-lib_done() { [ -e "$prefix/.built-$1" ]; }
 mark_done() { touch "$prefix/.built-$1"; }
 cmake_lib() { # SOURCE-DIR NAME extra cmake args...
   local src="$1" name="$2"
