@@ -285,6 +285,14 @@ async function main() {
     }
 
     await check('60 s of play: frames keep coming, no errors', async () => {
+      // The CPU time of the game's own frame (WebGL draws run on in the GPU process), apart from
+      // waiting for the browser's next frame.
+      await page.evaluate(() => {
+        window.frameWork = { total: 0, count: 0 };
+        let began = 0;
+        Module.preMainLoop = () => { began = performance.now(); };
+        Module.postMainLoop = () => { frameWork.total += performance.now() - began; frameWork.count++; };
+      });
       const before = await state(page);
       const started = Date.now();
       const moves = [[0, -1], [1, 0], [0, 1], [-1, 0]];
@@ -300,6 +308,7 @@ async function main() {
       const frames = after.frames - before.frames;
       const seconds = after.realTime - before.realTime;
       measured.frameMs = (seconds * 1000) / frames;
+      measured.frameCpuMs = await page.evaluate(() => frameWork.total / Math.max(frameWork.count, 1));
       expect(frames > 60, `only ${frames} frames in a minute`);
       expect(session.problems.length === 0, session.problems.join('; '));
     });
