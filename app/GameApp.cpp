@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/WebPage.h"
 #include "engine/platform/Window.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/storage/KeyValueStore.h"
@@ -26,6 +27,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <thread>
 
 namespace
@@ -47,7 +50,7 @@ namespace
         return tree.is_discarded() ? nlohmann::ordered_json(nullptr) : tree;
     }
 
-    bool WriteDump(Engine::Runtime& runtime, const std::string& path, std::string& error)
+    nlohmann::ordered_json StateDump(Engine::Runtime& runtime)
     {
         nlohmann::ordered_json dump;
         dump["scenes"] = runtime.DumpScenes();
@@ -60,12 +63,79 @@ namespace
         // Game time stands still while the game is paused; real time does not.
         dump["time"] = runtime.GetWorld().GetTime().TimeSinceStart();
         dump["realTime"] = runtime.GetWorld().GetTime().UnscaledTimeSinceStart();
+        return dump;
+    }
+
+    bool WriteDump(Engine::Runtime& runtime, const std::string& path, std::string& error)
+    {
         std::ofstream out(path);
         if (!out)
             return error = "cannot write the state dump to " + path, false;
-        out << dump.dump(2) << '\n';
+        out << StateDump(runtime).dump(2) << '\n';
         return true;
     }
+
+#ifdef __EMSCRIPTEN__
+    // The page: hiding it pauses and saves at once, saves reach the browser's storage, tests read
+    // the state dump through a hook, and the page's safe area reaches the UI.
+    void FlushNewCommits(Engine::Runtime& runtime, uint64_t& flushedCommits)
+    {
+        uint64_t commits = runtime.Store().CommitCount();
+        if (commits == flushedCommits)
+            return;
+        flushedCommits = commits;
+        Engine::WebPage::FlushStorage();
+    }
+
+    void WebPageHooks(Engine::Runtime& runtime, FocusPause& focusPause, uint64_t& flushedCommits)
+    {
+        Engine::WebPage::OnHidden(
+            [&runtime, &focusPause, &flushedCommits]
+            {
+                if (focusPause.Paused())
+                    FocusPause::SaveProgress(runtime, "the page was hidden");
+                else
+                    focusPause.Pause("the page was hidden");
+                FlushNewCommits(runtime, flushedCommits);
+            });
+        Engine::WebPage::SetStateProvider([&runtime] { return StateDump(runtime).dump(); });
+        if (!Engine::WebPage::StorageAvailable())
+            Engine::Log::Warning("The browser's storage is unavailable: progress will not be kept after this page closes.");
+    }
+
+    void WebPageAfterFrame(Engine::Runtime& runtime, uint64_t& flushedCommits, bool simulatedNotch)
+    {
+        FlushNewCommits(runtime, flushedCommits);
+        if (!simulatedNotch)
+            runtime.GetInput().SetSafeAreaInsets(Engine::WebPage::SafeAreaInsets());
+    }
+#endif
+}
+
+namespace
+{
+    // Everything one run's frames use. It lives on the heap: in the browser the frames run from
+    // the browser's frame callback, after Run's own stack is gone. Declared in the order the
+    // parts must be made (and so torn down in reverse).
+    struct Session
+    {
+        explicit Session(CommandLine commandLine) : options(std::move(commandLine)) {}
+        CommandLine options;
+        Engine::InputScript script;
+        std::string error;
+        Engine::RuntimeOptions runtimeOptions;
+        std::unique_ptr<Engine::Window> window;
+        bool headless = false;
+        std::optional<int64_t> frames;
+        FramePresenter presenter;
+        std::string screenshot;
+        std::unique_ptr<Engine::Runtime> runtime;
+        std::unique_ptr<AutoplaySession> autoplay;
+        int64_t frame = 0;
+        std::unique_ptr<FocusPause> focusPause;
+        uint64_t flushedCommits = 0;
+        int exitCode = 0;
+    };
 }
 
 GameApp::GameApp(CommandLine commandLine, std::string executable) : options(std::move(commandLine)), executablePath(std::move(executable))
@@ -99,24 +169,37 @@ int GameApp::Run()
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    Engine::InputScript script;
-    std::string error;
+    auto session = std::make_unique<Session>(options);
+    Session& s = *session;
+    const CommandLine& options = s.options;
+    Engine::InputScript& script = s.script;
+    std::string& error = s.error;
     if (!options.InputScript.empty() && !script.LoadFile(options.InputScript, &error))
     {
         std::fprintf(stderr, "brainsqueeze: %s\n", error.c_str());
         return 2;
     }
 
-    Engine::RuntimeOptions runtimeOptions;
+    Engine::RuntimeOptions& runtimeOptions = s.runtimeOptions;
     runtimeOptions.AssetRoot = FindAssets();
     runtimeOptions.DataFolder = options.DataDir.empty() ? Engine::Runtime::DefaultDataFolder() : options.DataDir;
     runtimeOptions.Seed = options.Seed;
     runtimeOptions.ClockOffsetSeconds = options.ClockOffset;
+#ifdef __EMSCRIPTEN__
+    // The browser's console shows the log; a file in the save folder would grow in the page's
+    // storage and be copied there again with every save.
+    runtimeOptions.LogToFile = false;
+    const std::string analyticsFolder;  // the same for the outside SDK calls' log
+#else
+    const std::string& analyticsFolder = runtimeOptions.DataFolder;
+#endif
 
     // The window comes first so a missing display is known before the game starts.
-    std::unique_ptr<Engine::Window> window;
-    bool headless = options.Headless;
-    std::optional<int64_t> frames = options.Frames;
+    std::unique_ptr<Engine::Window>& window = s.window;
+    bool& headless = s.headless;
+    headless = options.Headless;
+    std::optional<int64_t>& frames = s.frames;
+    frames = options.Frames;
     if (!headless)
     {
         window = std::make_unique<Engine::Window>();
@@ -139,8 +222,9 @@ int GameApp::Run()
 
     // Without a window the game can still draw offscreen: for --screenshot, and for the picture
     // of a run on a machine with no display.
-    FramePresenter presenter;
-    std::string screenshot = options.Screenshot;
+    FramePresenter& presenter = s.presenter;
+    std::string& screenshot = s.screenshot;
+    screenshot = options.Screenshot;
     if (window)
     {
         std::string graphicsError;
@@ -163,9 +247,10 @@ int GameApp::Run()
     if (!screenshot.empty() && !frames)
         frames = 120;
 
-    Engine::Runtime runtime(runtimeOptions);
+    s.runtime = std::make_unique<Engine::Runtime>(runtimeOptions);
+    Engine::Runtime& runtime = *s.runtime;
     if (!runtime.Start(
-            &Game::RegisterComponents, [&](Engine::World& world) { Game::InstallServices(world, runtimeOptions.DataFolder); }, &error))
+            &Game::RegisterComponents, [&](Engine::World& world) { Game::InstallServices(world, analyticsFolder); }, &error))
     {
         std::fprintf(stderr, "brainsqueeze: %s\n", error.c_str());
         return 1;
@@ -173,7 +258,7 @@ int GameApp::Run()
     if (!options.InputScript.empty())
         runtime.GetInput().AddSource(&script);
     // The built-in player and the economy report; --minutes alone just ends the run.
-    std::unique_ptr<AutoplaySession> autoplay;
+    std::unique_ptr<AutoplaySession>& autoplay = s.autoplay;
     if (options.Autoplay || options.Minutes)
     {
         AutoplaySession::Options autoplayOptions;
@@ -207,11 +292,20 @@ int GameApp::Run()
     // (a soak run should exercise everything a player's game runs).
     const char* pictureWork = std::getenv("BRAINSQUEEZE_PICTURE_WORK");
     world.SetDrawsFrames(presenter.Started() || (pictureWork != nullptr && std::string(pictureWork) == "1"));
-    const float fixedFrame = 1.0f / 60.0f;
-    int64_t frame = 0;
-    FocusPause focusPause(runtime);
-    while (!stopRequested && !world.QuitRequested() && (!frames || frame < *frames) && !(autoplay && autoplay->Done()))
+    constexpr float fixedFrame = 1.0f / 60.0f;
+    int64_t& frame = s.frame;
+    s.focusPause = std::make_unique<FocusPause>(runtime);
+    FocusPause& focusPause = *s.focusPause;
+#ifdef __EMSCRIPTEN__
+    uint64_t& flushedCommits = s.flushedCommits;
+    flushedCommits = runtime.Store().CommitCount();
+    WebPageHooks(runtime, focusPause, flushedCommits);
+#endif
+    // One frame; false once the run is over. The browser calls it from its own frame callback.
+    auto step = [&]() -> bool
     {
+        if (stopRequested || world.QuitRequested() || (frames && frame >= *frames) || (autoplay && autoplay->Done()))
+            return false;
         if (window)
         {
             bool open = window->PumpEvents(runtime.GetInput());
@@ -247,13 +341,16 @@ int GameApp::Run()
                 }
             }
             if (!open)
-                break;
+                return false;
             if (window->Minimized())
             {
-                // Paused while minimised: no frames, and no time piles up for the return.
+                // Paused while minimised: no frames, and no time piles up for the return. (A
+                // hidden page gets no frames from the browser at all.)
+#ifndef __EMSCRIPTEN__
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
+#endif
                 window->FrameSeconds();
-                continue;
+                return true;
             }
             runtime.Frame(window->FrameSeconds());
             if (autoplay)
@@ -263,8 +360,10 @@ int GameApp::Run()
             else
                 window->Clear(0.53f, 0.78f, 0.95f);
             window->Present();
-            // A paused game in the background needs few frames.
+            // A paused game in the background needs few frames. The browser paces its own.
+#ifndef __EMSCRIPTEN__
             window->Pace(focusPause.Paused() ? 20 : world.GetTime().TargetFrameRate());
+#endif
         }
         else
         {
@@ -276,56 +375,65 @@ int GameApp::Run()
                 presenter.Draw(world, runtime.GetInput().ScreenWidth(), runtime.GetInput().ScreenHeight());
         }
         ++frame;
-    }
-    runtime.GetInput().RemoveSource(&script);
-
-    int exitCode = world.QuitRequested() ? world.QuitCode() : 0;
-    if (autoplay)
+#ifdef __EMSCRIPTEN__
+        WebPageAfterFrame(runtime, flushedCommits, options.Notch);
+#endif
+        return true;
+    };
+    int& exitCode = s.exitCode;
+    auto finish = [&]
     {
-        if (!autoplay->Finish(&error))
+        runtime.GetInput().RemoveSource(&script);
+
+        exitCode = world.QuitRequested() ? world.QuitCode() : 0;
+        if (autoplay)
+        {
+            if (!autoplay->Finish(&error))
+            {
+                std::fprintf(stderr, "brainsqueeze: %s\n", error.c_str());
+                exitCode = exitCode != 0 ? exitCode : 1;
+            }
+            autoplay.reset();
+        }
+        if (!screenshot.empty())
+        {
+            std::string shotError;
+            if (window && presenter.Started())
+                presenter.Draw(world, window->Width(), window->Height());
+            if (presenter.SaveScreenshot(screenshot, &shotError))
+                std::printf("Screenshot: %s\n", screenshot.c_str());
+            else
+            {
+                std::fprintf(stderr, "brainsqueeze: cannot write the screenshot %s: %s\n", screenshot.c_str(), shotError.c_str());
+                exitCode = exitCode != 0 ? exitCode : 1;
+            }
+        }
+        if (std::string glErrors = presenter.TakeErrors(); !glErrors.empty())
+            Engine::Log::Error("GL errors: " + glErrors);
+        if (!options.DumpState.empty() && !WriteDump(runtime, options.DumpState, error))
         {
             std::fprintf(stderr, "brainsqueeze: %s\n", error.c_str());
             exitCode = exitCode != 0 ? exitCode : 1;
         }
-        autoplay.reset();
-    }
-    if (!screenshot.empty())
-    {
-        std::string shotError;
-        if (window && presenter.Started())
-            presenter.Draw(world, window->Width(), window->Height());
-        if (presenter.SaveScreenshot(screenshot, &shotError))
-            std::printf("Screenshot: %s\n", screenshot.c_str());
-        else
-        {
-            std::fprintf(stderr, "brainsqueeze: cannot write the screenshot %s: %s\n", screenshot.c_str(), shotError.c_str());
-            exitCode = exitCode != 0 ? exitCode : 1;
-        }
-    }
-    if (std::string glErrors = presenter.TakeErrors(); !glErrors.empty())
-        Engine::Log::Error("GL errors: " + glErrors);
-    if (!options.DumpState.empty() && !WriteDump(runtime, options.DumpState, error))
-    {
-        std::fprintf(stderr, "brainsqueeze: %s\n", error.c_str());
-        exitCode = exitCode != 0 ? exitCode : 1;
-    }
 
-    if (headless)
-    {
-        std::string sceneNames;
-        for (int i = 0; i < world.SceneCount(); ++i)
-            sceneNames += (i > 0 ? ", " : "") + world.GetSceneAt(i)->Name();
-        SaveLoadData* data = SaveLoadSystem::InstanceOrNull() != nullptr ? SaveLoadSystem::InstanceOrNull()->Data() : nullptr;
-        std::printf("Ran %lld frames (%.1f s of game time) headless. Loaded scenes: %s.\n", static_cast<long long>(frame),
-                    world.GetTime().TimeSinceStart(), sceneNames.empty() ? "none" : sceneNames.c_str());
-        if (data != nullptr)
-            std::printf("Level %d, %d coins. Save store: %s\n", data->Game.Level.Value(), data->Game.Coins.Value(),
-                        runtime.StorePath().c_str());
-    }
-    runtime.Shutdown();
-    if (auto* mixer = runtime.GetWorld().GetService<Engine::AudioMixer>())
-        mixer->CloseDevice();  // before the window shuts SDL down
-    presenter.Stop();          // GL objects go before their context
-    window.reset();            // before the runtime whose haptics it drives
+        if (headless)
+        {
+            std::string sceneNames;
+            for (int i = 0; i < world.SceneCount(); ++i)
+                sceneNames += (i > 0 ? ", " : "") + world.GetSceneAt(i)->Name();
+            SaveLoadData* data = SaveLoadSystem::InstanceOrNull() != nullptr ? SaveLoadSystem::InstanceOrNull()->Data() : nullptr;
+            std::printf("Ran %lld frames (%.1f s of game time) headless. Loaded scenes: %s.\n", static_cast<long long>(frame),
+                        world.GetTime().TimeSinceStart(), sceneNames.empty() ? "none" : sceneNames.c_str());
+            if (data != nullptr)
+                std::printf("Level %d, %d coins. Save store: %s\n", data->Game.Level.Value(), data->Game.Coins.Value(),
+                            runtime.StorePath().c_str());
+        }
+        runtime.Shutdown();
+        if (auto* mixer = runtime.GetWorld().GetService<Engine::AudioMixer>())
+            mixer->CloseDevice();  // before the window shuts SDL down
+        presenter.Stop();          // GL objects go before their context
+        window.reset();            // before the runtime whose haptics it drives
+    };
+    Engine::WebPage::RunMainLoop(step, finish);
     return exitCode;
 }

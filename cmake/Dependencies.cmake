@@ -1,4 +1,9 @@
 # Every dependency comes from a Debian package (see tools/packages.txt).
+if(EMSCRIPTEN)
+  # The browser build links the same libraries, built for WebAssembly by tools/web.sh.
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET GLOBAL epoxy)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/core/Coroutine.h"
 #include "engine/core/InlineFunction.h"
 #include "engine/core/SmallBlockPool.h"
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <utility>

@@ -59,7 +59,8 @@ namespace Engine
             for (const auto& [key, value] : item.items())
             {
                 static const char* known[] = {"t", "joystick", "pointer", "x", "y", "id", "key", "action", "text"};
-                if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return key == k; }))
+                const std::string& name = key;  // the browser build's clang 14 cannot capture a structured binding
+                if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return name == k; }))
                     return fail(i, "unknown key \"" + key + "\"");
             }
             if (item.contains("joystick"))

@@ -14,6 +14,10 @@ namespace Engine
     {
         if (workerCount < 0)
             workerCount = std::max(0, static_cast<int>(std::thread::hardware_concurrency()) - 1);
+#ifdef __EMSCRIPTEN__
+        // The browser build is single-threaded (no shared memory without cross-origin isolation).
+        workerCount = 0;
+#endif
         workers.reserve(static_cast<size_t>(workerCount));
         for (int i = 0; i < workerCount; ++i)
             workers.emplace_back([this] { WorkerLoop(); });

@@ -5,6 +5,9 @@
 #include "engine/input/Input.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
 #include <epoxy/glx.h>
 // Xlib's one-word macros would rename our own identifiers below.
@@ -12,6 +15,7 @@
 #undef None
 #undef Status
 #undef Bool
+#endif
 
 #include <algorithm>
 #include <thread>
@@ -47,6 +51,7 @@ namespace Engine
         void DrawableSize(SDL_Window* window, SDL_GLContext context, bool glx, int& width, int& height)
         {
             SDL_GL_GetDrawableSize(window, &width, &height);
+#ifndef __EMSCRIPTEN__
             if (!glx || SDL_GL_GetCurrentContext() != context)
                 return;
             Display* display = glXGetCurrentDisplay();
@@ -61,6 +66,7 @@ namespace Engine
                 width = static_cast<int>(w);
                 height = static_cast<int>(h);
             }
+#endif
         }
 
         std::string KeyName(SDL_Keycode key)
@@ -161,9 +167,16 @@ namespace Engine
             SDL_Quit();
             return false;
         }
+#ifdef __EMSCRIPTEN__
+        // WebGL2.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         state->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -187,7 +200,11 @@ namespace Engine
         }
         const char* videoDriver = SDL_GetCurrentVideoDriver();
         // GLX only where SDL made a GLX context (not when it was told to use EGL on X11).
+#ifdef __EMSCRIPTEN__
+        (void)videoDriver;
+#else
         state->x11 = videoDriver != nullptr && SDL_strcmp(videoDriver, "x11") == 0 && glXGetCurrentContext() != nullptr;
+#endif
         DrawableSize(state->window, state->context, state->x11, state->width, state->height);
         // Vsync is not offered everywhere (Xvfb): pacing falls back to sleeping.
         if (SDL_GL_SetSwapInterval(1) != 0)

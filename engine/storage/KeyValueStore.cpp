@@ -168,7 +168,7 @@ namespace Engine
         CloseConnection(connection);
     }
 
-    bool KeyValueStore::OpenConnection(const std::string& path, Connection& out, ValueMap& values, std::string& message)
+    bool KeyValueStore::OpenConnection(const std::string& path, Journal journal, Connection& out, ValueMap& values, std::string& message)
     {
         if (path.empty())
         {
@@ -262,8 +262,12 @@ namespace Engine
             }
         }
 
-        // WAL + NORMAL: a commit survives a crash of the game without an fsync per Save.
-        if (!Exec(db, "PRAGMA journal_mode=WAL", detail) || !Exec(db, "PRAGMA synchronous=NORMAL", detail))
+        // WAL + NORMAL: a commit survives a crash of the game without an fsync per Save. The
+        // rollback journal is for file systems without shared memory (the browser's), where WAL
+        // cannot work; a commit there is whole once its journal is deleted.
+        const char* journalMode = journal == Journal::WriteAheadLog ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE";
+        const char* synchronous = journal == Journal::WriteAheadLog ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
+        if (!Exec(db, journalMode, detail) || !Exec(db, synchronous, detail))
         {
             message = "cannot configure " + Quoted(path) + ": " + detail;
             return false;
@@ -351,7 +355,7 @@ namespace Engine
         Connection opened;
         ValueMap loaded;
         std::string message;
-        if (!OpenConnection(path, opened, loaded, message))
+        if (!OpenConnection(path, journal, opened, loaded, message))
         {
             lastError = message;
             if (error)
@@ -538,6 +542,7 @@ namespace Engine
         }
         dirty.clear();
         lastError.clear();
+        ++commits;
         return true;
     }
 

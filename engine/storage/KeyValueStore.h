@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -23,6 +24,23 @@ namespace Engine
 
         KeyValueStore(const KeyValueStore&) = delete;
         KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+        // How SQLite keeps a commit whole. The write-ahead log needs shared memory, which the
+        // browser's file system lacks: the web build uses the rollback journal.
+        enum class Journal
+        {
+            WriteAheadLog,
+            Rollback,
+        };
+#ifdef __EMSCRIPTEN__
+        static constexpr Journal PlatformJournal = Journal::Rollback;
+#else
+        static constexpr Journal PlatformJournal = Journal::WriteAheadLog;
+#endif
+        // For the next Open.
+        void SetJournal(Journal mode) { journal = mode; }
+        // Saves that wrote something since construction: a change tells that the file changed.
+        uint64_t CommitCount() const { return commits; }
 
         // Opens or creates the store at path (parent folders too) and loads every key.
         // On success the contents become the file's, with changes that were staged but
@@ -62,7 +80,7 @@ namespace Engine
             sqlite3_stmt* remove = nullptr;
         };
 
-        static bool OpenConnection(const std::string& path, Connection& out, ValueMap& values, std::string& message);
+        static bool OpenConnection(const std::string& path, Journal journal, Connection& out, ValueMap& values, std::string& message);
         static void CloseConnection(Connection& connection);
         void SetValue(const std::string& key, Value value);
         bool WriteDirty(std::string& message);
@@ -75,6 +93,8 @@ namespace Engine
         void MarkDirty(const std::string& key);
         std::string filePath;
         std::string lastError;
+        Journal journal = PlatformJournal;
+        uint64_t commits = 0;
     };
 
 }  // namespace Engine

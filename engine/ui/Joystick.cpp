@@ -60,6 +60,9 @@ namespace Engine
 
     void Joystick::OnPointerDown(const PointerEventData& data)
     {
+        // The stick stays with the finger that took it: a second finger on it changes nothing.
+        if (touched && data.PointerId != pointerId)
+            return;
         touched = true;
         pointerId = data.PointerId;
         Follow(data.Position);

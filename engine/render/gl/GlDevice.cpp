@@ -7,12 +7,12 @@
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlMesh.h"
 #include "engine/render/gl/GlShader.h"
 #include "engine/render/gl/GlTarget.h"
 #include "engine/render/gl/GlTexture.h"
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -212,14 +212,14 @@ void main()
     std::unique_ptr<GlDevice> GlDevice::Create(std::string* error)
     {
         const GLubyte* version = nullptr;
-        if (epoxy_gl_version() == 0 || (version = glGetString(GL_VERSION)) == nullptr)
+        if (GlVersionNumber() == 0 || (version = glGetString(GL_VERSION)) == nullptr)
         {
             if (error)
                 *error = "no current GL context";
             return nullptr;
         }
-        bool es = !epoxy_is_desktop_gl();
-        int number = epoxy_gl_version();
+        bool es = !GlIsDesktop();
+        int number = GlVersionNumber();
         if ((es && number < 30) || (!es && number < 33))
         {
             if (error)
@@ -283,7 +283,7 @@ void main()
     {
         auto life = std::make_shared<GlLife>();
         std::string errors;
-        bool desktop = epoxy_is_desktop_gl();
+        bool desktop = GlIsDesktop();
         // Everything off and everything on: code behind a feature switch is checked too.
         ShaderVariant all;
         all.Shadows = all.MainTex = all.Grade = true;

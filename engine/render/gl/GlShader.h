@@ -1,9 +1,8 @@
 #pragma once
 
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlLife.h"
 #include "engine/render/gl/ShaderVariant.h"
-
-#include <epoxy/gl.h>
 
 #include <array>
 #include <functional>

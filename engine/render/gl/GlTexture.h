@@ -1,8 +1,7 @@
 #pragma once
 
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlLife.h"
-
-#include <epoxy/gl.h>
 
 namespace Engine
 {

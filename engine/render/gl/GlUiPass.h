@@ -1,8 +1,7 @@
 #pragma once
 
 #include "engine/render/UiOverlay.h"
-
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include <string>
 

@@ -1,5 +1,22 @@
 #include "engine/render/gl/OffscreenContext.h"
 
+#ifdef __EMSCRIPTEN__
+// The page's canvas is the only GL surface a browser offers.
+namespace Engine
+{
+    std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string* error)
+    {
+        if (error)
+            *error = "no offscreen GL context in the browser";
+        return nullptr;
+    }
+
+    OffscreenContext::~OffscreenContext() = default;
+
+    // Never made here, so never current.
+    bool OffscreenContext::MakeCurrent() { return display != nullptr && context != nullptr && surface != nullptr; }
+}
+#else
 #include <epoxy/egl.h>
 
 #include <cstring>
@@ -118,3 +135,4 @@ namespace Engine
         return eglMakeCurrent(display, s, s, context) == EGL_TRUE;
     }
 }
+#endif

@@ -1,5 +1,7 @@
 #include "game/motion/format/NumericFormat.h"
 
+#include "engine/core/CharConv.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -154,7 +156,7 @@ namespace Veltrix
         if (format.empty() || format == "G" || format == "g" || format == "R" || format == "r")
         {
             char buffer[64];
-            auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+            auto result = Engine::ShortestChars(buffer, buffer + sizeof buffer, number);
             std::string text(buffer, result.ptr);
             return text == "-0" ? "-0" : text;
         }

@@ -471,6 +471,82 @@ namespace
         }
     }
 
+    // The browser's file system has no shared memory for the write-ahead log: there the store keeps
+    // commits whole with the rollback journal. Either way a kill mid-save loses no finished commit
+    // and tears no document; the file says which journal it uses.
+    TEST_F(KeyValueStoreTest, EachJournalKeepsFinishedCommitsThroughAKill)
+    {
+        struct Case
+        {
+            const char* Name;
+            KeyValueStore::Journal Journal;
+            const char* Mode;  // what PRAGMA journal_mode reads
+        };
+        const Case cases[] = {
+            {"write-ahead log", KeyValueStore::Journal::WriteAheadLog, "wal"},
+            {"rollback journal", KeyValueStore::Journal::Rollback, "delete"},
+        };
+        std::mt19937 rng(777);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.Name);
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            int lastSeen = 0;
+            for (int round = 0; round < 8; ++round)
+            {
+                SCOPED_TRACE("round " + std::to_string(round));
+                Child child(
+                    [&]
+                    {
+                        KeyValueStore store;
+                        store.SetJournal(c.Journal);
+                        if (!store.Open(file))
+                            _exit(2);
+                        for (int seq = store.GetInt("seq") + 1;; ++seq)
+                        {
+                            store.SetString("doc", MakeDocument(seq));
+                            store.SetInt("seq", seq);
+                            if (!store.Save())
+                                _exit(3);
+                        }
+                    });
+                ASSERT_TRUE(child.Started());
+                const int target = lastSeen + 40;
+                auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                int seen = 0;
+                while (seen < target)
+                {
+                    ASSERT_TRUE(child.Running()) << "child exited with status " << child.Status();
+                    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "child stalled at " << seen;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    if (fs::exists(file))
+                    {
+                        RawDb raw(file, SQLITE_OPEN_READONLY);
+                        seen = std::atoi(raw.Query("SELECT number FROM kv WHERE key = 'seq'").value_or("0").c_str());
+                    }
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(rng() % 2000));
+                ASSERT_TRUE(child.Kill());
+
+                KeyValueStore store;
+                store.SetJournal(c.Journal);
+                std::string error;
+                ASSERT_TRUE(store.Open(file, &error)) << error;
+                const int seq = store.GetInt("seq", -1);
+                EXPECT_GE(seq, seen) << "a finished commit was lost";
+                ASSERT_TRUE(store.GetString("doc", "") == MakeDocument(seq)) << "the document is torn or from another save";
+                lastSeen = seq;
+            }
+            RawDb raw(file, SQLITE_OPEN_READWRITE);
+            EXPECT_EQ(raw.Query("PRAGMA journal_mode").value_or(""), c.Mode);
+            if (c.Journal == KeyValueStore::Journal::Rollback)
+            {
+                EXPECT_FALSE(fs::exists(dir / "save.db-wal")) << "the rollback journal needs no write-ahead log";
+            }
+        }
+    }
+
     TEST_F(KeyValueStoreTest, GarbageFileIsReportedAndLeftAlone)
     {
         const std::vector<std::pair<const char*, std::string>> cases = {

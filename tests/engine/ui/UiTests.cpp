@@ -221,6 +221,62 @@ TEST_F(UiFixture, JoystickFollowsTheFingerWithDeadZoneAndReset)
     EXPECT_NEAR(stick->Vertical(), -0.5f, 1e-4f);
 }
 
+// A phone's screen sends every finger; the stick belongs to the one that took it.
+TEST_F(UiFixture, JoystickKeepsItsFingerWhenASecondFingerTouches)
+{
+    GameObject* base = Element("stick", {540, 400}, {400, 400});  // radius 100 window pixels
+    base->AddComponent<Image>();
+    auto* stick = base->AddComponent<Joystick>();
+    glm::vec2 centre = base->GetComponent<RectTransform>()->ScreenRect().Center();
+    constexpr int first = 1;
+    constexpr int second = 2;
+
+    struct Case
+    {
+        const char* Name;
+        glm::vec2 SecondAt;  // window pixels from the centre, y down
+        glm::vec2 SecondTo;
+    };
+    const Case cases[] = {
+        {"on the stick", {30, 20}, {90, 20}},
+        {"elsewhere on the screen", {-400, -300}, {-300, -200}},
+        {"on the stick's centre", {0, 0}, {0, 80}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        input->PushPointer(PointerPhase::Down, centre, first);
+        Frame();
+        input->PushPointer(PointerPhase::Move, centre + glm::vec2(-50, 0), first);
+        Frame();
+        ASSERT_NEAR(stick->Horizontal(), -0.5f, 1e-3f);
+
+        input->PushPointer(PointerPhase::Down, centre + c.SecondAt, second);
+        Frame();
+        input->PushPointer(PointerPhase::Move, centre + c.SecondTo, second);
+        Frame();
+        EXPECT_NEAR(stick->Horizontal(), -0.5f, 1e-3f) << "the second finger took the stick";
+        EXPECT_NEAR(stick->Vertical(), 0.0f, 1e-3f);
+        input->PushPointer(PointerPhase::Up, centre + c.SecondTo, second);
+        Frame();
+        EXPECT_TRUE(stick->IsTouched()) << "lifting the second finger let go of the stick";
+        EXPECT_NEAR(stick->Horizontal(), -0.5f, 1e-3f);
+
+        // The second finger down again, then the first lifts: the stick lets go, and the
+        // finger still down does not take it over.
+        input->PushPointer(PointerPhase::Down, centre + c.SecondAt, second);
+        Frame();
+        input->PushPointer(PointerPhase::Up, centre + glm::vec2(-50, 0), first);
+        Frame();
+        EXPECT_FALSE(stick->IsTouched());
+        input->PushPointer(PointerPhase::Move, centre + c.SecondTo, second);
+        Frame();
+        EXPECT_EQ(stick->Direction(), glm::vec2(0.0f));
+        input->PushPointer(PointerPhase::Up, centre + c.SecondTo, second);
+        Frame();
+    }
+}
+
 TEST_F(UiFixture, ChineseTextRasterisesEveryCharacter)
 {
     Font* font = fonts->Default();
