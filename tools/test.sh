@@ -4,6 +4,16 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/install-deps.sh"
+# The cheap checks come first, so a slip fails in a second rather than after the build.
+if ! python3 "$root/tools/check-layering.py"; then
+  echo "test.sh: a game library includes one it does not depend on (see above; game/CMakeLists.txt lists the order)" >&2
+  exit 1
+fi
+format_errors="$(cd "$root" && git ls-files -z -- '*.cpp' '*.h' | xargs -0 -r -n 50 clang-format --dry-run -Werror 2>&1)" || {
+  printf '%s\n' "$format_errors" | grep 'error:' >&2 || printf '%s\n' "$format_errors" >&2
+  echo "test.sh: the files above are not formatted; run clang-format -i on them" >&2
+  exit 1
+}
 build="$root/build/sanitize"
 # Warnings fail the build (BRAINSQUEEZE_WERROR=OFF in the environment lets them through).
 # -O1 with line tables only: full optimisation and variable locations tripled the build's time, and
