@@ -4,6 +4,24 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/install-deps.sh"
+# The cheap checks come first, so a slip fails in a second rather than after the build.
+if ! python3 "$root/tools/check-layering.py"; then
+  echo "test.sh: a game library includes one it does not depend on (see above; game/CMakeLists.txt lists the order)" >&2
+  exit 1
+fi
+# The tracked C++ files; outside a git checkout, every one under the source folders.
+cxx_files() {
+  if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$root" ls-files -z -- '*.cpp' '*.h'
+  else
+    (cd "$root" && find app bench engine game tests tools \( -name '*.cpp' -o -name '*.h' \) -print0)
+  fi
+}
+format_errors="$(cd "$root" && cxx_files | xargs -0 -r -n 50 clang-format --dry-run -Werror 2>&1)" || {
+  printf '%s\n' "$format_errors" | grep 'error:' >&2 || printf '%s\n' "$format_errors" >&2
+  echo "test.sh: the files above are not formatted; run clang-format -i on them" >&2
+  exit 1
+}
 build="$root/build/sanitize"
 # Warnings fail the build (BRAINSQUEEZE_WERROR=OFF in the environment lets them through).
 # -O1 with line tables only: full optimisation and variable locations tripled the build's time, and

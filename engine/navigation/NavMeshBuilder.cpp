@@ -153,6 +153,187 @@ namespace Engine
         return std::string(path) + ".navmesh";
     }
 
+    namespace
+    {
+        // The steps of a build, in order. Each fails with the message the caller reports.
+
+        bool SettingsInRange(const NavBuildSettings& settings)
+        {
+            return settings.CellSize > 0.0f && settings.CellHeight > 0.0f && settings.AgentRadius >= 0.0f && settings.AgentHeight > 0.0f &&
+                   settings.AgentMaxClimb >= 0.0f && settings.VertsPerPoly >= 3 && settings.VertsPerPoly <= DT_VERTS_PER_POLYGON;
+        }
+
+        // Recast's settings in cells, from the agent and the level's in metres.
+        rcConfig MakeConfig(const NavBuildSettings& settings)
+        {
+            rcConfig config{};
+            config.cs = settings.CellSize;
+            config.ch = settings.CellHeight;
+            config.walkableSlopeAngle = settings.AgentMaxSlope;
+            config.walkableHeight = static_cast<int>(std::ceil(settings.AgentHeight / config.ch));
+            config.walkableClimb = static_cast<int>(std::floor(settings.AgentMaxClimb / config.ch));
+            config.walkableRadius = static_cast<int>(std::ceil(settings.AgentRadius / config.cs));
+            config.maxEdgeLen = static_cast<int>(settings.EdgeMaxLength / config.cs);
+            config.maxSimplificationError = settings.EdgeMaxError;
+            config.minRegionArea = static_cast<int>(settings.MinRegionSize * settings.MinRegionSize);
+            config.mergeRegionArea = static_cast<int>(settings.MergeRegionSize * settings.MergeRegionSize);
+            config.maxVertsPerPoly = settings.VertsPerPoly;
+            config.detailSampleDist = settings.DetailSampleDistance < 0.9f ? 0.0f : config.cs * settings.DetailSampleDistance;
+            config.detailSampleMaxError = config.ch * settings.DetailSampleMaxError;
+            return config;
+        }
+
+        // The grid covers the ground and every obstacle box.
+        bool FitGrid(const NavInputGeometry& geometry, rcConfig& config, std::string* error)
+        {
+            rcCalcBounds(&geometry.Vertices[0].x, static_cast<int>(geometry.Vertices.size()), config.bmin, config.bmax);
+            for (const NavBox& box : geometry.Boxes)
+            {
+                glm::vec2 corners[4];
+                Corners(box, corners);
+                for (const auto& corner : corners)
+                {
+                    config.bmin[0] = std::min(config.bmin[0], corner.x);
+                    config.bmax[0] = std::max(config.bmax[0], corner.x);
+                    config.bmin[2] = std::min(config.bmin[2], corner.y);
+                    config.bmax[2] = std::max(config.bmax[2], corner.y);
+                }
+                config.bmin[1] = std::min(config.bmin[1], box.Center.y - box.HalfExtents.y);
+                config.bmax[1] = std::max(config.bmax[1], box.Center.y + box.HalfExtents.y);
+            }
+            rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
+            if (config.width <= 0 || config.height <= 0)
+                return Fail(error, "the ground has no area");
+            if (static_cast<int64_t>(config.width) * config.height > 4096ll * 4096ll)
+                return Fail(error, "the level is " + std::to_string(config.width) + " x " + std::to_string(config.height) +
+                                       " cells; raise the cell size");
+            return true;
+        }
+
+        // The ground and the boxes as voxels, filtered to where an agent can stand, eroded by its radius.
+        bool Voxelize(rcContext& context, const NavInputGeometry& geometry, const rcConfig& config,
+                      RecastPtr<rcCompactHeightfield>& compact, std::string* error)
+        {
+            const auto* verts = &geometry.Vertices[0].x;
+            const int vertexCount = static_cast<int>(geometry.Vertices.size());
+            const int triangleCount = static_cast<int>(geometry.TriangleCount());
+            RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
+            if (!solid ||
+                !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax, config.cs, config.ch))
+                return Fail(error, "out of memory for the heightfield");
+
+            std::vector<unsigned char> areas(static_cast<size_t>(triangleCount), RC_NULL_AREA);
+            rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, verts, vertexCount, geometry.Indices.data(), triangleCount,
+                                    areas.data());
+            if (!rcRasterizeTriangles(&context, verts, vertexCount, geometry.Indices.data(), areas.data(), triangleCount, *solid,
+                                      config.walkableClimb))
+                return Fail(error, "could not rasterize the ground");
+            // After the ground, so the ground cannot win the merge on a box top.
+            for (const NavBox& box : geometry.Boxes)
+                if (!RasterizeBox(context, *solid, box, config.walkableClimb))
+                    return Fail(error, "could not rasterize the obstacles");
+
+            rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *solid);
+            rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *solid);
+            rcFilterWalkableLowHeightSpans(&context, config.walkableHeight, *solid);
+
+            compact.reset(rcAllocCompactHeightfield());
+            if (!compact || !rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid, *compact))
+                return Fail(error, "could not build the compact heightfield");
+            solid.reset();
+            if (!rcErodeWalkableArea(&context, config.walkableRadius, *compact))
+                return Fail(error, "could not erode the walkable area");
+            return true;
+        }
+
+        bool BuildRegions(rcContext& context, rcCompactHeightfield& compact, const rcConfig& config, NavPartition partition,
+                          std::string* error)
+        {
+            if (partition == NavPartition::Monotone)
+            {
+                if (!rcBuildRegionsMonotone(&context, compact, 0, config.minRegionArea, config.mergeRegionArea))
+                    return Fail(error, "could not build regions");
+            }
+            else
+            {
+                if (!rcBuildDistanceField(&context, compact) ||
+                    !rcBuildRegions(&context, compact, 0, config.minRegionArea, config.mergeRegionArea))
+                    return Fail(error, "could not build regions");
+            }
+            return true;
+        }
+
+        // Region outlines, then polygons, then the detail mesh that follows the ground's height.
+        bool BuildPolygons(rcContext& context, rcCompactHeightfield& compact, const rcConfig& config, RecastPtr<rcPolyMesh>& mesh,
+                           RecastPtr<rcPolyMeshDetail>& detail, std::string* error)
+        {
+            RecastPtr<rcContourSet> contours(rcAllocContourSet());
+            if (!contours || !rcBuildContours(&context, compact, config.maxSimplificationError, config.maxEdgeLen, *contours))
+                return Fail(error, "could not build contours");
+            mesh.reset(rcAllocPolyMesh());
+            if (!mesh || !rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *mesh))
+                return Fail(error, "could not build polygons");
+            detail.reset(rcAllocPolyMeshDetail());
+            if (!detail || !rcBuildPolyMeshDetail(&context, *mesh, compact, config.detailSampleDist, config.detailSampleMaxError, *detail))
+                return Fail(error, "could not build the detail mesh");
+            if (mesh->npolys == 0)
+                return Fail(error, "nothing is walkable (check the slope limit, agent size and obstacles)");
+            for (int i = 0; i < mesh->npolys; ++i)
+            {
+                if (mesh->areas[i] == RC_WALKABLE_AREA)
+                {
+                    mesh->areas[i] = WalkableArea;
+                    mesh->flags[i] = WalkFlag;
+                }
+            }
+            return true;
+        }
+
+        // Detour's tile from the polygons; fills everything of out but the input hash.
+        bool MakeTile(const NavBuildSettings& settings, const rcConfig& config, rcPolyMesh& mesh, rcPolyMeshDetail& detail,
+                      NavMeshData& out, std::string* error)
+        {
+            dtNavMeshCreateParams params{};
+            params.verts = mesh.verts;
+            params.vertCount = mesh.nverts;
+            params.polys = mesh.polys;
+            params.polyAreas = mesh.areas;
+            params.polyFlags = mesh.flags;
+            params.polyCount = mesh.npolys;
+            params.nvp = mesh.nvp;
+            params.detailMeshes = detail.meshes;
+            params.detailVerts = detail.verts;
+            params.detailVertsCount = detail.nverts;
+            params.detailTris = detail.tris;
+            params.detailTriCount = detail.ntris;
+            params.walkableHeight = settings.AgentHeight;
+            params.walkableRadius = settings.AgentRadius;
+            params.walkableClimb = settings.AgentMaxClimb;
+            // Recast puts a surface on top of its voxel, one cell height above a floor that lies on a
+            // voxel boundary (every floor at the bottom of the level does); lower the mesh onto it.
+            rcVcopy(params.bmin, mesh.bmin);
+            rcVcopy(params.bmax, mesh.bmax);
+            params.bmin[1] -= config.ch;
+            params.bmax[1] -= config.ch;
+            for (int i = 0; i < detail.nverts; ++i)
+                detail.verts[i * 3 + 1] -= config.ch;
+            params.cs = config.cs;
+            params.ch = config.ch;
+            params.buildBvTree = true;
+
+            unsigned char* navData = nullptr;
+            int navDataSize = 0;
+            if (!dtCreateNavMeshData(&params, &navData, &navDataSize))
+                return Fail(error, "Detour refused the polygon mesh (too many vertices for one tile?)");
+            out.Bytes.assign(navData, navData + navDataSize);
+            dtFree(navData);
+            out.PolygonCount = mesh.npolys;
+            out.BoundsMin = glm::vec3(params.bmin[0], params.bmin[1], params.bmin[2]);
+            out.BoundsMax = glm::vec3(params.bmax[0], params.bmax[1], params.bmax[2]);
+            return true;
+        }
+    }
+
     bool NavMeshBuilder::Build(const INavGeometrySource& source, const NavBuildSettings& settings, NavMeshData& out, std::string* error,
                                NavBuildReport* report)
     {
@@ -161,150 +342,22 @@ namespace Engine
         source.CollectGeometry(geometry);
         if (std::string problem = geometry.Validate(); !problem.empty())
             return Fail(error, problem);
-        if (!(settings.CellSize > 0.0f) || !(settings.CellHeight > 0.0f) || !(settings.AgentRadius >= 0.0f) ||
-            !(settings.AgentHeight > 0.0f) || !(settings.AgentMaxClimb >= 0.0f) || settings.VertsPerPoly < 3 ||
-            settings.VertsPerPoly > DT_VERTS_PER_POLYGON)
+        if (!SettingsInRange(settings))
             return Fail(error, "settings out of range (cell size and height, agent height must be positive; 3..6 verts per polygon)");
 
-        rcConfig config{};
-        config.cs = settings.CellSize;
-        config.ch = settings.CellHeight;
-        config.walkableSlopeAngle = settings.AgentMaxSlope;
-        config.walkableHeight = static_cast<int>(std::ceil(settings.AgentHeight / config.ch));
-        config.walkableClimb = static_cast<int>(std::floor(settings.AgentMaxClimb / config.ch));
-        config.walkableRadius = static_cast<int>(std::ceil(settings.AgentRadius / config.cs));
-        config.maxEdgeLen = static_cast<int>(settings.EdgeMaxLength / config.cs);
-        config.maxSimplificationError = settings.EdgeMaxError;
-        config.minRegionArea = static_cast<int>(settings.MinRegionSize * settings.MinRegionSize);
-        config.mergeRegionArea = static_cast<int>(settings.MergeRegionSize * settings.MergeRegionSize);
-        config.maxVertsPerPoly = settings.VertsPerPoly;
-        config.detailSampleDist = settings.DetailSampleDistance < 0.9f ? 0.0f : config.cs * settings.DetailSampleDistance;
-        config.detailSampleMaxError = config.ch * settings.DetailSampleMaxError;
-
-        const auto* verts = &geometry.Vertices[0].x;
-        const int vertexCount = static_cast<int>(geometry.Vertices.size());
-        const int triangleCount = static_cast<int>(geometry.TriangleCount());
-        rcCalcBounds(verts, vertexCount, config.bmin, config.bmax);
-        for (const NavBox& box : geometry.Boxes)
-        {
-            glm::vec2 corners[4];
-            Corners(box, corners);
-            for (const auto& corner : corners)
-            {
-                config.bmin[0] = std::min(config.bmin[0], corner.x);
-                config.bmax[0] = std::max(config.bmax[0], corner.x);
-                config.bmin[2] = std::min(config.bmin[2], corner.y);
-                config.bmax[2] = std::max(config.bmax[2], corner.y);
-            }
-            config.bmin[1] = std::min(config.bmin[1], box.Center.y - box.HalfExtents.y);
-            config.bmax[1] = std::max(config.bmax[1], box.Center.y + box.HalfExtents.y);
-        }
-        rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
-        if (config.width <= 0 || config.height <= 0)
-            return Fail(error, "the ground has no area");
-        if (static_cast<int64_t>(config.width) * config.height > 4096ll * 4096ll)
-            return Fail(error, "the level is " + std::to_string(config.width) + " x " + std::to_string(config.height) +
-                                   " cells; raise the cell size");
-
+        rcConfig config = MakeConfig(settings);
+        if (!FitGrid(geometry, config, error))
+            return false;
         rcContext context(false);
-        RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
-        if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax, config.cs, config.ch))
-            return Fail(error, "out of memory for the heightfield");
+        RecastPtr<rcCompactHeightfield> compact;
+        if (!Voxelize(context, geometry, config, compact, error) || !BuildRegions(context, *compact, config, settings.Partition, error))
+            return false;
+        RecastPtr<rcPolyMesh> mesh;
+        RecastPtr<rcPolyMeshDetail> detail;
+        if (!BuildPolygons(context, *compact, config, mesh, detail, error) || !MakeTile(settings, config, *mesh, *detail, out, error))
+            return false;
 
-        std::vector<unsigned char> areas(static_cast<size_t>(triangleCount), RC_NULL_AREA);
-        rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, verts, vertexCount, geometry.Indices.data(), triangleCount,
-                                areas.data());
-        if (!rcRasterizeTriangles(&context, verts, vertexCount, geometry.Indices.data(), areas.data(), triangleCount, *solid,
-                                  config.walkableClimb))
-            return Fail(error, "could not rasterize the ground");
-        // After the ground, so the ground cannot win the merge on a box top.
-        for (const NavBox& box : geometry.Boxes)
-            if (!RasterizeBox(context, *solid, box, config.walkableClimb))
-                return Fail(error, "could not rasterize the obstacles");
-
-        rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *solid);
-        rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *solid);
-        rcFilterWalkableLowHeightSpans(&context, config.walkableHeight, *solid);
-
-        RecastPtr<rcCompactHeightfield> compact(rcAllocCompactHeightfield());
-        if (!compact || !rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid, *compact))
-            return Fail(error, "could not build the compact heightfield");
-        solid.reset();
-        if (!rcErodeWalkableArea(&context, config.walkableRadius, *compact))
-            return Fail(error, "could not erode the walkable area");
-
-        if (settings.Partition == NavPartition::Monotone)
-        {
-            if (!rcBuildRegionsMonotone(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea))
-                return Fail(error, "could not build regions");
-        }
-        else
-        {
-            if (!rcBuildDistanceField(&context, *compact) ||
-                !rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea))
-                return Fail(error, "could not build regions");
-        }
-
-        RecastPtr<rcContourSet> contours(rcAllocContourSet());
-        if (!contours || !rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours))
-            return Fail(error, "could not build contours");
-        RecastPtr<rcPolyMesh> mesh(rcAllocPolyMesh());
-        if (!mesh || !rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *mesh))
-            return Fail(error, "could not build polygons");
-        RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
-        if (!detail || !rcBuildPolyMeshDetail(&context, *mesh, *compact, config.detailSampleDist, config.detailSampleMaxError, *detail))
-            return Fail(error, "could not build the detail mesh");
-        if (mesh->npolys == 0)
-            return Fail(error, "nothing is walkable (check the slope limit, agent size and obstacles)");
-
-        for (int i = 0; i < mesh->npolys; ++i)
-        {
-            if (mesh->areas[i] == RC_WALKABLE_AREA)
-            {
-                mesh->areas[i] = WalkableArea;
-                mesh->flags[i] = WalkFlag;
-            }
-        }
-
-        dtNavMeshCreateParams params{};
-        params.verts = mesh->verts;
-        params.vertCount = mesh->nverts;
-        params.polys = mesh->polys;
-        params.polyAreas = mesh->areas;
-        params.polyFlags = mesh->flags;
-        params.polyCount = mesh->npolys;
-        params.nvp = mesh->nvp;
-        params.detailMeshes = detail->meshes;
-        params.detailVerts = detail->verts;
-        params.detailVertsCount = detail->nverts;
-        params.detailTris = detail->tris;
-        params.detailTriCount = detail->ntris;
-        params.walkableHeight = settings.AgentHeight;
-        params.walkableRadius = settings.AgentRadius;
-        params.walkableClimb = settings.AgentMaxClimb;
-        // Recast puts a surface on top of its voxel, one cell height above a floor that lies on a
-        // voxel boundary (every floor at the bottom of the level does); lower the mesh onto it.
-        rcVcopy(params.bmin, mesh->bmin);
-        rcVcopy(params.bmax, mesh->bmax);
-        params.bmin[1] -= config.ch;
-        params.bmax[1] -= config.ch;
-        for (int i = 0; i < detail->nverts; ++i)
-            detail->verts[i * 3 + 1] -= config.ch;
-        params.cs = config.cs;
-        params.ch = config.ch;
-        params.buildBvTree = true;
-
-        unsigned char* navData = nullptr;
-        int navDataSize = 0;
-        if (!dtCreateNavMeshData(&params, &navData, &navDataSize))
-            return Fail(error, "Detour refused the polygon mesh (too many vertices for one tile?)");
-
-        out.Bytes.assign(navData, navData + navDataSize);
-        dtFree(navData);
         out.InputHash = HashInputs(geometry, settings);
-        out.PolygonCount = mesh->npolys;
-        out.BoundsMin = glm::vec3(params.bmin[0], params.bmin[1], params.bmin[2]);
-        out.BoundsMax = glm::vec3(params.bmax[0], params.bmax[1], params.bmax[2]);
         if (report != nullptr)
         {
             report->FromCache = false;

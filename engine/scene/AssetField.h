@@ -28,7 +28,10 @@ namespace Engine
             {
                 auto path = context.Settings != nullptr ? context.Settings->Resolve(value.get<std::string>()) : std::nullopt;
                 if (!path)
-                    return context.Error = "\"" + value.get<std::string>() + "\" is not a path inside the asset folder", false;
+                    // Appended, not prefixed: GCC 12 at -O3 warns falsely on a literal + a temporary here.
+                    return context.Error =
+                               std::string(1, '"').append(value.get<std::string>()).append("\" is not a path inside the asset folder"),
+                           false;
                 std::ifstream in(*path);
                 if (!in)
                     return context.Error = "data asset " + value.get<std::string>() + ": file not found", false;

@@ -157,12 +157,21 @@ namespace Engine
         template <class V>
         static bool Read(const nlohmann::json& value, V& out, FieldContext& context)
         {
+            // Appended, not prefixed: GCC 12 at -O3 warns falsely on a literal + a temporary here.
+            auto fail = [&]
+            {
+                return context.Error = std::string("expected a list of ")
+                                           .append(std::to_string(N))
+                                           .append(" numbers, found ")
+                                           .append(Detail::Describe(value)),
+                       false;
+            };
             if (!value.is_array() || value.size() != N)
-                return context.Error = "expected a list of " + std::to_string(N) + " numbers, found " + Detail::Describe(value), false;
+                return fail();
             for (int i = 0; i < N; ++i)
             {
                 if (!value[static_cast<size_t>(i)].is_number())
-                    return context.Error = "expected a list of " + std::to_string(N) + " numbers, found " + Detail::Describe(value), false;
+                    return fail();
                 out[i] = value[static_cast<size_t>(i)].get<float>();
             }
             return true;

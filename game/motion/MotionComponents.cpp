@@ -1,8 +1,8 @@
 #include "game/motion/MotionComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
-#include "game/motion/ScreenRatioManager.h"
 #include "game/motion/SafeAreaFitter.h"
+#include "game/motion/ScreenRatioManager.h"
 #include "game/motion/shockwave/AddForceSWListener.h"
 #include "game/motion/shockwave/ColorShakerSWListener.h"
 #include "game/motion/shockwave/PositionShakerSWListener.h"

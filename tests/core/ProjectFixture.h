@@ -3,9 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/runtime/Runtime.h"
-#include "game/Game.h"
 #include "game/services/AnalyticsHelper.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/TestGameSetup.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -44,9 +44,7 @@ protected:
         options.Seed = 9;
         runtime = std::make_unique<Engine::Runtime>(options);
         std::string error;
-        ASSERT_TRUE(runtime->Start(
-            &Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
-            << error;
+        ASSERT_TRUE(runtime->Start(&TestGameSetup::RegisterComponents, &TestGameSetup::InstallServices, &error)) << error;
     }
 
     void TearDown() override

@@ -32,12 +32,11 @@ void SceneController::Reflect(Engine::TypeBuilder<SceneController>& type)
         .Field("cameraController", &SceneController::cameraController);
 }
 
-IPlayerUnit* SceneController::PlayerUnit() const { return player.Get(); }
-
-IExtractorsLevel* SceneController::ExtractorsLevel() const { return extractorsController.Get(); }
-
 void SceneController::Start()
 {
+    playerUnit = IPlayerUnit::Handle(player.Get());
+    extractorsOwner = Engine::Ref<Engine::Component>(extractorsController.Get());
+    extractorsLevel = extractorsController.Get();
     if (wired)
         return;
     wired = true;

@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/foundation/SceneSingleton.h"
+#include "game/core/units/IPlayerUnit.h"
 
 class CameraController;
 class Collector;
@@ -10,7 +11,6 @@ class ExtractorsController;
 class GateController;
 class HunterAssistantManager;
 class IExtractorsLevel;
-class IPlayerUnit;
 class PlayerController;
 class SellController;
 class SellerAssistantManager;
@@ -28,8 +28,9 @@ public:
     bool IsWired() const { return wired; }
 
     PlayerController* Player() const { return player.Get(); }
-    // The player as zombies and nets see it, for libraries below the player's.
-    IPlayerUnit* PlayerUnit() const;
+    // The player as zombies and nets see it, for libraries below the player's. Inline, as
+    // ExtractorsLevel: the libraries below call them and must not link against the top one.
+    IPlayerUnit* PlayerUnit() const { return playerUnit.Get(); }
     ::ZombieManager* ZombieManager() const { return zombieManager.Get(); }
     ::TasteDataProvider* TasteDataProvider() const { return tasteDataProvider.Get(); }
     ::CameraController* CameraController() const { return cameraController.Get(); }
@@ -42,7 +43,7 @@ public:
     ::GateController* Gate() const { return gate.Get(); }
     ::TutorialManager* Tutorial() const { return tutorialManager.Get(); }
     // The bought-extractors level, or none in a level without production.
-    ::IExtractorsLevel* ExtractorsLevel() const;
+    ::IExtractorsLevel* ExtractorsLevel() const { return extractorsOwner.Get() != nullptr ? extractorsLevel : nullptr; }
 
     static void Reflect(Engine::TypeBuilder<SceneController>& type);
 
@@ -61,4 +62,8 @@ private:
     Engine::Ref<TutorialManager> tutorialManager;
     Engine::Ref<::CameraController> cameraController;
     bool wired = false;
+    // The narrow faces of the player and the extractors, taken when the level starts.
+    IPlayerUnit::Handle playerUnit;
+    Engine::Ref<Engine::Component> extractorsOwner;
+    ::IExtractorsLevel* extractorsLevel = nullptr;
 };

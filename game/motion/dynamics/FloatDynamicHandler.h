@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/motion/dynamics/BaseDynamicHandler.h"
-#include "game/motion/dynamics/FloatSecondOrderDynamics.h"
+#include "game/motion/dynamics/SecondOrderDynamics.h"
 
 namespace Veltrix::ProceduralEasing::Dynamics
 {

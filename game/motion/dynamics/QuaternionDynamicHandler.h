@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/motion/dynamics/BaseDynamicHandler.h"
-#include "game/motion/dynamics/QuaternionSecondOrderDynamics.h"
+#include "game/motion/dynamics/SecondOrderDynamics.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

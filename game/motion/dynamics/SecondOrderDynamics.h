@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include <cmath>
 #include <limits>
 
@@ -8,7 +10,7 @@ namespace Veltrix::ProceduralEasing::Dynamics
     // Makes an output y follow an input x with a second-order response: frequency f (speed),
     // damping z (oscillation) and initial response r (overshoot, or anticipation when negative).
     // Long frames are split into equal sub-steps no longer than TCrit so the explicit integration
-    // stays stable. The typed subclasses supply the arithmetic of their value type.
+    // stays stable. T is a float or a glm vector, followed component by component.
     template <class T>
     class SecondOrderDynamics
     {
@@ -16,7 +18,7 @@ namespace Veltrix::ProceduralEasing::Dynamics
         static constexpr float CritSafeParam = 0.8f;
         static constexpr float Pi = 3.1415927f;
 
-        virtual ~SecondOrderDynamics() = default;
+        SecondOrderDynamics(float f, float z, float r, T x0) { Setup(f, z, r, x0); }
 
         // Advances the output by deltaTime towards x moving at xd; a zero xd means "unknown" and
         // is estimated from the previous input.
@@ -51,10 +53,7 @@ namespace Veltrix::ProceduralEasing::Dynamics
         float K3() const { return k3; }
         float TCrit() const { return tCrit; }
 
-    protected:
-        // Subclasses call Setup from their constructor (virtual calls are not yet theirs here).
-        SecondOrderDynamics() = default;
-
+    private:
         void Setup(float f, float z, float r, T x0)
         {
             k1 = z / (Pi * f);
@@ -68,13 +67,14 @@ namespace Veltrix::ProceduralEasing::Dynamics
             yd = VectorZero();
         }
 
-        virtual T VectorZero() const = 0;
-        virtual T VectorOne() const = 0;
-        virtual T Add(T a, T b) const = 0;
-        virtual T Subtract(T a, T b) const = 0;
-        virtual T Divide(T a, T b) const = 0;
-        virtual T Multiply(float s, T b) const = 0;
-        virtual bool IsDefault(T value) const = 0;
+        static T VectorZero() { return T(0.0f); }
+        static T VectorOne() { return T(1.0f); }
+        static T Add(T a, T b) { return a + b; }
+        static T Subtract(T a, T b) { return a - b; }
+        static T Divide(T a, T b) { return a / b; }
+        static T Multiply(float s, T b) { return s * b; }
+        // Exact comparison: a zero velocity means "unknown", a NaN one does not.
+        static bool IsDefault(T value) { return value == VectorZero(); }
 
         T xp{};
         T y{};
@@ -84,4 +84,10 @@ namespace Veltrix::ProceduralEasing::Dynamics
         float k3 = 0.0f;
         float tCrit = 0.0f;
     };
+
+    using FloatSecondOrderDynamics = SecondOrderDynamics<float>;
+    using Vector2SecondOrderDynamics = SecondOrderDynamics<glm::vec2>;
+    using Vector3SecondOrderDynamics = SecondOrderDynamics<glm::vec3>;
+    // A quaternion's x, y, z, w as four independent components (no normalising, no shortest arc).
+    using QuaternionSecondOrderDynamics = SecondOrderDynamics<glm::vec4>;
 }

@@ -136,8 +136,9 @@ TEST_F(DestructionTest, DestroyingOthersFromUpdateIsSafe)
 {
     // Each object destroys the next one, some already destroyed, some already updated, and itself last.
     std::vector<Ref<GameObject>> objects;
+    // Names are appended, not a literal + a temporary, on which GCC 12 at -O3 warns falsely.
     for (int i = 0; i < 10; ++i)
-        objects.emplace_back(Make("O" + std::to_string(i)));
+        objects.emplace_back(Make(std::string("O").append(std::to_string(i))));
     for (int i = 0; i < 10; ++i)
     {
         objects[static_cast<size_t>(i)]->GetComponent<Recorder>()->UpdateAction = [&, i](Recorder& self)
@@ -153,8 +154,8 @@ TEST_F(DestructionTest, DestroyingOthersFromUpdateIsSafe)
     // In update order: O0 removes O1 and O3, O2 removes O5, O4 removes O7, O6 removes O9, O8 itself.
     std::vector<std::string> alive;
     for (int i = 0; i < 10; ++i)
-        if (world.Find("O" + std::to_string(i)) != nullptr)
-            alive.push_back("O" + std::to_string(i));
+        if (world.Find(std::string("O").append(std::to_string(i))) != nullptr)
+            alive.push_back(std::string("O").append(std::to_string(i)));
     EXPECT_EQ(alive, (std::vector<std::string>{"O0", "O2", "O4", "O6"}));
     EXPECT_EQ(world.ObjectCount(), 4u);
     for (const char* gone : {"O1", "O3", "O5", "O7", "O8", "O9"})
@@ -171,7 +172,7 @@ TEST_F(DestructionTest, DestroyingFromAnEventHandlerIsSafe)
     std::vector<GameObject*> objects;
     for (int i = 0; i < 4; ++i)
     {
-        objects.push_back(Make("L" + std::to_string(i)));
+        objects.push_back(Make(std::string("L").append(std::to_string(i))));
         listeners.push_back(objects.back()->AddComponent<Listener>(&alarm));
     }
     // The first handler destroys its own object and the listener after it.

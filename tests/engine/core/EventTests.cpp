@@ -12,8 +12,9 @@ TEST(Event, CallsHandlersInSubscriptionOrderWithTheArguments)
 {
     Event<int, const std::string&> event;
     std::vector<std::string> calls;
-    event.Subscribe([&](int n, const std::string& s) { calls.push_back("a" + std::to_string(n) + s); });
-    event.Subscribe([&](int n, const std::string& s) { calls.push_back("b" + std::to_string(n) + s); });
+    // Names are appended, not a literal + a temporary, on which GCC 12 at -O3 warns falsely.
+    event.Subscribe([&](int n, const std::string& s) { calls.push_back(std::string("a").append(std::to_string(n)).append(s)); });
+    event.Subscribe([&](int n, const std::string& s) { calls.push_back(std::string("b").append(std::to_string(n)).append(s)); });
     event.Invoke(7, "x");
     EXPECT_EQ(calls, (std::vector<std::string>{"a7x", "b7x"}));
 }

@@ -111,9 +111,10 @@ TEST_F(SensorCrowdTest, PackOfSensorsPassingATargetReportsOnlyWhatTheLayersAllow
         // along X past the other, so that each sensor sweeps over the target once.
         const float packX = test.TargetWalks ? 0.0f : -6.0f;
         std::vector<GameObject*> pack;
+        // Names are appended, not a literal + a temporary, on which GCC 12 at -O3 warns falsely.
         for (int i = 0; i < 20; ++i)
-            pack.push_back(
-                Zombie("Z" + std::to_string(i), {packX - 0.3f * static_cast<float>(i % 5), 0, -1.0f - 0.2f * static_cast<float>(i / 5)}));
+            pack.push_back(Zombie(std::string("Z").append(std::to_string(i)),
+                                  {packX - 0.3f * static_cast<float>(i % 5), 0, -1.0f - 0.2f * static_cast<float>(i / 5)}));
         if (test.TargetWalks)
         {
             target->GetTransform().SetPosition({-7, 1, 0});

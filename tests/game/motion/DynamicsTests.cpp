@@ -1,9 +1,8 @@
 #include "game/motion/dynamics/DynamicPreset.h"
 #include "game/motion/dynamics/FloatDynamicHandler.h"
-#include "game/motion/dynamics/FloatSecondOrderDynamics.h"
 #include "game/motion/dynamics/QuaternionDynamicHandler.h"
+#include "game/motion/dynamics/SecondOrderDynamics.h"
 #include "game/motion/dynamics/Vector3DynamicHandler.h"
-#include "game/motion/dynamics/Vector3SecondOrderDynamics.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/Game.h"
 #include "game/core/flow/GameC.h"
 #include "game/services/AnalyticsHelper.h"
 #include "game/ui/FaderBlackScreenAnimation.h"
@@ -12,6 +11,7 @@
 #include "game/ui/FaderLogosScaleAnimation.h"
 #include "game/ui/SceneFaderContoller.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/TestGameSetup.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -55,9 +55,7 @@ namespace
             options.Seed = 11;
             runtime = std::make_unique<Engine::Runtime>(options);
             std::string error;
-            ASSERT_TRUE(runtime->Start(
-                &Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
-                << error;
+            ASSERT_TRUE(runtime->Start(&TestGameSetup::RegisterComponents, &TestGameSetup::InstallServices, &error)) << error;
         }
 
         void TearDown() override
