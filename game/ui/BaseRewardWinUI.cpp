@@ -34,6 +34,21 @@ namespace Morvane::UI
             button->GetGameObject().SetActive(false);
         if (Engine::Text* label = adUnavailableText.Get())
             label->GetGameObject().SetActive(false);
+        WaitForNoThanks();
+    }
+
+    void BaseRewardWinUI::OnEnable()
+    {
+        WinUI::OnEnable();
+        // Hiding the menu (the developer tools do) stops the wait with the screen's other
+        // routines: start it again, or the screen would have no way on without an ad.
+        Engine::Button* button = noThanksButton.Get();
+        if (IsShown() && !rewarded && button != nullptr && !button->GetGameObject().ActiveSelf())
+            WaitForNoThanks();
+    }
+
+    void BaseRewardWinUI::WaitForNoThanks()
+    {
         if (noThanksButtonCoroutineItem)
             noThanksButtonCoroutineItem->Stop();
         Engine::Ref<BaseRewardWinUI> self(this);

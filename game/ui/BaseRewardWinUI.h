@@ -15,6 +15,7 @@ namespace Morvane::UI
         void Init() override;
         void Show() override;
         void Hide() override;
+        void OnEnable() override;
         virtual void NoThanksButtonClicked();
         // The player has earned the reward; once per showing.
         virtual void OnRewardedAdShown();
@@ -39,6 +40,7 @@ namespace Morvane::UI
         // Shows a rewarded ad; a watched one grants the reward, a missing one says so and leaves
         // the screen as it was (the no-thanks button still comes).
         void RequestRewardedAd();
+        void WaitForNoThanks();
 
         Engine::Ref<Engine::Button> rewardButton;
         Engine::Ref<Engine::Button> noThanksButton;

@@ -139,9 +139,7 @@ void QAConsole::LoadLevel()
     std::optional<int> level = field != nullptr ? ParseLevel(field->GetText()) : std::nullopt;
     if (!level)
         return;
-    isOpen = false;
-    if (Engine::GameObject* root = content.Get())
-        root->SetActive(false);
+    CloseContent();
     if (SaveLoadData* data = SLS::Data())
         data->Game.Level.SetValue(*level);
     // Saves, then covers the screen and reloads through the fader.
@@ -172,14 +170,26 @@ void QAConsole::ToggleFPSCounter()
         counter->SetActive(!counter->ActiveSelf());
 }
 
+void QAConsole::CloseContent()
+{
+    isOpen = false;
+    if (Engine::InputField* field = levelInputField.Get())
+        field->EndEdit();
+    if (Engine::GameObject* root = content.Get())
+        root->SetActive(false);
+}
+
+// The end screen is the player's from here: the panel would cover its buttons.
 void QAConsole::WinLevel()
 {
+    CloseContent();
     if (GameC* game = GameC::Instance())
         game->LevelEnd(true);
 }
 
 void QAConsole::LoseLevel()
 {
+    CloseContent();
     if (GameC* game = GameC::Instance())
         game->LevelEnd(false);
 }

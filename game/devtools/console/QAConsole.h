@@ -42,6 +42,8 @@ public:
     static void Reflect(Engine::TypeBuilder<QAConsole>& type);
 
 private:
+    void CloseContent();
+
     Engine::Ref<Engine::GameObject> content;
     Engine::Ref<Engine::Canvas> canvas;
     Engine::Ref<Engine::Button> showQAConsoleButton;
