@@ -3,7 +3,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "game/core/flow/GameC.h"
-#include "game/core/flow/MenuUI.h"
 #include "game/core/save/SLS.h"
 #include "game/core/save/SaveLoadData.h"
 
@@ -33,6 +32,7 @@ void QAConsole::Reflect(Engine::TypeBuilder<QAConsole>& type)
         .Field("loseLevelButton", &QAConsole::loseLevelButton)
         .Field("toggleMenuUIButton", &QAConsole::toggleMenuUIButton)
         .Field("toggleMenuUIText", &QAConsole::toggleMenuUIText)
+        .Field("menuUIHolder", &QAConsole::menuUIHolder)
         .Field("isOpen", &QAConsole::isOpen);
 }
 
@@ -196,8 +196,7 @@ void QAConsole::LoseLevel()
 
 void QAConsole::ToggleMenuUI()
 {
-    MenuUI* menu = MenuUI::Instance();
-    Engine::GameObject* holder = menu != nullptr ? menu->UIHolder() : nullptr;
+    Engine::GameObject* holder = menuUIHolder.Get();
     if (holder == nullptr)
         return;
     bool hide = holder->ActiveSelf();
