@@ -43,15 +43,17 @@ namespace Morvane::UI
             }
             SetActive(WayOnButton(), false);
             SetActive(adUnavailableText.Get(), false);
-            if (noThanksButtonCoroutineItem)
-                noThanksButtonCoroutineItem->Stop();
-            Engine::Ref<RewardOffer> self(this);
-            noThanksButtonCoroutineItem = CoroutineTemplate::WaitAndDoCoroutine(this, noThanksButtonShowDelay,
-                                                                                [self]
-                                                                                {
-                                                                                    if (RewardOffer* live = self.Get())
-                                                                                        SetActive(live->noThanksButton.Get(), true);
-                                                                                });
+            WaitForNoThanks();
+        }
+
+        void OnEnable() override
+        {
+            Screen::OnEnable();
+            // Hiding the menu (the developer tools do) stops the wait with the screen's other
+            // routines: start it again, or the screen would have no way on without an ad.
+            Engine::Button* button = noThanksButton.Get();
+            if (this->IsShown() && !rewarded && button != nullptr && !button->GetGameObject().ActiveSelf())
+                WaitForNoThanks();
         }
 
         void Hide() override
@@ -131,6 +133,19 @@ namespace Morvane::UI
         std::string adUnavailableMessage = "暂时没有广告，请稍后再试";
 
     private:
+        void WaitForNoThanks()
+        {
+            if (noThanksButtonCoroutineItem)
+                noThanksButtonCoroutineItem->Stop();
+            Engine::Ref<RewardOffer> self(this);
+            noThanksButtonCoroutineItem = CoroutineTemplate::WaitAndDoCoroutine(this, noThanksButtonShowDelay,
+                                                                                [self]
+                                                                                {
+                                                                                    if (RewardOffer* live = self.Get())
+                                                                                        SetActive(live->noThanksButton.Get(), true);
+                                                                                });
+        }
+
         template <class C>
         static void SetActive(C* component, bool active)
         {

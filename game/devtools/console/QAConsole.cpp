@@ -3,7 +3,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "game/core/flow/GameC.h"
-#include "game/core/flow/MenuUI.h"
 #include "game/core/save/SLS.h"
 #include "game/core/save/SaveLoadData.h"
 
@@ -33,6 +32,7 @@ void QAConsole::Reflect(Engine::TypeBuilder<QAConsole>& type)
         .Field("loseLevelButton", &QAConsole::loseLevelButton)
         .Field("toggleMenuUIButton", &QAConsole::toggleMenuUIButton)
         .Field("toggleMenuUIText", &QAConsole::toggleMenuUIText)
+        .Field("menuUIHolder", &QAConsole::menuUIHolder)
         .Field("isOpen", &QAConsole::isOpen);
 }
 
@@ -139,9 +139,7 @@ void QAConsole::LoadLevel()
     std::optional<int> level = field != nullptr ? ParseLevel(field->GetText()) : std::nullopt;
     if (!level)
         return;
-    isOpen = false;
-    if (Engine::GameObject* root = content.Get())
-        root->SetActive(false);
+    CloseContent();
     if (SaveLoadData* data = SLS::Data())
         data->Game.Level.SetValue(*level);
     // Saves, then covers the screen and reloads through the fader.
@@ -172,22 +170,33 @@ void QAConsole::ToggleFPSCounter()
         counter->SetActive(!counter->ActiveSelf());
 }
 
+void QAConsole::CloseContent()
+{
+    isOpen = false;
+    if (Engine::InputField* field = levelInputField.Get())
+        field->EndEdit();
+    if (Engine::GameObject* root = content.Get())
+        root->SetActive(false);
+}
+
+// The end screen is the player's from here: the panel would cover its buttons.
 void QAConsole::WinLevel()
 {
+    CloseContent();
     if (GameC* game = GameC::Instance())
         game->LevelEnd(true);
 }
 
 void QAConsole::LoseLevel()
 {
+    CloseContent();
     if (GameC* game = GameC::Instance())
         game->LevelEnd(false);
 }
 
 void QAConsole::ToggleMenuUI()
 {
-    MenuUI* menu = MenuUI::Instance();
-    Engine::GameObject* holder = menu != nullptr ? menu->UIHolder() : nullptr;
+    Engine::GameObject* holder = menuUIHolder.Get();
     if (holder == nullptr)
         return;
     bool hide = holder->ActiveSelf();

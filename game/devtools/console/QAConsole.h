@@ -42,6 +42,8 @@ public:
     static void Reflect(Engine::TypeBuilder<QAConsole>& type);
 
 private:
+    void CloseContent();
+
     Engine::Ref<Engine::GameObject> content;
     Engine::Ref<Engine::Canvas> canvas;
     Engine::Ref<Engine::Button> showQAConsoleButton;
@@ -59,6 +61,8 @@ private:
     Engine::Ref<Engine::Button> loseLevelButton;
     Engine::Ref<Engine::Button> toggleMenuUIButton;
     Engine::Ref<Engine::Text> toggleMenuUIText;
+    // The menu's UI holder, the same object MenuUI holds, set in the scene.
+    Engine::Ref<Engine::GameObject> menuUIHolder;
     bool isOpen = false;
 
     static constexpr int ButtonCount = 8;

@@ -4,6 +4,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/core/flow/GameC.h"
 #include "game/core/save/SLS.h"
 #include "game/core/save/SaveLoadData.h"
 #include "game/core/save/SaveLoadSystem.h"
@@ -87,6 +88,21 @@ void AwayEarnings::Start()
         savedSubscription = Engine::Subscription(saves->OnSaved, [this] { WriteRecord(); });
     if (WelcomeBackUI* panel = popUp.Get())
         collectSubscription = Engine::Subscription(panel->OnCollectPressed, [this](bool doubled) { Collect(doubled); });
+    if (GameC* game = GameC::InstanceOrNull())
+        levelEndSubscription = Engine::Subscription(game->OnLevelEnd, [this](bool) { StepAside(); });
+}
+
+void AwayEarnings::StepAside()
+{
+    // Coins already in flight land as they would; only an open pop-up gives way.
+    WelcomeBackUI* panel = popUp.Get();
+    if (panel == nullptr || !panel->IsShown() || record.PendingCoins <= 0)
+        return;
+    // The end screen takes the screen and the stick; the reward stays stored and is offered
+    // again when the next level is in. An ad still being waited for pays nothing now.
+    ++adRequest;
+    phase = Phase::Idle;
+    panel->Hide();
 }
 
 void AwayEarnings::Update() { meter.Tick(GetWorld().GetTime().DeltaTime(), WorkerHired()); }
@@ -178,11 +194,11 @@ void AwayEarnings::Collect(bool doubled)
     StartRoutine(AdTimeout(request));
     Engine::Ref<AwayEarnings> self(this);
     MaxSDKHelper::ShowRewardedAd(AdPlacement,
-                               [self, request](bool rewarded)
-                               {
-                                   if (AwayEarnings* live = self.Get())
-                                       live->AdAnswered(request, rewarded);
-                               });
+                                 [self, request](bool rewarded)
+                                 {
+                                     if (AwayEarnings* live = self.Get())
+                                         live->AdAnswered(request, rewarded);
+                                 });
 }
 
 Engine::Routine AwayEarnings::AdTimeout(int request)

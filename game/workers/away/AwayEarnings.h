@@ -61,6 +61,7 @@ private:
     void Offer();
     void AdAnswered(int request, bool rewarded);
     void Fly(int coins);
+    void StepAside();
     void Credit(int coins);
     bool WorkerHired() const;
     Engine::Routine AdTimeout(int request);
@@ -76,4 +77,5 @@ private:
     Engine::Subscription savedSubscription;
     Engine::Subscription deliverySubscription;
     Engine::Subscription collectSubscription;
+    Engine::Subscription levelEndSubscription;
 };

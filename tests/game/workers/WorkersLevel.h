@@ -40,6 +40,7 @@ struct StoredGame
     int Extractors = 2;
     bool HunterHired = false;
     bool SellerHired = false;
+    int Level = 1;
 
     std::string Document() const
     {
@@ -48,9 +49,8 @@ struct StoredGame
             machines += std::string(i > 0 ? "," : "") + R"({"Capacity":{"Value":0},"Income":{"Value":0}})";
         // Past every tutorial, so nothing but the player steers.
         return R"({"Game":{"IsBasicTutorialComplete":{"Value":true},"IsGrassTutorialComplete":{"Value":true},)"
-               R"("IsPurchaseTutorialComplete":{"Value":true},"IsUpgradeTutorialComplete":{"Value":true},"Level":{"Value":1},)"
-               R"("Coins":{"Value":)" +
-               std::to_string(Coins) +
+               R"("IsPurchaseTutorialComplete":{"Value":true},"IsUpgradeTutorialComplete":{"Value":true},"Level":{"Value":)" +
+               std::to_string(Level) + R"(},"Coins":{"Value":)" + std::to_string(Coins) +
                R"(}},"Settings":{"SoundEnabled":{"Value":true},"VibrationEnabled":{"Value":true}},)"
                R"("UpgradeData":{"CurrentExtractorPrice":{"Value":0},"CurrentHunterPrice":{"Value":0},"CurrentAssistentPrice":{"Value":0},)"
                R"("UnlockedHunters":{"Value":)" +

@@ -198,8 +198,13 @@ TEST_F(DeveloperToolsTest, ConsoleEndsTheLevelAndChangesTheCoins)
 
     std::vector<bool> ends;
     Engine::Subscription heard(GameC::Instance()->OnLevelEnd, [&](bool won) { ends.push_back(won); });
+    // Each end leaves the screen to its end screen: the panel closes and is opened again.
     finger.Tap("WinLevelButton");
+    EXPECT_FALSE(Console()->IsOpen());
+    finger.Tap("ShowQAConsoleButton");
     finger.Tap("LoseLevelButton");
+    EXPECT_FALSE(Console()->IsOpen());
+    finger.Tap("ShowQAConsoleButton");
     EXPECT_EQ(ends, (std::vector<bool>{true, false}));
     EXPECT_EQ(MenuUI::Instance()->LevelEndsSeen(), 2);
 

@@ -1,7 +1,11 @@
 #include "engine/core/WallClock.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/RectTransform.h"
+#include "game/devtools/console/DeveloperPanel.h"
+#include "game/devtools/console/QAConsole.h"
 #include "game/services/ServiceBackend.h"
 #include "game/tutorial/hud/LevelUI.h"
+#include "game/ui/SettingsPanelUI.h"
 #include "game/workers/away/AwayEarnings.h"
 #include "game/workers/away/AwayRecord.h"
 #include "game/workers/away/WelcomeBackUI.h"
@@ -137,6 +141,37 @@ namespace
             Tap(doubled ? *popUp.DoubleButton() : *popUp.CollectButton());
             return RunUntil([this] { return Away().PendingCoins() == 0; }, 10.0f);
         }
+
+        // By name in any loaded scene.
+        Engine::GameObject* Find(const std::string& name)
+        {
+            std::function<Engine::GameObject*(Engine::GameObject&)> search = [&](Engine::GameObject& at) -> Engine::GameObject*
+            {
+                if (at.Name() == name && !at.IsDestroyed())
+                    return &at;
+                for (auto* child : at.GetTransform().Children())
+                    if (auto* found = search(child->GetGameObject()))
+                        return found;
+                return nullptr;
+            };
+            Engine::World& world = runtime->GetWorld();
+            for (int i = 0; i < world.SceneCount(); ++i)
+                for (auto* top : world.GetSceneAt(i)->RootObjects())
+                    if (auto* found = search(*top))
+                        return found;
+            return nullptr;
+        }
+        bool Shown(const std::string& name)
+        {
+            Engine::GameObject* object = Find(name);
+            return object != nullptr && object->ActiveInHierarchy();
+        }
+        std::string LevelScene()
+        {
+            Engine::World& world = runtime->GetWorld();
+            return world.SceneCount() > 1 ? world.GetSceneAt(1)->Name() : std::string();
+        }
+        bool StickOn() { return LevelUI::Instance()->MainJoystick()->GetGameObject().ActiveSelf(); }
 
         AwayEarnings& Away() { return *AwayEarnings::Instance(); }
         int Coins() { return SLS::Data()->Game.Coins.Value(); }
@@ -338,4 +373,88 @@ TEST_F(WelcomeBack, TheRateIsWhatTheSellersDeliveriesWillBePaidPerMinuteOfPlay)
     AwayRecord record = StoredRecord();
     ASSERT_GT(record.MeasuredSeconds, 60.0);
     EXPECT_NEAR(record.CoinsPerMinute, 60.0 / (record.MeasuredSeconds / 60.0), 1e-6);
+}
+
+// The console's win or lose pressed while the pop-up is open: the end screen takes the screen and
+// the stick, the pop-up steps aside, and the reward (still stored) comes back once the next level
+// is in, to be paid once.
+TEST_F(WelcomeBack, AnEndScreenTakesOverFromThePopUpAndTheRewardIsOfferedOnTheNextLevel)
+{
+    struct Case
+    {
+        const char* what;
+        bool won;
+        bool adAwaited;  // the double reward tapped and its ad not answered yet
+        const char* wayOn;
+        const char* nextScene;
+        int scoreCoins;
+    };
+    const Case cases[] = {
+        {"win", true, false, "WinNoThanks", "Level1", 100},  // stored level 3 maps onto the first scene
+        {"lose", false, false, "LoseRestart", "Level2", 0},
+        {"win while the ad is awaited", true, true, "WinNoThanks", "Level1", 100},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Wipe();
+        StoredGame game = BothWorkers();
+        game.Level = 2;
+        std::string record = Record(T0);
+        Launch(T0 + Hour, &game, &record);
+        ASSERT_EQ(LevelScene(), "Level2");
+        ASSERT_TRUE(Away().PopUp()->IsShown());
+        ServiceBackend& backend = *runtime->GetWorld().GetService<ServiceBackend>();
+
+        // The pop-up is in front: the level's settings gear under it does not answer.
+        auto* settings = Find("Settings")->GetComponent<Morvane::UI::SettingsPanelUI>();
+        Tap(*Find("SettingsButton")->GetComponent<Engine::Button>());
+        Run(0.6f);
+        EXPECT_FALSE(settings->IsOpened());
+
+        if (c.adAwaited)
+        {
+            backend.SetRewardedAdMode(ServiceBackend::RewardedAds::Held);
+            Tap(*Away().PopUp()->DoubleButton());
+            Run(0.5f);
+            ASSERT_TRUE(Away().PopUp()->IsShown());
+        }
+        c.won ? DeveloperPanel::InstanceOrNull()->GetQAConsole()->WinLevel()
+              : DeveloperPanel::InstanceOrNull()->GetQAConsole()->LoseLevel();
+        Run(1.0f);
+        EXPECT_TRUE(Shown(c.won ? "WinContent" : "LoseContent"));
+        EXPECT_FALSE(Away().PopUp()->IsShown());
+        EXPECT_FALSE(Away().IsOffered());
+        EXPECT_FALSE(StickOn());
+        EXPECT_EQ(Away().PendingCoins(), 3000);
+        EXPECT_EQ(StoredRecord().PendingCoins, 3000) << "the reward is still the player's";
+        if (c.adAwaited)
+        {
+            // The ad answers late, under the end screen: it pays nothing and gives back no stick.
+            EXPECT_TRUE(backend.AnswerHeldRewarded(true));
+            Run(6.0f);
+            EXPECT_EQ(Away().PendingCoins(), 3000);
+            EXPECT_FALSE(StickOn());
+        }
+
+        ASSERT_TRUE(RunUntil([&] { return Shown(c.wayOn); }, 8.0f)) << c.wayOn << " never appeared";
+        Run(0.5f);
+        int coins = Coins();
+        EXPECT_EQ(coins, 5000 + c.scoreCoins) << "only the score was paid so far";
+        Tap(*Find(c.wayOn)->GetComponent<Engine::Button>());
+        ASSERT_TRUE(RunUntil([&] { return LevelScene() == c.nextScene && Away().IsOffered(); }, 10.0f))
+            << "the reward was not offered again on the next level";
+        Run(1.0f);
+        EXPECT_TRUE(Away().PopUp()->IsShown());
+        EXPECT_FALSE(Shown("WinContent"));
+        EXPECT_FALSE(Shown("LoseContent"));
+        EXPECT_FALSE(StickOn());
+        backend.SetRewardedAdMode(ServiceBackend::RewardedAds::None);
+        ASSERT_TRUE(Collect());
+        Run(1.0f);
+        EXPECT_EQ(Coins(), coins + 3000);
+        EXPECT_EQ(StoredCoins(), coins + 3000);
+        EXPECT_TRUE(StickOn());
+        EXPECT_FALSE(Away().PopUp()->IsShown());
+    }
 }
