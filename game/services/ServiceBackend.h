@@ -43,7 +43,6 @@ public:
     // Answers the held request, if any; false when there was none.
     bool AnswerHeldRewarded(bool rewarded);
 
-
 private:
     std::string logPath;
     std::ofstream log;

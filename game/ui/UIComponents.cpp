@@ -29,15 +29,15 @@
 #include "game/ui/SettingsPanelUI.h"
 #include "game/ui/SettingsUI.h"
 #include "game/ui/StarsUI.h"
-#include "game/ui/UILevelScore.h"
-#include "game/ui/UILevelScoreBonus.h"
-#include "game/ui/WinUI.h"
 #include "game/ui/TutorialController.h"
 #include "game/ui/Tutorial_DragToMove.h"
 #include "game/ui/Tutorial_HoldToMove.h"
 #include "game/ui/Tutorial_Swipe.h"
 #include "game/ui/Tutorial_TapToPlay.h"
 #include "game/ui/Tutorial_TypeText.h"
+#include "game/ui/UILevelScore.h"
+#include "game/ui/UILevelScoreBonus.h"
+#include "game/ui/WinUI.h"
 
 void UIComponents::Register(Engine::ComponentRegistry& registry)
 {

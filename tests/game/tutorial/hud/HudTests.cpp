@@ -308,7 +308,7 @@ TEST_F(HudFixture, TutorialTextsThatInterruptEachOtherEndOnTheLastMessage)
 {
     struct Step
     {
-        float after;  // seconds since the previous step
+        float after;      // seconds since the previous step
         const char* say;  // nullptr hides
     };
     struct Case
