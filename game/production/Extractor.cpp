@@ -158,6 +158,17 @@ void Extractor::ProduceJuice(Taste taste)
         copy->GetTransform().SetPositionAndRotation(spawn->GetTransform().Position(), spawn->GetTransform().Rotation());
     product->Init(taste, income);
     productStack.AddItem(product);
+    // Stand still and things come to you: a bottle finished while the player waits on the pad is
+    // handed over without stepping off and on again.
+    if (playerOnPad)
+        StartPlayerPickUp();
+}
+
+void Extractor::StartPlayerPickUp()
+{
+    if (player == nullptr || productStack.IsEmpty() || IsPickingUp())
+        return;
+    pickUpCoroutine = StartRoutine(PickUpCoroutine(&player->ProductStack()));
 }
 
 Engine::Routine Extractor::PickUpCoroutine(ItemStack<Product>* targetStack)
@@ -189,13 +200,13 @@ Engine::Routine Extractor::OnAssistantEnter(ItemStack<Product>* sellerStack)
 
 void Extractor::OnPlayerEnter(Engine::Collider&)
 {
-    if (player == nullptr || productStack.IsEmpty() || IsPickingUp())
-        return;
-    pickUpCoroutine = StartRoutine(PickUpCoroutine(&player->ProductStack()));
+    playerOnPad = true;
+    StartPlayerPickUp();
 }
 
 void Extractor::OnPlayerExit(Engine::Collider&)
 {
+    playerOnPad = false;
     if (IsPickingUp())
         StopRoutine(pickUpCoroutine);
     pickUpCoroutine = {};
