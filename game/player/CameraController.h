@@ -22,6 +22,8 @@ public:
     void Init(PlayerController* player);
     void OnDestroy() override;
     void FixedUpdate() override;
+    // Where the camera heads now: the target's position, held inside the base's box in the base.
+    glm::vec3 FollowPoint() const;
 
     void OnPlayerZoneChanged(Zone zone);
     void OnWeaponShop();
@@ -42,7 +44,9 @@ public:
             .Field("shopPOVTarget", &CameraController::shopPOVTarget)
             .Field("smoothTime", &CameraController::smoothTime)
             .Field("changePOVDuration", &CameraController::changePOVDuration)
-            .Field("changePOVEase", &CameraController::changePOVEase);
+            .Field("changePOVEase", &CameraController::changePOVEase)
+            .Field("cafeFollowMin", &CameraController::cafeFollowMin)
+            .Field("cafeFollowMax", &CameraController::cafeFollowMax);
     }
 
 private:
@@ -59,8 +63,14 @@ private:
     float smoothTime = 0.3f;
     float changePOVDuration = 1.0f;
     Engine::Ease changePOVEase = Engine::Ease::InOutCubic;
+    // In the base the followed point stays in this box, so the framed base stays on screen while
+    // the character walks about it; a box with min above max leaves the follow free.
+    glm::vec3 cafeFollowMin{0.0f};
+    glm::vec3 cafeFollowMax{-1.0f};
     glm::vec3 velocity{0.0f};
     Engine::Ref<Engine::GameObject> currentCameraTarget;
+    Engine::Ref<Engine::GameObject> currentPOV;
     Engine::Ref<PlayerController> subscribedTo;
     Engine::Subscription zoneSubscription;
+    Engine::Subscription respawnSubscription;
 };

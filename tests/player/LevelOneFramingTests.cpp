@@ -1,0 +1,105 @@
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/runtime/Runtime.h"
+#include "game/core/flow/SceneController.h"
+#include "game/core/triggers/DelayedTrigger.h"
+#include "game/player/CameraController.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerHealthController.h"
+#include "tests/core/ShippedGame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+    struct Landmark
+    {
+        std::string name;
+        glm::vec3 position;
+    };
+
+    // Every pad of the base (the locked machines' pads too, which appear where they stand), the
+    // counter and the gate.
+    std::vector<Landmark> BaseLandmarks(Engine::World& world)
+    {
+        std::vector<Landmark> marks;
+        for (int i = 0; i < world.SceneCount(); ++i)
+            for (Engine::GameObject* root : world.GetSceneAt(i)->RootObjects())
+                for (DelayedTrigger* pad : root->GetComponentsInChildren<DelayedTrigger>(true))
+                    marks.push_back({pad->GetGameObject().Name(), pad->GetTransform().Position()});
+        for (const char* name : {"CollectorPlayerPad", "DeliveryZone", "MoneyZone", "Gate"})
+            if (Engine::GameObject* object = world.Find(name))
+                marks.push_back({name, object->GetTransform().Position()});
+        return marks;
+    }
+
+    void ExpectFramed(Engine::World& world, int width, int height, const std::string& when)
+    {
+        Engine::Camera* camera = Engine::Camera::Main(world);
+        ASSERT_NE(camera, nullptr);
+        const std::vector<Landmark> marks = BaseLandmarks(world);
+        ASSERT_GE(marks.size(), 16u) << "pads, counter and gate found";
+        for (const Landmark& mark : marks)
+        {
+            const glm::vec3 screen = camera->WorldToScreenPoint(mark.position, width, height);
+            EXPECT_GT(screen.z, 0.0f) << mark.name << " " << when;
+            EXPECT_GT(screen.x, 0.03f * width) << mark.name << " " << when;
+            EXPECT_LT(screen.x, 0.97f * width) << mark.name << " " << when;
+            // Clear of the coin counter at the top and of the joystick's ring at the bottom.
+            EXPECT_GT(screen.y, 0.1f * height) << mark.name << " " << when;
+            EXPECT_LT(screen.y, 0.75f * height) << mark.name << " " << when;
+        }
+    }
+}
+
+// The base's framing on a phone, a square window and a landscape one: at the start every pad,
+// the counter and the gate are on screen, and the camera comes back to that framing after a
+// death in the hunt zone.
+TEST(LevelOneFraming, EveryPadTheCounterAndTheGateAreOnScreenInEachShape)
+{
+    struct Shape
+    {
+        int width;
+        int height;
+    };
+    for (Shape shape : {Shape{540, 960}, Shape{1080, 1080}, Shape{1280, 800}})
+    {
+        const std::string when = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+        SCOPED_TRACE(when);
+        ShippedGame game;
+        std::string error;
+        ASSERT_TRUE(game.Start(4, &error)) << error;
+        game.Runtime().GetInput().SetScreenSize(shape.width, shape.height);
+        game.Run(2.5f);
+        ExpectFramed(game.World(), shape.width, shape.height, "at the start, " + when);
+
+        // Out into the hunt zone, killed there, revived in the base.
+        SceneController* level = SceneController::InstanceOrNull();
+        ASSERT_NE(level, nullptr);
+        PlayerController* player = level->Player();
+        Engine::Input& input = game.Runtime().GetInput();
+        input.SetStick({0.0f, 1.0f});
+        for (int i = 0; i < 60 * 6 && player->CurrentZone() != Zone::Hunt; ++i)
+            game.Frame();
+        input.SetStick({0.0f, 0.0f});
+        ASSERT_EQ(player->CurrentZone(), Zone::Hunt);
+        game.Run(1.5f);
+        PlayerHealthController* health = player->HealthController();
+        for (int i = 0; i < 60 * 10 && health->IsAlive(); ++i)
+        {
+            if (!health->IsImmortal())
+                health->TakeDamage(health->MaxHealth());
+            game.Frame();
+        }
+        ASSERT_FALSE(health->IsAlive());
+        game.Run(health->RespawnDuration() + 2.5f);
+        ASSERT_TRUE(health->IsAlive());
+        ExpectFramed(game.World(), shape.width, shape.height, "after a death, " + when);
+    }
+}
