@@ -9,10 +9,12 @@
 #include "game/player/CameraController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealthController.h"
+#include "game/player/RespawnNoticeUI.h"
 #include "tests/core/ShippedGame.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -60,8 +62,8 @@ namespace
 
 // The base's framing on a phone, a square window and a landscape one: at the start every pad,
 // the counter and the gate are on screen, and the camera comes back to that framing after a
-// death in the hunt zone.
-TEST(LevelOneFraming, EveryPadTheCounterAndTheGateAreOnScreenInEachShape)
+// death in the hunt zone, which the HUD announces with a countdown to the revival.
+TEST(LevelOneFraming, EveryPadTheCounterAndTheGateAreOnScreenInEachShapeAndAgainAfterADeath)
 {
     struct Shape
     {
@@ -98,8 +100,19 @@ TEST(LevelOneFraming, EveryPadTheCounterAndTheGateAreOnScreenInEachShape)
             game.Frame();
         }
         ASSERT_FALSE(health->IsAlive());
-        game.Run(health->RespawnDuration() + 2.5f);
+        // While down the HUD says so and counts the seconds to the revival.
+        Engine::GameObject* noticeObject = game.World().Find("RespawnNotice");
+        ASSERT_NE(noticeObject, nullptr);
+        RespawnNoticeUI* notice = noticeObject->GetComponent<RespawnNoticeUI>();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->IsShown());
+        const int firstSeconds = notice->ShownSeconds();
+        EXPECT_EQ(firstSeconds, static_cast<int>(std::ceil(health->RespawnDuration())));
+        game.Run(1.1f);
+        EXPECT_EQ(notice->ShownSeconds(), firstSeconds - 1);
+        game.Run(health->RespawnDuration() + 1.5f);
         ASSERT_TRUE(health->IsAlive());
+        EXPECT_FALSE(notice->IsShown());
         ExpectFramed(game.World(), shape.width, shape.height, "after a death, " + when);
     }
 }
