@@ -7,6 +7,8 @@
 #include "game/core/flow/IExtractorsLevel.h"
 #include "game/core/flow/SceneController.h"
 #include "game/core/foundation/CoroutineTemplate.h"
+#include "game/core/pools/PoolObject.h"
+#include "game/production/Product.h"
 #include "game/trade/Customer.h"
 #include "game/trade/SellController.h"
 
@@ -99,6 +101,10 @@ void CustomerManager::OnCustomerExit(Customer& exitedCustomer)
     // Unsubscribing inside the event is safe: the event holds the running handler.
     std::erase_if(customers, [&exitedCustomer](const Entry& entry) { return entry.customer.Get() == &exitedCustomer; });
     SpawnCustomer(exitedCustomer.TasteRequest());
+    // The bought bottle leaves with the customer; a pooled one goes back to its pool first, or it
+    // would be destroyed as the customer's child and the pool would shrink.
+    if (Product* bought = exitedCustomer.HeldProduct())
+        PoolObject::Release(bought->GetGameObject());
     GetWorld().Destroy(&exitedCustomer.GetGameObject());
 }
 
