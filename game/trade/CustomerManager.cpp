@@ -12,13 +12,17 @@
 #include "game/trade/Customer.h"
 #include "game/trade/SellController.h"
 
+#include <algorithm>
+
 void CustomerManager::Reflect(Engine::TypeBuilder<CustomerManager>& type)
 {
     type.Field("customerPrefab", &CustomerManager::customerPrefab)
         .Field("spawnPoint", &CustomerManager::spawnPoint)
         .Field("exitPoint", &CustomerManager::exitPoint)
         .Field("customersPerTaste", &CustomerManager::customersPerTaste)
-        .Field("initialSpawnInterval", &CustomerManager::initialSpawnInterval);
+        .Field("initialSpawnInterval", &CustomerManager::initialSpawnInterval)
+        .Field("spawnSpread", &CustomerManager::spawnSpread)
+        .Field("spawnSpots", &CustomerManager::spawnSpots);
 }
 
 void CustomerManager::Init(SceneController* sceneController)
@@ -66,6 +70,27 @@ glm::vec3 CustomerManager::SpawnPoint() const
     return spawn != nullptr ? spawn->GetTransform().Position() : GetTransform().Position();
 }
 
+glm::vec3 CustomerManager::FreeSpawnPosition() const
+{
+    const glm::vec3 spawn = SpawnPoint();
+    const float room = glm::length(glm::vec3(spawnSpread.x, 0.0f, spawnSpread.z));
+    for (int spot = 0; spot < std::max(1, spawnSpots); ++spot)
+    {
+        const glm::vec3 candidate = spawn + spawnSpread * static_cast<float>(spot);
+        bool taken = false;
+        for (const Entry& entry : customers)
+            if (Customer* other = entry.customer.Get())
+            {
+                glm::vec3 offset = other->GetTransform().Position() - candidate;
+                offset.y = 0.0f;
+                taken = taken || glm::dot(offset, offset) < room * room;
+            }
+        if (!taken)
+            return candidate;
+    }
+    return spawn;
+}
+
 Customer* CustomerManager::SpawnCustomer(Taste taste)
 {
     auto* scenes = GetWorld().GetService<Engine::SceneManager>();
@@ -83,9 +108,10 @@ Customer* CustomerManager::SpawnCustomer(Taste taste)
             GetWorld().Destroy(copy);
         return nullptr;
     }
-    copy->GetTransform().SetPositionAndRotation(parent.Position(), parent.Rotation());
+    const glm::vec3 at = FreeSpawnPosition();
+    copy->GetTransform().SetPositionAndRotation(at, parent.Rotation());
     if (auto* agent = copy->GetComponent<Engine::NavMeshAgent>())
-        agent->Warp(parent.Position());
+        agent->Warp(at);
     copy->SetName(std::string("Customer ") + TasteName(taste) + " №" + std::to_string(customerCounter++));
     customer->Init(this, sellController.Get(), taste);
     std::erase_if(customers, [](const Entry& entry) { return entry.customer.Get() == nullptr; });
