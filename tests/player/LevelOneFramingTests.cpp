@@ -4,12 +4,14 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/flow/SceneController.h"
 #include "game/core/triggers/DelayedTrigger.h"
 #include "game/player/CameraController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealthController.h"
 #include "game/player/RespawnNoticeUI.h"
+#include "game/production/NewWorkerScene.h"
 #include "tests/core/ShippedGame.h"
 
 #include <gtest/gtest.h>
@@ -114,5 +116,60 @@ TEST(LevelOneFraming, EveryPadTheCounterAndTheGateAreOnScreenInEachShapeAndAgain
         ASSERT_TRUE(health->IsAlive());
         EXPECT_FALSE(notice->IsShown());
         ExpectFramed(game.World(), shape.width, shape.height, "after a death, " + when);
+    }
+}
+
+// Buying the first machine shows its worker inside the pop-up's picture frame, on its own
+// backdrop, with the scene still around it and the "好的" button clear of the joystick.
+TEST(LevelOneFraming, TheNewLevelShowcaseFramesItsWorkerAndKeepsTheButtonOffTheJoystick)
+{
+    struct Shape
+    {
+        int width;
+        int height;
+    };
+    for (Shape shape : {Shape{540, 960}, Shape{1280, 800}})
+    {
+        const std::string when = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+        SCOPED_TRACE(when);
+        ShippedGame game;
+        std::string error;
+        ASSERT_TRUE(game.Start(6, &error)) << error;
+        game.Runtime().GetInput().SetScreenSize(shape.width, shape.height);
+        game.Run(2.0f);
+        Engine::World& world = game.World();
+        Engine::GameObject* pad = world.Find("ExtractorPayPad");
+        Engine::GameObject* stage = world.Find("NewWorkerStage");
+        ASSERT_TRUE(pad != nullptr && stage != nullptr);
+        NewWorkerScene* showcase = stage->GetComponent<NewWorkerScene>();
+        SceneController* level = SceneController::InstanceOrNull();
+        level->Player()->GetTransform().SetPosition(pad->GetTransform().Position());
+        for (int i = 0; i < 60 * 8 && showcase->SpawnedWorker() == nullptr; ++i)
+            game.Frame();
+        ASSERT_NE(showcase->SpawnedWorker(), nullptr) << "the purchase brought the showcase";
+        game.Run(1.0f);  // the pop-up has scaled in
+
+        Engine::GameObject* windowObject = world.Find("NewLevelWindow");
+        Engine::GameObject* okObject = world.Find("NewLevelOk");
+        Engine::GameObject* stickObject = world.Find("Joystick");
+        ASSERT_TRUE(windowObject != nullptr && okObject != nullptr);
+        const Engine::Rect window = windowObject->GetComponent<Engine::RectTransform>()->ScreenRect();
+        Engine::Camera* camera = Engine::Camera::Main(world);
+        Engine::Transform& holder = showcase->SpawnedWorker()->GetTransform().Parent()->GetGameObject().GetTransform();
+        const float height = 1.8f * holder.LocalScale().y;
+        for (glm::vec3 point : {holder.Position(), holder.Position() + camera->GetTransform().Up() * height})
+        {
+            const glm::vec3 screen = camera->WorldToScreenPoint(point, shape.width, shape.height);
+            EXPECT_TRUE(window.Contains({screen.x, screen.y})) << "the worker stands inside the frame";
+        }
+        EXPECT_LT(window.Size().x * window.Size().y, 0.5f * static_cast<float>(shape.width * shape.height))
+            << "the frame leaves most of the scene in view";
+        if (stickObject != nullptr)
+        {
+            const Engine::Rect ok = okObject->GetComponent<Engine::RectTransform>()->ScreenRect();
+            const Engine::Rect stick = stickObject->GetComponent<Engine::RectTransform>()->ScreenRect();
+            const bool overlap = ok.Min.x < stick.Max.x && stick.Min.x < ok.Max.x && ok.Min.y < stick.Max.y && stick.Min.y < ok.Max.y;
+            EXPECT_FALSE(overlap) << "the button is clear of the joystick";
+        }
     }
 }
