@@ -229,6 +229,16 @@ namespace Engine
                     return Box(p, {0, -0.35f}, {0.5f, 0.08f}, 0.04f);
                 },
                 Hex(0xFFD23F)}});
+        // What the net's width upgrade buys: a wider spread.
+        Paint(atlas, "width",
+              {{[](glm::vec2 p)
+                {
+                    float shaft = Box(p, {0, 0}, {0.55f, 0.12f});
+                    glm::vec2 q(std::abs(p.x), p.y);
+                    float head = std::max(q.x - 0.95f, std::abs(q.y) * 1.1f - (0.95f - q.x));
+                    return std::min(shaft, std::max(head, 0.45f - q.x));
+                },
+                Hex(0xFFC83D)}});
         Paint(atlas, "arrow_up",
               {{[](glm::vec2 p)
                 {

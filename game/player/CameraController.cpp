@@ -93,11 +93,12 @@ glm::vec3 CameraController::FollowPoint() const
     if (target == nullptr)
         return GetTransform().Position();
     glm::vec3 point = target->GetTransform().Position();
-    const bool bounded = cafeFollowMin.x <= cafeFollowMax.x && cafeFollowMin.z <= cafeFollowMax.z;
+    const bool bounded = cafeRestMin.x <= cafeRestMax.x && cafeRestMin.z <= cafeRestMax.z;
     if (bounded && currentPOV.Get() != nullptr && currentPOV.Get() == cafePOV.Get())
     {
-        point.x = std::clamp(point.x, cafeFollowMin.x, cafeFollowMax.x);
-        point.z = std::clamp(point.z, cafeFollowMin.z, cafeFollowMax.z);
+        const glm::vec3 rest = 0.5f * (cafeRestMin + cafeRestMax);
+        point.x = rest.x + point.x - std::clamp(point.x, cafeRestMin.x, cafeRestMax.x);
+        point.z = rest.z + point.z - std::clamp(point.z, cafeRestMin.z, cafeRestMax.z);
     }
     return point;
 }

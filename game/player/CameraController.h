@@ -22,7 +22,8 @@ public:
     void Init(PlayerController* player);
     void OnDestroy() override;
     void FixedUpdate() override;
-    // Where the camera heads now: the target's position, held inside the base's box in the base.
+    // Where the camera heads now: the target's position, or in the base its rest point moved by
+    // the target's overshoot of the rest box.
     glm::vec3 FollowPoint() const;
 
     void OnPlayerZoneChanged(Zone zone);
@@ -45,8 +46,8 @@ public:
             .Field("smoothTime", &CameraController::smoothTime)
             .Field("changePOVDuration", &CameraController::changePOVDuration)
             .Field("changePOVEase", &CameraController::changePOVEase)
-            .Field("cafeFollowMin", &CameraController::cafeFollowMin)
-            .Field("cafeFollowMax", &CameraController::cafeFollowMax);
+            .Field("cafeRestMin", &CameraController::cafeRestMin)
+            .Field("cafeRestMax", &CameraController::cafeRestMax);
     }
 
 private:
@@ -63,10 +64,12 @@ private:
     float smoothTime = 0.3f;
     float changePOVDuration = 1.0f;
     Engine::Ease changePOVEase = Engine::Ease::InOutCubic;
-    // In the base the followed point stays in this box, so the framed base stays on screen while
-    // the character walks about it; a box with min above max leaves the follow free.
-    glm::vec3 cafeFollowMin{0.0f};
-    glm::vec3 cafeFollowMax{-1.0f};
+    // In the base the camera rests at this box's centre while the target is inside it, so the
+    // framed base stays still on screen while the character works it, and follows by as much as
+    // the target is beyond it, so a character walking off the base stays in view. A box with min
+    // above max leaves the follow free.
+    glm::vec3 cafeRestMin{0.0f};
+    glm::vec3 cafeRestMax{-1.0f};
     glm::vec3 velocity{0.0f};
     Engine::Ref<Engine::GameObject> currentCameraTarget;
     Engine::Ref<Engine::GameObject> currentPOV;

@@ -173,3 +173,34 @@ TEST(LevelOneFraming, TheNewLevelShowcaseFramesItsWorkerAndKeepsTheButtonOffTheJ
         }
     }
 }
+
+// The camera rests while the character works the base, but one who walks off its edge, to either
+// side or below, is followed and stays on screen.
+TEST(LevelOneFraming, ACharacterWalkingOffTheBaseStaysOnScreen)
+{
+    struct Walk
+    {
+        const char* where;
+        glm::vec2 stick;
+    };
+    for (Walk walk : {Walk{"east", {1, 0}}, Walk{"west", {-1, 0}}, Walk{"south", {0, -1}}})
+    {
+        SCOPED_TRACE(walk.where);
+        ShippedGame game;
+        std::string error;
+        ASSERT_TRUE(game.Start(8, &error)) << error;
+        game.Run(2.0f);
+        PlayerController* player = SceneController::InstanceOrNull()->Player();
+        game.Runtime().GetInput().SetStick(walk.stick);
+        game.Run(4.0f);
+        game.Runtime().GetInput().SetStick({0, 0});
+        game.Run(1.0f);
+        const glm::vec3 at = player->GetTransform().Position();
+        EXPECT_GT(glm::length(glm::vec2(at.x, at.z + 1.0f)), 7.0f) << "the walk left the base";
+        const glm::vec3 screen = Engine::Camera::Main(game.World())->WorldToScreenPoint(at, 540, 960);
+        EXPECT_GT(screen.x, 0.05f * 540);
+        EXPECT_LT(screen.x, 0.95f * 540);
+        EXPECT_GT(screen.y, 0.05f * 960);
+        EXPECT_LT(screen.y, 0.95f * 960);
+    }
+}
