@@ -175,6 +175,70 @@ namespace Engine
                     return std::min({palm, finger, thumb});
                 },
                 Hex(0xFFD8B0)}});
+        // What the character's upgrades buy: a running boot (speed), a dumbbell (how much it
+        // carries) and a full collector bin (how many zombies the collector holds).
+        Paint(atlas, "speed",
+              {{[](glm::vec2 p)
+                {
+                    float leg = Box(p, {0.15f, 0.2f}, {0.22f, 0.45f}, 0.06f);
+                    float foot = Box(p, {0.3f, -0.42f}, {0.5f, 0.2f}, 0.12f);
+                    return std::min(leg, foot);
+                },
+                Hex(0x3D8BFD)},
+               {[](glm::vec2 p) {
+                    return Box(p, {0.3f, -0.66f}, {0.52f, 0.07f}, 0.04f);
+                },
+                Hex(0xFFFFFF)},
+               {[](glm::vec2 p)
+                {
+                    float a = Segment(p, {-0.9f, 0.35f}, {-0.35f, 0.35f}, 0.06f);
+                    float b = Segment(p, {-0.95f, 0.0f}, {-0.3f, 0.0f}, 0.06f);
+                    float c = Segment(p, {-0.85f, -0.35f}, {-0.4f, -0.35f}, 0.06f);
+                    return std::min({a, b, c});
+                },
+                Hex(0xFFFFFF)}});
+        Paint(atlas, "strength",
+              {{[](glm::vec2 p) {
+                    return Box(p, {0, 0}, {0.62f, 0.08f}, 0.04f);
+                },
+                Hex(0xC0C8D0)},
+               {[](glm::vec2 p)
+                {
+                    float left = std::min(Box(p, {-0.62f, 0}, {0.12f, 0.5f}, 0.05f), Box(p, {-0.82f, 0}, {0.09f, 0.34f}, 0.04f));
+                    float right = std::min(Box(p, {0.62f, 0}, {0.12f, 0.5f}, 0.05f), Box(p, {0.82f, 0}, {0.09f, 0.34f}, 0.04f));
+                    return std::min(left, right);
+                },
+                Hex(0x2B2B3A)}});
+        Paint(atlas, "collector",
+              {{[](glm::vec2 p) {
+                    return Circle(p, {-0.2f, 0.35f}, 0.3f);
+                },
+                Hex(0x5CCB5F)},
+               {[](glm::vec2 p) {
+                    return Circle(p, {0.25f, 0.3f}, 0.26f);
+                },
+                Hex(0x3D8BFD)},
+               {[](glm::vec2 p)
+                {
+                    // A bin narrowing toward its foot.
+                    float body = std::max({p.y - 0.15f, -p.y - 0.85f, std::abs(p.x) - (0.75f + (p.y - 0.15f) * 0.25f)});
+                    return body;
+                },
+                Hex(0x2F4F9F)},
+               {[](glm::vec2 p) {
+                    return Box(p, {0, -0.35f}, {0.5f, 0.08f}, 0.04f);
+                },
+                Hex(0xFFD23F)}});
+        // What the net's width upgrade buys: a wider spread.
+        Paint(atlas, "width",
+              {{[](glm::vec2 p)
+                {
+                    float shaft = Box(p, {0, 0}, {0.55f, 0.12f});
+                    glm::vec2 q(std::abs(p.x), p.y);
+                    float head = std::max(q.x - 0.95f, std::abs(q.y) * 1.1f - (0.95f - q.x));
+                    return std::min(shaft, std::max(head, 0.45f - q.x));
+                },
+                Hex(0xFFC83D)}});
         Paint(atlas, "arrow_up",
               {{[](glm::vec2 p)
                 {

@@ -1,6 +1,7 @@
 #include "game/motion/MotionComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/motion/DynamicTest.h"
 #include "game/motion/SafeAreaFitter.h"
 #include "game/motion/ScreenRatioManager.h"
 #include "game/motion/shockwave/AddForceSWListener.h"
@@ -13,6 +14,7 @@ void MotionComponents::Register(Engine::ComponentRegistry& registry)
 {
     registry.Register<Veltrix::SafeAreaFitter>("SafeAreaFitter");
     registry.Register<Veltrix::CameraAspectSnapper::AspectRatioManager>("AspectRatioManager");
+    registry.Register<Veltrix::ProceduralEasing::DynamicTest>("DynamicTest");
     registry.Register<Veltrix::ShockWave::ShockWaveController>("ShockWaveController");
     registry.Register<Veltrix::ShockWave::ShockWaveSource>("ShockWaveSource");
     registry.Register<Veltrix::ShockWave::AddForceSWListener>("AddForceSWListener");

@@ -25,13 +25,22 @@ namespace Veltrix::CameraAspectSnapper
         return best;
     }
 
+    void AspectRatioManager::Update()
+    {
+        auto* input = GetWorld().GetService<Engine::Input>();
+        if (input != nullptr && (input->ScreenWidth() != appliedWidth || input->ScreenHeight() != appliedHeight))
+            Init();
+    }
+
     void AspectRatioManager::Init()
     {
         auto* input = GetWorld().GetService<Engine::Input>();
         if (input == nullptr || !cameraHolder)
             return;
+        appliedWidth = input->ScreenWidth();
+        appliedHeight = input->ScreenHeight();
         float ratio = static_cast<float>(input->ScreenHeight()) / static_cast<float>(std::max(input->ScreenWidth(), 1));
-        int chosen = ClosestState(states, ratio);
+        chosen = ClosestState(states, ratio);
         // No state, or one without a place: the camera stays where the scene put it.
         if (chosen < 0 || !states[static_cast<size_t>(chosen)].Point)
             return;

@@ -22,6 +22,9 @@ public:
     void Init(PlayerController* player);
     void OnDestroy() override;
     void FixedUpdate() override;
+    // Where the camera heads now: the target's position, or in the base its rest point moved by
+    // the target's overshoot of the rest box.
+    glm::vec3 FollowPoint() const;
 
     void OnPlayerZoneChanged(Zone zone);
     void OnWeaponShop();
@@ -42,7 +45,9 @@ public:
             .Field("shopPOVTarget", &CameraController::shopPOVTarget)
             .Field("smoothTime", &CameraController::smoothTime)
             .Field("changePOVDuration", &CameraController::changePOVDuration)
-            .Field("changePOVEase", &CameraController::changePOVEase);
+            .Field("changePOVEase", &CameraController::changePOVEase)
+            .Field("cafeRestMin", &CameraController::cafeRestMin)
+            .Field("cafeRestMax", &CameraController::cafeRestMax);
     }
 
 private:
@@ -59,8 +64,16 @@ private:
     float smoothTime = 0.3f;
     float changePOVDuration = 1.0f;
     Engine::Ease changePOVEase = Engine::Ease::InOutCubic;
+    // In the base the camera rests at this box's centre while the target is inside it, so the
+    // framed base stays still on screen while the character works it, and follows by as much as
+    // the target is beyond it, so a character walking off the base stays in view. A box with min
+    // above max leaves the follow free.
+    glm::vec3 cafeRestMin{0.0f};
+    glm::vec3 cafeRestMax{-1.0f};
     glm::vec3 velocity{0.0f};
     Engine::Ref<Engine::GameObject> currentCameraTarget;
+    Engine::Ref<Engine::GameObject> currentPOV;
     Engine::Ref<PlayerController> subscribedTo;
     Engine::Subscription zoneSubscription;
+    Engine::Subscription respawnSubscription;
 };

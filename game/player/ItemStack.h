@@ -30,6 +30,14 @@ public:
     float jumpPower = 1.0f;
     Engine::Ease moveItemEase = Engine::Ease::OutCubic;
     float moveCooldown = 0.25f;
+    // Layout of the pile: each layer is a grid of columns (across x) by rows (along z), centred on
+    // the anchor and spacing apart; layers go up by elevation. One column and one row is a single
+    // pile. With maxLayers above 0 the pile stops growing there and further items share the top
+    // layer, so a long stack still reads as a pile.
+    int columns = 1;
+    int rows = 1;
+    glm::vec2 spacing{0.35f, 0.35f};
+    int maxLayers = 0;
 
     Engine::Event<> OnStackChanged;
     Engine::Event<> OnItemAdded;
@@ -47,7 +55,21 @@ public:
     T* Top() const { return stackedItems.empty() ? nullptr : stackedItems.back().Get(); }
 
     // Local position of the next item on the pile.
-    virtual glm::vec3 GetPosition() const { return glm::vec3(0.0f, elevation * static_cast<float>(Count()), 0.0f); }
+    virtual glm::vec3 GetPosition() const { return PositionAt(Count()); }
+    // Local position of the item at this place in the pile (0 is the bottom).
+    glm::vec3 PositionAt(int index) const
+    {
+        const int across = columns > 0 ? columns : 1;
+        const int deep = rows > 0 ? rows : 1;
+        const int perLayer = across * deep;
+        int layer = index / perLayer;
+        if (maxLayers > 0 && layer >= maxLayers)
+            layer = maxLayers - 1;
+        const int cell = index % perLayer;
+        const float x = (static_cast<float>(cell % across) - 0.5f * static_cast<float>(across - 1)) * spacing.x;
+        const float z = (static_cast<float>(cell / across) - 0.5f * static_cast<float>(deep - 1)) * spacing.y;
+        return glm::vec3(x, elevation * static_cast<float>(layer), z);
+    }
     virtual ~ItemStack() = default;
 
     void AddItem(T* item)
@@ -170,11 +192,23 @@ namespace Engine
                     ok = FieldCodec<Ease>::Read(item, out.moveItemEase, context);
                 else if (key == "moveCooldown")
                     ok = FieldCodec<float>::Read(item, out.moveCooldown, context);
+                else if (key == "columns")
+                    ok = FieldCodec<int>::Read(item, out.columns, context);
+                else if (key == "rows")
+                    ok = FieldCodec<int>::Read(item, out.rows, context);
+                else if (key == "spacing")
+                    ok = FieldCodec<glm::vec2>::Read(item, out.spacing, context);
+                else if (key == "maxLayers")
+                    ok = FieldCodec<int>::Read(item, out.maxLayers, context);
                 else
                     return context.Error = "unknown key '" + key + "' in a stack", false;
                 if (!ok)
                     return context.Error = key + ": " + context.Error, false;
             }
+            if (out.columns < 1 || out.rows < 1)
+                return context.Error = "columns and rows must be 1 or more", false;
+            if (out.maxLayers < 0)
+                return context.Error = "maxLayers must not be negative (0 lets the pile grow)", false;
             return true;
         }
     };

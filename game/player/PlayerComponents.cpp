@@ -8,11 +8,13 @@
 #include "game/player/PlayerHealthController.h"
 #include "game/player/PlayerMovementController.h"
 #include "game/player/PlayerUI.h"
+#include "game/player/RespawnNoticeUI.h"
 #include "game/player/StealthController.h"
 
 void PlayerComponents::Register(Engine::ComponentRegistry& registry)
 {
     registry.Register<HealthUI>("HealthUI");
+    registry.Register<RespawnNoticeUI>("RespawnNoticeUI");
     registry.Register<PlayerHealthController>("PlayerHealthController");
     registry.Register<StealthController>("StealthController");
     registry.Register<PlayerAnimationController>("PlayerAnimationController");

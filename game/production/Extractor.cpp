@@ -5,6 +5,8 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/flow/SceneController.h"
+#include "game/core/pools/PoolManager.h"
+#include "game/core/pools/PoolObject.h"
 #include "game/core/save/ExtractorData.h"
 #include "game/player/PlayerController.h"
 #include "game/production/ExtractorAnimator.h"
@@ -142,22 +144,40 @@ Engine::Routine Extractor::Work(Engine::Ref<Zombie> zombie)
 void Extractor::ProduceJuice(Taste taste)
 {
     OnProduced.Invoke(*this);
-    auto* scenes = GetWorld().GetService<Engine::SceneManager>();
+    Engine::GameObject* spawn = productSpawn.Get();
+    const glm::vec3 at = spawn != nullptr ? spawn->GetTransform().Position() : GetTransform().Position();
+    const glm::quat turn = spawn != nullptr ? spawn->GetTransform().Rotation() : glm::quat(1, 0, 0, 0);
+    // A bottle comes from the level's pool; only when the pool is dry is a fresh one made.
+    PoolManager* pools = PoolManager::InstanceOrNull();
+    PoolObject* pooled = pools != nullptr && !productPrefab.empty() ? pools->TryReuseObject(productPrefab, at, turn) : nullptr;
+    Engine::GameObject* copy = pooled != nullptr ? &pooled->GetGameObject() : nullptr;
     std::string error;
-    Engine::GameObject* copy = scenes != nullptr && !productPrefab.empty() ? scenes->Instantiate(productPrefab, nullptr, &error) : nullptr;
+    if (copy == nullptr)
+        if (auto* scenes = GetWorld().GetService<Engine::SceneManager>(); scenes != nullptr && !productPrefab.empty())
+            copy = scenes->Instantiate(productPrefab, nullptr, &error);
     Product* product = copy != nullptr ? copy->GetComponent<Product>() : nullptr;
     if (product == nullptr)
     {
         Engine::Log::Error(
             "Extractor - product template \"" + productPrefab + "\" did not give a product" + (error.empty() ? "" : ": " + error), this);
         if (copy != nullptr)
-            GetWorld().Destroy(copy);
+            PoolObject::Release(*copy);
         return;
     }
-    if (Engine::GameObject* spawn = productSpawn.Get())
-        copy->GetTransform().SetPositionAndRotation(spawn->GetTransform().Position(), spawn->GetTransform().Rotation());
+    copy->GetTransform().SetPositionAndRotation(at, turn);
     product->Init(taste, income);
     productStack.AddItem(product);
+    // Stand still and things come to you: a bottle finished while the player waits on the pad is
+    // handed over without stepping off and on again.
+    if (playerOnPad)
+        StartPlayerPickUp();
+}
+
+void Extractor::StartPlayerPickUp()
+{
+    if (player == nullptr || productStack.IsEmpty() || IsPickingUp())
+        return;
+    pickUpCoroutine = StartRoutine(PickUpCoroutine(&player->ProductStack()));
 }
 
 Engine::Routine Extractor::PickUpCoroutine(ItemStack<Product>* targetStack)
@@ -189,13 +209,13 @@ Engine::Routine Extractor::OnAssistantEnter(ItemStack<Product>* sellerStack)
 
 void Extractor::OnPlayerEnter(Engine::Collider&)
 {
-    if (player == nullptr || productStack.IsEmpty() || IsPickingUp())
-        return;
-    pickUpCoroutine = StartRoutine(PickUpCoroutine(&player->ProductStack()));
+    playerOnPad = true;
+    StartPlayerPickUp();
 }
 
 void Extractor::OnPlayerExit(Engine::Collider&)
 {
+    playerOnPad = false;
     if (IsPickingUp())
         StopRoutine(pickUpCoroutine);
     pickUpCoroutine = {};

@@ -75,6 +75,7 @@ public:
 
 private:
     void ShowCount();
+    void StartPlayerPickUp();
 
     Engine::Ref<ExtractorAnimator> extractorAnimator;
     Engine::Ref<ExtractorUpgradeController> extractorUpgradeController;
@@ -97,6 +98,8 @@ private:
     float income = 0.0f;
     PlayerController* player = nullptr;
     Engine::RoutineHandle pickUpCoroutine;
+    // The player has stood on the pad past its delay and not left: a bottle made now goes to them.
+    bool playerOnPad = false;
     int currentZombiesInside = 0;
     bool initialized = false;
     Engine::Subscription enterSubscription;

@@ -7,8 +7,12 @@
 #include "game/core/flow/IExtractorsLevel.h"
 #include "game/core/flow/SceneController.h"
 #include "game/core/foundation/CoroutineTemplate.h"
+#include "game/core/pools/PoolObject.h"
+#include "game/production/Product.h"
 #include "game/trade/Customer.h"
 #include "game/trade/SellController.h"
+
+#include <algorithm>
 
 void CustomerManager::Reflect(Engine::TypeBuilder<CustomerManager>& type)
 {
@@ -16,7 +20,9 @@ void CustomerManager::Reflect(Engine::TypeBuilder<CustomerManager>& type)
         .Field("spawnPoint", &CustomerManager::spawnPoint)
         .Field("exitPoint", &CustomerManager::exitPoint)
         .Field("customersPerTaste", &CustomerManager::customersPerTaste)
-        .Field("initialSpawnInterval", &CustomerManager::initialSpawnInterval);
+        .Field("initialSpawnInterval", &CustomerManager::initialSpawnInterval)
+        .Field("spawnSpread", &CustomerManager::spawnSpread)
+        .Field("spawnSpots", &CustomerManager::spawnSpots);
 }
 
 void CustomerManager::Init(SceneController* sceneController)
@@ -64,6 +70,27 @@ glm::vec3 CustomerManager::SpawnPoint() const
     return spawn != nullptr ? spawn->GetTransform().Position() : GetTransform().Position();
 }
 
+glm::vec3 CustomerManager::FreeSpawnPosition() const
+{
+    const glm::vec3 spawn = SpawnPoint();
+    const float room = glm::length(glm::vec3(spawnSpread.x, 0.0f, spawnSpread.z));
+    for (int spot = 0; spot < std::max(1, spawnSpots); ++spot)
+    {
+        const glm::vec3 candidate = spawn + spawnSpread * static_cast<float>(spot);
+        bool taken = false;
+        for (const Entry& entry : customers)
+            if (Customer* other = entry.customer.Get())
+            {
+                glm::vec3 offset = other->GetTransform().Position() - candidate;
+                offset.y = 0.0f;
+                taken = taken || glm::dot(offset, offset) < room * room;
+            }
+        if (!taken)
+            return candidate;
+    }
+    return spawn;
+}
+
 Customer* CustomerManager::SpawnCustomer(Taste taste)
 {
     auto* scenes = GetWorld().GetService<Engine::SceneManager>();
@@ -81,9 +108,10 @@ Customer* CustomerManager::SpawnCustomer(Taste taste)
             GetWorld().Destroy(copy);
         return nullptr;
     }
-    copy->GetTransform().SetPositionAndRotation(parent.Position(), parent.Rotation());
+    const glm::vec3 at = FreeSpawnPosition();
+    copy->GetTransform().SetPositionAndRotation(at, parent.Rotation());
     if (auto* agent = copy->GetComponent<Engine::NavMeshAgent>())
-        agent->Warp(parent.Position());
+        agent->Warp(at);
     copy->SetName(std::string("Customer ") + TasteName(taste) + " №" + std::to_string(customerCounter++));
     customer->Init(this, sellController.Get(), taste);
     std::erase_if(customers, [](const Entry& entry) { return entry.customer.Get() == nullptr; });
@@ -99,6 +127,10 @@ void CustomerManager::OnCustomerExit(Customer& exitedCustomer)
     // Unsubscribing inside the event is safe: the event holds the running handler.
     std::erase_if(customers, [&exitedCustomer](const Entry& entry) { return entry.customer.Get() == &exitedCustomer; });
     SpawnCustomer(exitedCustomer.TasteRequest());
+    // The bought bottle leaves with the customer; a pooled one goes back to its pool first, or it
+    // would be destroyed as the customer's child and the pool would shrink.
+    if (Product* bought = exitedCustomer.HeldProduct())
+        PoolObject::Release(bought->GetGameObject());
     GetWorld().Destroy(&exitedCustomer.GetGameObject());
 }
 

@@ -45,12 +45,19 @@ private:
     };
 
     void ScheduleWave(Taste taste);
+    // The spawn point, or the first spot beside it along spawnSpread that nobody stands on, so
+    // customers made in the same moment do not appear inside each other.
+    glm::vec3 FreeSpawnPosition() const;
 
     std::string customerPrefab;
     Engine::Ref<Engine::GameObject> spawnPoint;
     Engine::Ref<Engine::GameObject> exitPoint;
     int customersPerTaste = 3;
     float initialSpawnInterval = 1.0f;
+    // One step from the spawn point to the next spot tried when it is taken (world units); its
+    // length is the room a customer needs.
+    glm::vec3 spawnSpread{-0.8f, 0.0f, 0.0f};
+    int spawnSpots = 6;
 
     Engine::Ref<SellController> sellController;
     IExtractorsLevel* extractorsLevel = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/pools/PoolObject.h"
 #include "game/core/save/SLS.h"
 #include "game/core/save/SaveLoadData.h"
 #include "game/trade/CoinsAnimator.h"
@@ -51,7 +52,7 @@ void MoneyStack::AddItem(std::span<Engine::GameObject* const> items)
             // Every slot is taken: the note is worth one coin at once. Its object goes too, or an
             // unattended counter would pile up notes without end.
             Credit(1);
-            GetWorld().Destroy(item);
+            PoolObject::Release(*item);
             continue;
         }
         Engine::GameObject* slot = presetPositions[stackedItems.size()].Get();
@@ -116,7 +117,7 @@ void MoneyStack::CollectAllMoney()
                     glm::vec3 point = camera->WorldToScreenPoint(live->GetTransform().Position(), width, height);
                     screen = glm::vec2(point.x, point.y);
                 }
-                owner.Destroy(live);
+                PoolObject::Release(*live);
                 auto credit = [coins]
                 {
                     if (SaveLoadData* data = SLS::Data())

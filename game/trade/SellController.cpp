@@ -5,6 +5,8 @@
 #include "engine/scene/SceneManager.h"
 #include "game/core/flow/IExtractorsLevel.h"
 #include "game/core/flow/SceneController.h"
+#include "game/core/pools/PoolManager.h"
+#include "game/core/pools/PoolObject.h"
 #include "game/core/save/SLS.h"
 #include "game/core/save/SaveLoadData.h"
 #include "game/player/PlayerController.h"
@@ -153,10 +155,14 @@ void SellController::AddMoney(int price, glm::vec3 spawn)
     }
     int banknotes = price / moneyPerBucks;
     auto* scenes = GetWorld().GetService<Engine::SceneManager>();
+    PoolManager* pools = PoolManager::InstanceOrNull();
     for (int i = 0; i < banknotes; ++i)
     {
         std::string error;
-        Engine::GameObject* note = scenes != nullptr ? scenes->Instantiate(moneyPrefab, nullptr, &error) : nullptr;
+        PoolObject* pooled = pools != nullptr ? pools->TryReuseObject(moneyPrefab, spawn, glm::quat(1, 0, 0, 0)) : nullptr;
+        Engine::GameObject* note = pooled != nullptr ? &pooled->GetGameObject() : nullptr;
+        if (note == nullptr && scenes != nullptr)
+            note = scenes->Instantiate(moneyPrefab, nullptr, &error);
         if (note == nullptr)
         {
             Engine::Log::Error(

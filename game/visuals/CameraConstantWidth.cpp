@@ -38,11 +38,13 @@ void CameraConstantWidth::Update()
     if (camera->Orthographic)
     {
         float constantWidthSize = initialSize * targetAspect / aspect;
-        camera->OrthographicSize = constantWidthSize + (initialSize - constantWidthSize) * blend;
+        float size = constantWidthSize + (initialSize - constantWidthSize) * blend;
+        camera->OrthographicSize = keepWholeFrame ? std::max(size, initialSize) : size;
     }
     else
     {
         float constantWidthFov = CalcVerticalFov(horizontalFov, aspect);
-        camera->FieldOfView = constantWidthFov + (initialFov - constantWidthFov) * blend;
+        float fov = constantWidthFov + (initialFov - constantWidthFov) * blend;
+        camera->FieldOfView = keepWholeFrame ? std::max(fov, initialFov) : fov;
     }
 }

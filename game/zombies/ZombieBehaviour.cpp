@@ -173,9 +173,43 @@ Engine::Routine ZombieBehaviour::Hunt()
         unit = movement.Get();
         target = player.Transform();
         if (unit != nullptr && target != nullptr && unit->Agent() != nullptr)
-            unit->Agent()->SetDestination(ChasePoint(target->Position()));
+        {
+            const glm::vec3 destination = BoundedChasePoint(target->Position());
+            // A player out of the zone is followed only to its edge; once there the zombie gives up
+            // and wanders back, so none trails the player through the gate into the base.
+            if (PlayerOutOfZone(target->Position()) && ReachedXZ(destination))
+            {
+                StopHunting();
+                StartWandering();
+                co_return;
+            }
+            unit->Agent()->SetDestination(destination);
+        }
         co_await Engine::WaitSeconds{pathUpdateFrequency};
     }
+}
+
+glm::vec3 ZombieBehaviour::BoundedChasePoint(glm::vec3 playerPosition) const
+{
+    const glm::vec3 chase = ChasePoint(playerPosition);
+    ZoneBounds* bounds = wanderingBounds.Get();
+    return bounds != nullptr ? bounds->ClampPoint(chase) : chase;
+}
+
+bool ZombieBehaviour::PlayerOutOfZone(glm::vec3 playerPosition) const
+{
+    ZoneBounds* bounds = wanderingBounds.Get();
+    if (bounds == nullptr)
+        return false;
+    const glm::vec3 inside = bounds->ClampPoint(playerPosition);
+    return inside.x != playerPosition.x || inside.z != playerPosition.z;
+}
+
+bool ZombieBehaviour::ReachedXZ(glm::vec3 point) const
+{
+    glm::vec3 offset = point - GetTransform().Position();
+    offset.y = 0.0f;
+    return glm::dot(offset, offset) <= boundReachDistance * boundReachDistance;
 }
 
 glm::vec3 ZombieBehaviour::ChasePoint(glm::vec3 playerPosition) const

@@ -57,7 +57,8 @@ public:
             .Field("questionMarkDuration", &ZombieBehaviour::questionMarkDuration)
             .Field("wanderRange", &ZombieBehaviour::wanderRange)
             .Field("randomDelay", &ZombieBehaviour::randomDelay)
-            .Field("chaseDistance", &ZombieBehaviour::chaseDistance);
+            .Field("chaseDistance", &ZombieBehaviour::chaseDistance)
+            .Field("boundReachDistance", &ZombieBehaviour::boundReachDistance);
     }
 
 private:
@@ -68,6 +69,10 @@ private:
     void SubscribeGrass();
     // Where a chaser heads: short of the player by its reach, on the side it comes from.
     glm::vec3 ChasePoint(glm::vec3 playerPosition) const;
+    // The chase point kept inside the zombie's zone.
+    glm::vec3 BoundedChasePoint(glm::vec3 playerPosition) const;
+    bool PlayerOutOfZone(glm::vec3 playerPosition) const;
+    bool ReachedXZ(glm::vec3 point) const;
     void StopHandle(Engine::RoutineHandle& handle);
     Engine::Routine Wander();
     Engine::Routine Hunt();
@@ -86,6 +91,8 @@ private:
     glm::vec2 randomDelay{1.0f, 5.0f};
     // A chaser stops this far from the player's centre: it bites from there and never shoves.
     float chaseDistance = 0.0f;
+    // A chaser this close to the edge of its zone, with the player beyond it, gives up.
+    float boundReachDistance = 1.0f;
 
     Engine::Ref<ZoneBounds> wanderingBounds;
     IPlayerUnit::Handle player;

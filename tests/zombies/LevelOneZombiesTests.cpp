@@ -1,11 +1,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 #include "engine/runtime/Runtime.h"
 #include "game/Game.h"
 #include "game/core/flow/SceneController.h"
 #include "game/player/PlayerController.h"
+#include "game/player/PlayerHealthController.h"
 #include "game/services/AnalyticsHelper.h"
 #include "game/zombies/ConeOfSightRaycaster.h"
 #include "game/zombies/Zombie.h"
@@ -75,4 +77,76 @@ TEST(LevelOneZombies, StartsWithSixGreenFourBlueTwoYellowAndTheGiantWanderingInT
     for (int i = 0; i < 12; ++i)
         runtime.Frame(1.0f / 60.0f);
     EXPECT_EQ(zombie->Behaviour()->CurrentBehaviourState(), ZombieBehaviour::BehaviourState::Hunting);
+}
+
+namespace
+{
+    // Tutorial done, nothing bought: the gate opens for the empty-handed character and its hunter
+    // may catch nothing, so every zombie that sees it chases it for as long as its zone allows.
+    const char* NothingBoughtSave =
+        R"({"Game":{"IsBasicTutorialComplete":{"Value":true},"IsGrassTutorialComplete":{"Value":true},)"
+        R"("IsPurchaseTutorialComplete":{"Value":true},"IsUpgradeTutorialComplete":{"Value":true},"Level":{"Value":1},)"
+        R"("Coins":{"Value":0}},"Settings":{"SoundEnabled":{"Value":true},"VibrationEnabled":{"Value":true}},)"
+        R"("UpgradeData":{"CurrentExtractorPrice":{"Value":0},"CurrentHunterPrice":{"Value":0},)"
+        R"("CurrentAssistentPrice":{"Value":0},"UnlockedHunters":{"Value":0},"UnlockeSalers":{"Value":0},)"
+        R"("PlayerData":{"PlayerSpeedLvl":{"Value":0},"PlayerStrengthLvl":{"Value":0}},)"
+        R"("ExtractorsData":{"Extractors":[]},)"
+        R"("CollectorData":{"Capacity":{"Value":0}},"HarpoonData":{"RopesAmount":{"Value":2},"Range":{"Value":0}},)"
+        R"("NetData":{"Width":{"Value":0},"Range":{"Value":0},"Ammo":{"Value":0}}}})";
+
+    // The base's paving ends at the border strip in front of the gate.
+    constexpr float CafeNorthEdge = 7.2f;
+}
+
+// The character lures zombies out of their zone and runs home through the gate with the stick:
+// each chaser stops at the edge of its zone and turns back, none follows into the base.
+TEST(LevelOneZombies, ChasersStopAtTheirZoneAndNeverFollowIntoTheBase)
+{
+    int chasesSeen = 0;
+    for (uint64_t seed = 1; seed <= 10; ++seed)
+    {
+        ShippedGame game;
+        std::string error;
+        ASSERT_TRUE(game.Start(seed, &error, NothingBoughtSave)) << error;
+        game.Run(2.0f);
+        SceneController* level = SceneController::InstanceOrNull();
+        ASSERT_NE(level, nullptr);
+        PlayerController* player = level->Player();
+        ZombieManager* manager = level->ZombieManager();
+        Engine::Input& input = game.Runtime().GetInput();
+        auto worstIntrusion = [&]
+        {
+            float deepest = 1e9f;
+            for (Zombie* zombie : manager->Zombies())
+                deepest = std::min(deepest, zombie->GetTransform().Position().z);
+            return deepest;
+        };
+        for (int chase = 0; chase < 5; ++chase)
+        {
+            // Out into the greens' zone until something chases, or a few seconds have passed.
+            input.SetStick({chase % 2 == 0 ? -0.3f : 0.3f, 1.0f});
+            bool chased = false;
+            for (int i = 0; i < 60 * 6 && !chased; ++i)
+            {
+                player->HealthController()->Heal(10);
+                game.Frame();
+                if (player->GetTransform().Position().z > 13.0f)
+                    input.SetStick({0.0f, 0.0f});
+                for (Zombie* zombie : manager->Zombies())
+                    chased = chased || zombie->Behaviour()->CurrentBehaviourState() == ZombieBehaviour::BehaviourState::Hunting;
+            }
+            chasesSeen += chased ? 1 : 0;
+            // Home, then a wait on the base in sight of the gate.
+            input.SetStick({0.0f, -1.0f});
+            for (int i = 0; i < 60 * 12; ++i)
+            {
+                player->HealthController()->Heal(10);
+                game.Frame();
+                if (player->GetTransform().Position().z < 1.0f)
+                    input.SetStick({0.0f, 0.0f});
+                ASSERT_GT(worstIntrusion(), CafeNorthEdge) << "seed " << seed << ", chase " << chase << ", frame " << i;
+            }
+        }
+    }
+    EXPECT_GE(chasesSeen, 30) << "most runs out drew a chaser";
 }

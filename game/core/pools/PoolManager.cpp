@@ -13,6 +13,7 @@ void PoolManager::ObjectInstance::Reuse(glm::vec3 position, glm::quat rotation)
     if (object == nullptr)
         return;
     object->GetTransform().SetPositionAndRotation(position, rotation);
+    object->GetTransform().SetLocalScale(initialScale);
     if (PoolObject* pooled = poolObjectComponent.Get())
         pooled->OnObjectReuse();
     object->SetActive(true);
@@ -59,6 +60,7 @@ void PoolManager::CreatePool(const std::string& prefab, int poolSize)
         ObjectInstance record;
         record.gameObject = copy;
         record.transform = &copy->GetTransform();
+        record.initialScale = copy->GetTransform().LocalScale();
         record.poolKey = prefab;
         record.poolObjectComponent = copy->GetComponent<PoolObject>();
         record.hasPoolObjectComponent = record.poolObjectComponent.Get() != nullptr;
@@ -88,6 +90,11 @@ PoolObject* PoolManager::ReuseObject(const std::string& prefab, glm::vec3 positi
     ObjectInstance& record = instances[static_cast<size_t>(index)];
     record.Reuse(position, rotation);
     return record.poolObjectComponent.Get();
+}
+
+PoolObject* PoolManager::TryReuseObject(const std::string& prefab, glm::vec3 position, glm::quat rotation)
+{
+    return IdleCount(prefab) > 0 ? ReuseObject(prefab, position, rotation) : nullptr;
 }
 
 PoolObject* PoolManager::ReuseObject(const std::string& prefab, Engine::Transform* parent)

@@ -25,6 +25,8 @@ public:
         bool hasPoolObjectComponent = false;
         Engine::Ref<PoolObject> poolObjectComponent;
         std::string poolKey;
+        // The copy's own scale, given back on reuse: a last use may have shrunk it away.
+        glm::vec3 initialScale{1.0f};
 
         void Reuse(glm::vec3 position, glm::quat rotation);
         void SetParent(Engine::Transform* parent);
@@ -43,6 +45,9 @@ public:
         return dynamic_cast<T*>(ReuseObject(prefab, position, rotation));
     }
     void EnqueueObject(int instanceIndex);
+    // An idle copy when there is one, else null without a warning: for callers that make a fresh
+    // object when the pool runs dry.
+    PoolObject* TryReuseObject(const std::string& prefab, glm::vec3 position, glm::quat rotation);
 
     bool HasPool(const std::string& prefab) const { return poolDictionary.contains(prefab); }
     size_t IdleCount(const std::string& prefab) const;

@@ -13,6 +13,10 @@ public:
     void Destroy();
     // Returns it after t seconds of game time; a second request while one is pending is ignored.
     void Destroy(float t);
+    // Done with an object that may come from a pool: a pooled copy goes home, anything else is
+    // destroyed.
+    static void Release(Engine::GameObject& object);
+    bool IsPooled() const { return objectInstance >= 0; }
     virtual void OnObjectReuse() { destroyActivated = false; }
 
     void SetObjectInstance(int index) { objectInstance = index; }

@@ -74,3 +74,16 @@ TEST_F(ScreenFitTest, AWideScreenPicksTheShortState)
     Object("Snapper")->SetActive(true);
     EXPECT_EQ(Object("CameraHolder")->GetTransform().Position(), Object("Short")->GetTransform().Position());
 }
+
+// A desktop window turned full screen on a wide monitor changes shape while the level runs: the
+// camera moves to the place made for the new shape on the next frame.
+TEST_F(ScreenFitTest, TheCameraFollowsTheWindowWhenItChangesShape)
+{
+    Screen().SetScreenSize(1080, 2340);
+    Object("Snapper")->SetActive(true);
+    Frame();
+    EXPECT_EQ(Object("CameraHolder")->GetTransform().Position(), Object("Tall")->GetTransform().Position());
+    Screen().SetScreenSize(1080, 1500);
+    Frame();
+    EXPECT_EQ(Object("CameraHolder")->GetTransform().Position(), Object("Short")->GetTransform().Position());
+}

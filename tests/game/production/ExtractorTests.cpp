@@ -158,6 +158,48 @@ TEST_F(Extractors, PickUpHandsEveryProductToTheStackItStartedForAndStopsWhenTheP
     EXPECT_FALSE(Player()->IsEmptyHands());
 }
 
+namespace
+{
+    struct PadWait
+    {
+        const char* name;
+        int onStackBeforeArrival;
+        bool stayOnPad;
+        int expectedWithPlayer;
+    };
+
+    class ExtractorPadWait : public Extractors, public ::testing::WithParamInterface<PadWait>
+    {
+    };
+}
+
+// Stand still and the bottles come: whatever the machine finishes while the player waits on its pad
+// reaches the player, whether the stack was empty on arrival or ran empty meanwhile.
+TEST_P(ExtractorPadWait, ABottleFinishedWhileThePlayerWaitsOnThePadReachesThePlayer)
+{
+    const PadWait& c = GetParam();
+    StartBought();
+    Extractor* machine = Machine(0);
+    for (int i = 0; i < c.onStackBeforeArrival; ++i)
+        MakeProduct(machine);
+    machine->AddZombie(NewZombie("Green"));
+    Engine::GameObject* pad = Within("Machine0", "PickUpPad");
+    ASSERT_NE(pad, nullptr);
+    PlayerBody().SetPosition(pad->GetTransform().Position());
+    Run(1.5f);
+    EXPECT_EQ(Player()->ProductStack().Count(), c.onStackBeforeArrival) << "the stack was handed over on arrival";
+    if (!c.stayOnPad)
+        StepOff();
+    Run(machine->WorkDelay() + machine->WorkDuration() + 1.0f);
+    EXPECT_EQ(Player()->ProductStack().Count(), c.expectedWithPlayer);
+    EXPECT_EQ(machine->ProductStack().Count(), c.stayOnPad ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, ExtractorPadWait,
+                         ::testing::Values(PadWait{"WaitsForTheFirstBottle", 0, true, 1}, PadWait{"EmptiesTheStackThenWaits", 2, true, 3},
+                                           PadWait{"LeavesBeforeTheBottleIsReady", 0, false, 0}),
+                         [](const ::testing::TestParamInfo<PadWait>& info) { return std::string(info.param.name); });
+
 TEST_F(Extractors, ThePlayerAndASellerAssistantEmptyOneStackTogetherWithoutSharingAProduct)
 {
     StartBought();
