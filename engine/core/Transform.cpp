@@ -7,6 +7,7 @@
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine
 {
@@ -85,7 +86,17 @@ namespace Engine
 
     void Transform::SetPosition(const glm::vec3& value)
     {
-        SetLocalPosition(parent != nullptr ? glm::vec3(glm::inverse(parent->LocalToWorldMatrix()) * glm::vec4(value, 1.0f)) : value);
+        if (parent == nullptr)
+        {
+            SetLocalPosition(value);
+            return;
+        }
+        const glm::mat4 parentMatrix = parent->LocalToWorldMatrix();
+        // Under a parent scaled to nothing every local position lands on the parent's origin, and
+        // the inverse would be all NaN: keep the local position for when the parent grows back.
+        if (std::abs(glm::determinant(glm::mat3(parentMatrix))) < 1e-12f)
+            return;
+        SetLocalPosition(glm::vec3(glm::inverse(parentMatrix) * glm::vec4(value, 1.0f)));
     }
 
     void Transform::SetRotation(const glm::quat& value)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace Engine;
@@ -163,6 +164,26 @@ TEST_F(TransformTest, WorldAndLocalRoundTrips)
     leaf.SetPositionAndRotation({-1, 0, 1}, Degrees(10, {0, 0, 1}));
     ExpectNear(leaf.Position(), {-1, 0, 1});
     ExpectSameRotation(leaf.Rotation(), Degrees(10, {0, 0, 1}));
+}
+
+// A pad shrunk to nothing while something on it still moves (a bobbing coin): the child keeps a
+// finite place and is where it was once the pad grows back.
+TEST_F(TransformTest, PlacingAChildUnderAParentScaledToNothingKeepsItsLocalPosition)
+{
+    Transform& pad = Make("Pad");
+    pad.SetLocalPosition({2, 0, 1});
+    Transform& coin = Make("Coin", &pad);
+    coin.SetLocalPosition({0, 1, 0});
+    pad.SetLocalScale(glm::vec3(0.0f));
+
+    coin.SetPosition({2, 1.5f, 1});
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        EXPECT_TRUE(std::isfinite(coin.LocalPosition()[axis]));
+        EXPECT_TRUE(std::isfinite(coin.Position()[axis]));
+    }
+    pad.SetLocalScale(glm::vec3(1.0f));
+    ExpectNear(coin.Position(), {2, 1, 1});
 }
 
 TEST_F(TransformTest, ChildFollowsItsAncestorsAfterItWasRead)
