@@ -146,7 +146,7 @@ async function walkTo(page, touch, name, timeoutMs = 40000) {
     const at = await playerPosition(page);
     const dx = target.x - at.x, dz = target.z - at.z;
     const distance = Math.hypot(dx, dz);
-    if (distance < 0.5) break;
+    if (distance < 0.75) break;  // well inside any pad
     if (Date.now() - started > timeoutMs) throw new Error(`could not walk to ${name} at (${target.x.toFixed(2)}, ${target.z.toFixed(2)}): stuck at (${at.x.toFixed(2)}, ${at.z.toFixed(2)})`);
     // World x is the stick's x, world z its up (screen up); slower when close.
     const scale = (reach * Math.min(1, Math.max(0.35, distance / 2))) / distance;
