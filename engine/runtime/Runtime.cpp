@@ -36,19 +36,59 @@ namespace Engine
 {
     namespace
     {
-        // Commits what the frame staged in the store, one transaction per frame at most.
+        constexpr int ExitBusyWaitMs = 2000;
+
+        // Commits what the frame staged in the store, one transaction per frame at most. A store
+        // that is busy, full or read-only never holds up a frame: the changes stay staged and
+        // the commit is tried again a little later, and the log says so once a minute with a
+        // count instead of once a frame.
         class StoreCommitter : public IFrameHook
         {
         public:
+            static constexpr double RetrySeconds = 0.5;
+            static constexpr double ReportSeconds = 60.0;
+
             explicit StoreCommitter(KeyValueStore& store) : store(store) {}
-            void EndFrame(World&) override
+            void EndFrame(World& world) override
             {
-                if (store.HasPendingChanges() && !store.Save())
-                    Log::Error("Saving the store failed: " + store.LastError());
+                if (!store.HasPendingChanges())
+                    return;
+                const double now = world.GetTime().UnscaledTimeSinceStart();
+                if (failing && now < nextAttempt)
+                    return;
+                if (store.Save())
+                {
+                    if (failing)
+                        Log::Info("Saving works again (" + std::to_string(failures) + " failed attempts before).");
+                    failing = false;
+                    failures = 0;
+                    return;
+                }
+                ++failures;
+                nextAttempt = now + RetrySeconds;
+                if (!failing)
+                {
+                    failing = true;
+                    lastReport = now;
+                    reportedFailures = failures;
+                    Log::Error("Saving the store failed; the last good save is kept and saving is retried: " + store.LastError());
+                }
+                else if (now - lastReport >= ReportSeconds)
+                {
+                    Log::Error("Saving the store still fails (" + std::to_string(failures - reportedFailures) +
+                               " more failed attempts in the last minute): " + store.LastError());
+                    lastReport = now;
+                    reportedFailures = failures;
+                }
             }
 
         private:
             KeyValueStore& store;
+            bool failing = false;
+            int failures = 0;
+            int reportedFailures = 0;
+            double nextAttempt = 0.0;
+            double lastReport = 0.0;
         };
 
         // The registered name; components made by code have none, so their C++ class stands in.
@@ -142,10 +182,12 @@ namespace Engine
         if (store->Open(storePath, &message))
             return true;
         std::error_code ignored;
-        if (!std::filesystem::is_regular_file(storePath, ignored))
+        // Only content that is not a store is set aside. A full disk, a lock or a permission
+        // says nothing about the file, which stays exactly as it is for the next launch.
+        if (!std::filesystem::is_regular_file(storePath, ignored) || !store->LastOpenFoundDamage())
         {
             if (error)
-                *error = "cannot open the save store: " + message;
+                *error = "cannot open the save store (kept unchanged): " + message;
             return false;
         }
         // A file we cannot read is kept aside, never overwritten, and play starts on a new one.
@@ -261,6 +303,8 @@ namespace Engine
             return;
         shutDown = true;
         world->DestroyAll();
+        // The last write may wait a moment for another process's lock; during play none does.
+        store->SetBusyWait(ExitBusyWaitMs);
         if (store->HasPendingChanges() && !store->Save())
             Log::Error("Saving the store at exit failed: " + store->LastError());
         Log::CloseFile();

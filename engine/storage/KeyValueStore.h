@@ -30,6 +30,13 @@ namespace Engine
         // pending changes saved first. On failure nothing changes, the file is left as
         // it was, and error/LastError() say why.
         bool Open(const std::string& path, std::string* error = nullptr);
+        // After a failed Open: whether the file's content is not a store this build can read
+        // (not a database, damaged pages, a foreign schema). False for an I/O error, a full disk,
+        // a missing permission or a lock held by another process: the file may well be fine.
+        bool LastOpenFoundDamage() const { return lastOpenDamaged; }
+        // How long a write waits for another process's lock before giving up (and staying
+        // staged for the next Save). Open waits its own, longer time.
+        void SetBusyWait(int milliseconds);
         bool IsOpen() const;
         const std::string& Path() const;  // empty while in memory
 
@@ -62,7 +69,7 @@ namespace Engine
             sqlite3_stmt* remove = nullptr;
         };
 
-        static bool OpenConnection(const std::string& path, Connection& out, ValueMap& values, std::string& message);
+        static bool OpenConnection(const std::string& path, Connection& out, ValueMap& values, std::string& message, bool& damaged);
         static void CloseConnection(Connection& connection);
         void SetValue(const std::string& key, Value value);
         bool WriteDirty(std::string& message);
@@ -75,6 +82,8 @@ namespace Engine
         void MarkDirty(const std::string& key);
         std::string filePath;
         std::string lastError;
+        bool lastOpenDamaged = false;
+        int busyWaitMs = 0;
     };
 
 }  // namespace Engine

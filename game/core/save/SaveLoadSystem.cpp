@@ -51,6 +51,12 @@ void SaveLoadSystem::Load()
     data = std::make_unique<SaveLoadData>();
 }
 
+void SaveLoadSystem::LateUpdate()
+{
+    if (writePending)
+        StageWrite();
+}
+
 void SaveLoadSystem::OnDisable()
 {
     // The countdown routine ends with the component; without this the quiet period would never
@@ -58,6 +64,8 @@ void SaveLoadSystem::OnDisable()
     delay = 0.0f;
     if (needSave)
         SaveData();
+    if (writePending)
+        StageWrite();
 }
 
 void SaveLoadSystem::OnDestroy()
@@ -65,14 +73,29 @@ void SaveLoadSystem::OnDestroy()
     // A change still waiting for its quiet period to end is written before the system goes.
     if (needSave)
         SaveData();
+    if (writePending)
+        StageWrite();
+}
+
+void SaveLoadSystem::StageWrite()
+{
+    writePending = false;
+    if (data == nullptr)
+        return;
+    if (Engine::KeyValueStore* store = GetWorld().GetService<Engine::KeyValueStore>())
+        store->SetString(DataKey, SaveLoadSerializer::Serialize(*data));
 }
 
 void SaveLoadSystem::SaveData()
 {
     if (!data)
         return;
-    if (Engine::KeyValueStore* store = GetWorld().GetService<Engine::KeyValueStore>())
-        store->SetString(DataKey, SaveLoadSerializer::Serialize(*data));
+    StageWrite();
+    // The store commits at the end of the frame; the tree is taken again just before, so the
+    // changes that follow this write in the same frame (the level a purchase's coins paid for,
+    // the machine after its last coin) reach the store in the same commit, not a quiet period
+    // later, and a kill never finds coins spent on nothing.
+    writePending = true;
     ++writes;
     needSave = false;
     StartRoutine(Countdown());

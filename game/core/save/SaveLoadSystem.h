@@ -17,6 +17,7 @@ public:
     static constexpr const char* BackupKeyPrefix = "Data.Unreadable.";
 
     void Awake() override;
+    void LateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -36,11 +37,13 @@ public:
 
 private:
     void Load();
+    void StageWrite();
     Engine::Routine Countdown();
 
     float saveDelay = 1.0f;
     float delay = 0.0f;
     bool needSave = false;
+    bool writePending = false;  // taken again at the end of the frame of an immediate write
     int writes = 0;
     std::unique_ptr<SaveLoadData> data;
     std::string lastBackupKey;

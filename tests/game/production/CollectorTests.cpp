@@ -28,6 +28,14 @@ namespace
             Frame();
             Frame();
         }
+        // Over the door: only a player who got into the bin stands there.
+        void StandOnDoor()
+        {
+            glm::vec3 door = Object("CollectorPassZone")->GetTransform().Position();
+            PlayerBody().SetPosition({door.x, 0.0f, door.z});
+            Frame();
+            Frame();
+        }
         void Leave()
         {
             PlayerBody().SetPosition({0, 0, -20});
@@ -48,7 +56,8 @@ TEST_F(Collectors, NothingFallsInWhileThePlayerStandsOnTheDoorThenBothTastesFeed
     Carry(carried);
     int added = 0;
     Engine::Subscription heard(Collector()->OnZombieAdded, [&] { ++added; });
-    StandOnPad();
+    StandOnDoor();
+    Collector()->DropZombies(Player()->ZombieStack().RemoveAllItem());
     EXPECT_EQ(added, 1);
     EXPECT_TRUE(Player()->ZombieStack().IsEmpty());
     EXPECT_EQ(Collector()->ZombiesOutside(), 5);
@@ -74,6 +83,44 @@ TEST_F(Collectors, NothingFallsInWhileThePlayerStandsOnTheDoorThenBothTastesFeed
     EXPECT_EQ(Machine(0)->CurrentZombiesInside(), 3);
     EXPECT_EQ(Machine(1)->CurrentZombiesInside(), 2);
     EXPECT_FALSE(Collector()->IsFeeding(Taste::Green)) << "green ran out";
+}
+
+TEST_F(Collectors, ZombiesDroppedFromAnywhereOnThePadFallInWhileThePlayerStaysThere)
+{
+    // Where on the pad the player stops, up to pressing against the bin's wall: none of it is
+    // over the door, so the drop falls in after the fall time with the player still standing.
+    struct Case
+    {
+        const char* where;
+        glm::vec3 offset;
+    };
+    const Case cases[] = {
+        {"the middle", {0.0f, 0.0f, 0.0f}},
+        {"the outer edge", {-0.6f, 0.0f, 0.0f}},
+        {"against the bin", {0.35f, 0.0f, 0.0f}},
+        {"the front corner at the bin", {0.35f, 0.0f, -0.8f}},
+        {"the back corner at the bin", {0.35f, 0.0f, 0.8f}},
+    };
+    ProductionLevel level;
+    level.Machines = {{"Green", 100, 10}};
+    StartWithBought(1, level);
+    const Engine::Transform& collector = Collector()->GetTransform();
+    const float fall = 1.0f;  // the prefab's fallDownDuration
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.where);
+        Leave();
+        Run(0.2f);
+        Carry(Zombies("Green", 2));
+        const glm::vec3 pad = Object("CollectorPlayerPad")->GetTransform().Position();
+        PlayerBody().SetPosition(pad + collector.Rotation() * c.offset);
+        Frame();
+        Frame();
+        EXPECT_TRUE(Player()->ZombieStack().IsEmpty()) << "the pad took the zombies";
+        EXPECT_TRUE(DoorOpen()) << "the player is not over the door";
+        Run(fall + 0.1f);
+        EXPECT_EQ(Collector()->ZombiesOutside(), 0) << "fell in while the player stands on the pad";
+    }
 }
 
 TEST_F(Collectors, AFullMachineStopsTheFeedAndEachProductLetsExactlyOneMoreIn)
