@@ -46,6 +46,35 @@ namespace
         return tree.is_discarded() ? nlohmann::ordered_json(nullptr) : tree;
     }
 
+    // An output the run writes at its end is tried before its first frame, so a path that cannot
+    // be written fails at once instead of after the whole run. A file made only for the trial
+    // is removed again; an existing one is left untouched.
+    bool CheckOutputPath(const std::string& flag, const std::string& path, std::string& error)
+    {
+        if (path.empty())
+            return true;
+        std::error_code status;
+        if (std::filesystem::is_directory(path, status))
+            return error = flag + " " + path + ": is a folder, not a file", false;
+        const bool existed = std::filesystem::exists(path, status);
+        {
+            std::ofstream trial(path, std::ios::app);
+            if (!trial)
+                return error = flag + " " + path + ": cannot be written (" +
+                               (std::filesystem::exists(std::filesystem::path(path).parent_path().empty()
+                                                            ? std::filesystem::path(".")
+                                                            : std::filesystem::path(path).parent_path(),
+                                                        status)
+                                    ? "no permission or no space"
+                                    : "its folder does not exist") +
+                               ")",
+                       false;
+        }
+        if (!existed)
+            std::filesystem::remove(path, status);
+        return true;
+    }
+
     bool WriteDump(Engine::Runtime& runtime, const std::string& path, std::string& error)
     {
         nlohmann::ordered_json dump;
@@ -101,6 +130,16 @@ int GameApp::Run()
         std::fprintf(stderr, "brainsqueeze: %s\n", error.c_str());
         return 2;
     }
+
+    for (const auto& [flag, path] : {std::pair<const char*, const std::string&>{"--dump-state", options.DumpState},
+                                     {"--report", options.Report},
+                                     {"--report-chart", options.ReportChart},
+                                     {"--screenshot", options.Screenshot}})
+        if (!CheckOutputPath(flag, path, error))
+        {
+            std::fprintf(stderr, "brainsqueeze: %s\n", error.c_str());
+            return 2;
+        }
 
     Engine::RuntimeOptions runtimeOptions;
     runtimeOptions.AssetRoot = FindAssets();

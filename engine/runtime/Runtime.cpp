@@ -7,6 +7,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Haptics.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/World.h"
 #include "engine/feedback/FeedbackPlayer.h"
 #include "engine/feedback/FeedbackSound.h"
@@ -248,7 +249,9 @@ namespace Engine
             if (!std::filesystem::is_regular_file(*path, ignored))
             {
                 if (error)
-                    *error = scene + ": file not found (" + *path + ", listed in " + listedIn + ")";
+                    *error = scene +
+                             (std::filesystem::is_directory(*path, ignored) ? ": is a folder, not a file (" : ": file not found (") +
+                             *path + ", listed in " + listedIn + ")";
                 return false;
             }
         }
@@ -256,10 +259,16 @@ namespace Engine
         {
             const std::filesystem::path physicsFile = std::filesystem::path(options.AssetRoot) / "physics.json";
             std::error_code ignored;
-            if (std::filesystem::is_regular_file(physicsFile, ignored))
+            if (std::filesystem::exists(physicsFile, ignored))
             {
-                std::ifstream in(physicsFile);
-                nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+                std::string text, readError;
+                if (!TextFile::Read(physicsFile.string(), text, readError))
+                {
+                    if (error)
+                        *error = readError;
+                    return false;
+                }
+                nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
                 if (document.is_discarded())
                 {
                     if (error)
