@@ -33,22 +33,39 @@ void SaveLoadSystem::Load()
     std::string error;
     if (SaveLoadSerializer::Deserialize(text, *loaded, error))
     {
+        std::vector<std::string> fixes = SaveLoadSerializer::Clamp(*loaded, maxUpgradeLevel);
+        if (!fixes.empty())
+        {
+            std::string list;
+            for (const std::string& fix : fixes)
+                list += (list.empty() ? "" : ", ") + fix;
+            const std::string key = KeepOriginal(*store, text);
+            Engine::Log::Warning("Save data under \"" + std::string(DataKey) + "\" held values the game cannot hold, brought into range: " +
+                                     list + ". The original is kept under \"" + key + "\".",
+                                 this);
+        }
         data = std::move(loaded);
         return;
     }
 
-    // Keep the unreadable text where no later save can overwrite it, and commit that at once.
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    std::string key = BackupKeyPrefix + std::to_string(seconds);
-    for (int suffix = 1; store->HasKey(key); ++suffix)
-        key = BackupKeyPrefix + std::to_string(seconds) + "." + std::to_string(suffix);
-    store->SetString(key, text);
-    store->Save();
-    lastBackupKey = key;
+    const std::string key = KeepOriginal(*store, text);
     Engine::Log::Warning("Save data under \"" + std::string(DataKey) + "\" could not be read (" + error +
                              "); starting from a new game. The unreadable text is kept under \"" + key + "\".",
                          this);
     data = std::make_unique<SaveLoadData>();
+}
+
+// Keeps a document where no later save can overwrite it, and commits that at once.
+std::string SaveLoadSystem::KeepOriginal(Engine::KeyValueStore& store, const std::string& text)
+{
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::string key = BackupKeyPrefix + std::to_string(seconds);
+    for (int suffix = 1; store.HasKey(key); ++suffix)
+        key = BackupKeyPrefix + std::to_string(seconds) + "." + std::to_string(suffix);
+    store.SetString(key, text);
+    store.Save();
+    lastBackupKey = key;
+    return key;
 }
 
 void SaveLoadSystem::LateUpdate()

@@ -7,6 +7,11 @@
 #include <memory>
 #include <string>
 
+namespace Engine
+{
+    class KeyValueStore;
+}
+
 // Keeps the live save tree: reads it from the key-value store on creation and writes it back
 // as one JSON string, at once or throttled by a quiet period.
 class SaveLoadSystem : public SceneSingleton<SaveLoadSystem>
@@ -33,14 +38,21 @@ public:
     int WriteCount() const { return writes; }
     const std::string& LastBackupKey() const { return lastBackupKey; }
 
-    static void Reflect(Engine::TypeBuilder<SaveLoadSystem>& type) { type.Field("saveDelay", &SaveLoadSystem::saveDelay); }
+    static void Reflect(Engine::TypeBuilder<SaveLoadSystem>& type)
+    {
+        type.Field("saveDelay", &SaveLoadSystem::saveDelay).Field("maxUpgradeLevel", &SaveLoadSystem::maxUpgradeLevel);
+    }
 
 private:
     void Load();
     void StageWrite();
+    std::string KeepOriginal(Engine::KeyValueStore& store, const std::string& text);
     Engine::Routine Countdown();
 
     float saveDelay = 1.0f;
+    // The highest upgrade level a save may hold: far past any a player reaches, low enough that
+    // every price and value stays inside the numbers the game keeps them in.
+    int maxUpgradeLevel = 10000;
     float delay = 0.0f;
     bool needSave = false;
     bool writePending = false;  // taken again at the end of the frame of an immediate write
