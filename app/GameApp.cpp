@@ -49,26 +49,24 @@ namespace
     // An output the run writes at its end is tried before its first frame, so a path that cannot
     // be written fails at once instead of after the whole run. A file made only for the trial
     // is removed again; an existing one is left untouched.
-    bool CheckOutputPath(const std::string& flag, const std::string& path, std::string& error)
+    bool CheckOutputPath(const std::string& flag, const std::string& what, const std::string& path, std::string& error)
     {
         if (path.empty())
             return true;
         std::error_code status;
         if (std::filesystem::is_directory(path, status))
-            return error = flag + " " + path + ": is a folder, not a file", false;
+            return error = flag + ": cannot write " + what + " to " + path + " (it is a folder)", false;
         const bool existed = std::filesystem::exists(path, status);
         {
             std::ofstream trial(path, std::ios::app);
             if (!trial)
-                return error = flag + " " + path + ": cannot be written (" +
-                               (std::filesystem::exists(std::filesystem::path(path).parent_path().empty()
-                                                            ? std::filesystem::path(".")
-                                                            : std::filesystem::path(path).parent_path(),
-                                                        status)
-                                    ? "no permission or no space"
-                                    : "its folder does not exist") +
-                               ")",
+            {
+                std::filesystem::path folder = std::filesystem::path(path).parent_path();
+                const bool folderThere = std::filesystem::is_directory(folder.empty() ? std::filesystem::path(".") : folder, status);
+                return error = flag + ": cannot write " + what + " to " + path +
+                               (folderThere ? " (no permission or no space)" : " (its folder does not exist)"),
                        false;
+            }
         }
         if (!existed)
             std::filesystem::remove(path, status);
@@ -131,11 +129,16 @@ int GameApp::Run()
         return 2;
     }
 
-    for (const auto& [flag, path] : {std::pair<const char*, const std::string&>{"--dump-state", options.DumpState},
-                                     {"--report", options.Report},
-                                     {"--report-chart", options.ReportChart},
-                                     {"--screenshot", options.Screenshot}})
-        if (!CheckOutputPath(flag, path, error))
+    struct Output
+    {
+        const char* flag;
+        const char* what;
+        const std::string& path;
+    };
+    for (const Output& output :
+         {Output{"--dump-state", "the state dump", options.DumpState}, Output{"--report", "the economy report", options.Report},
+          Output{"--report-chart", "the economy chart", options.ReportChart}, Output{"--screenshot", "the screenshot", options.Screenshot}})
+        if (!CheckOutputPath(output.flag, output.what, output.path, error))
         {
             std::fprintf(stderr, "brainsqueeze: %s\n", error.c_str());
             return 2;

@@ -52,38 +52,49 @@ namespace Engine
             explicit StoreCommitter(KeyValueStore& store) : store(store) {}
             void EndFrame(World& world) override
             {
+                // Another caller's Save may have committed everything meanwhile.
                 if (!store.HasPendingChanges())
+                {
+                    Recovered();
                     return;
+                }
                 const double now = world.GetTime().UnscaledTimeSinceStart();
                 if (failing && now < nextAttempt)
                     return;
                 if (store.Save())
                 {
-                    if (failing)
-                        Log::Info("Saving works again (" + std::to_string(failures) + " failed attempts before).");
-                    failing = false;
-                    failures = 0;
+                    Recovered();
                     return;
                 }
                 ++failures;
                 nextAttempt = now + RetrySeconds;
+                // Reported by the wall clock: a headless run's game minutes pass in a moment.
+                const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
                 if (!failing)
                 {
                     failing = true;
-                    lastReport = now;
+                    lastReport = wall;
                     reportedFailures = failures;
                     Log::Error("Saving the store failed; the last good save is kept and saving is retried: " + store.LastError());
                 }
-                else if (now - lastReport >= ReportSeconds)
+                else if (wall - lastReport >= ReportSeconds)
                 {
                     Log::Error("Saving the store still fails (" + std::to_string(failures - reportedFailures) +
                                " more failed attempts in the last minute): " + store.LastError());
-                    lastReport = now;
+                    lastReport = wall;
                     reportedFailures = failures;
                 }
             }
 
         private:
+            void Recovered()
+            {
+                if (failing)
+                    Log::Info("Saving works again (" + std::to_string(failures) + " failed attempts before).");
+                failing = false;
+                failures = 0;
+            }
+
             KeyValueStore& store;
             bool failing = false;
             int failures = 0;

@@ -25,7 +25,7 @@ namespace Engine
         if (!TextFile::Read(file, text, readError))
         {
             if (error)
-                *error = readError + " (the project file)";
+                *error = readError + " (cannot open the project file)";
             return false;
         }
         nlohmann::json document = nlohmann::json::parse(text, nullptr, false);

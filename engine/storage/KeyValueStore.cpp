@@ -279,7 +279,11 @@ namespace Engine
         }
 
         // WAL + NORMAL: a commit survives a crash of the game without an fsync per Save.
-        if (!Exec(db, "PRAGMA journal_mode=WAL", detail) || !Exec(db, "PRAGMA synchronous=NORMAL", detail))
+        // A small write-ahead log, folded back often and cut down after: the log grows with every
+        // commit until folded, and on a nearly full disk it would otherwise take the room a save
+        // needs.
+        if (!Exec(db, "PRAGMA journal_mode=WAL", detail) || !Exec(db, "PRAGMA synchronous=NORMAL", detail) ||
+            !Exec(db, "PRAGMA wal_autocheckpoint=100", detail) || !Exec(db, "PRAGMA journal_size_limit=524288", detail))
         {
             message = "cannot configure " + Quoted(path) + ": " + detail;
             return false;

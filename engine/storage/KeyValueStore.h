@@ -52,7 +52,9 @@ namespace Engine
         // Writes all staged changes atomically. On failure they stay staged for a retry
         // and LastError() says why. In memory it only clears the pending state.
         bool Save();
-        const std::string& LastError() const;   // empty after a successful Open or Save
+        const std::string& LastError() const;  // empty after a successful Open or Save
+        // Changes wait for a commit that failed: they are kept in memory only until one succeeds.
+        bool SaveFailing() const { return !dirty.empty() && !lastError.empty(); }
         std::vector<std::string> Keys() const;  // sorted
 
     private:

@@ -68,6 +68,12 @@ std::string SaveLoadSystem::KeepOriginal(Engine::KeyValueStore& store, const std
     return key;
 }
 
+bool SaveLoadSystem::ProgressAtRisk() const
+{
+    const Engine::KeyValueStore* store = GetWorld().GetService<Engine::KeyValueStore>();
+    return store != nullptr && store->SaveFailing();
+}
+
 void SaveLoadSystem::LateUpdate()
 {
     if (writePending)

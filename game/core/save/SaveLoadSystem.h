@@ -37,6 +37,9 @@ public:
     bool NeedSave() const { return needSave; }
     int WriteCount() const { return writes; }
     const std::string& LastBackupKey() const { return lastBackupKey; }
+    // The store cannot take the latest progress (a full disk, a read-only or busy store): it
+    // lives only in memory until a commit succeeds again.
+    bool ProgressAtRisk() const;
 
     static void Reflect(Engine::TypeBuilder<SaveLoadSystem>& type)
     {

@@ -20,6 +20,7 @@ class LevelUI : public SceneSingleton<LevelUI>
 {
 public:
     void Start() override;
+    void Update() override;
 
     // Shows or hides the joystick, and always leaves it reset to zero.
     void TurnInput(bool on);
@@ -65,4 +66,8 @@ private:
     glm::vec3 defaultAlarmTextScale{1.0f};
     std::shared_ptr<Engine::Sequence> alarmSequence;
     std::shared_ptr<Engine::Tweener> tutorialBob;
+    // Said again at this interval (real seconds) while progress cannot be saved.
+    float saveProblemInterval = 60.0f;
+    bool saveProblemShown = false;
+    double saveProblemShownAt = 0.0;
 };
