@@ -2,6 +2,11 @@
 
 #include "game/production/CollectorAnimator.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+
 namespace
 {
     class Collectors : public ProductionFixture
@@ -185,4 +190,48 @@ TEST_F(Collectors, ZombiesOfALockedMachineWaitInsideUntilAnotherOfTheirTasteArri
     EXPECT_EQ(Machine(1)->CurrentZombiesInside(), 1);
     Run(2.0f);
     EXPECT_EQ(Machine(1)->CurrentZombiesInside(), 3);
+}
+
+namespace
+{
+    int PrefabValue(const std::string& prefab, const char* field)
+    {
+        std::ifstream in(std::string(BRAINSQUEEZE_ASSET_DIR) + "/prefabs/production/" + prefab);
+        return nlohmann::json::parse(in)["components"][0][field].get<int>();
+    }
+}
+
+TEST_F(Collectors, ADropBeyondTheWaitingLimitStaysCarriedUntilZombiesMoveOn)
+{
+    const int maxWaiting = PrefabValue("Collector.prefab.json", "maxWaitingZombies");
+    StartWithBought(1);  // Green bought, Blue locked: blue zombies wait inside
+    Carry(Zombies("Blue", maxWaiting + 5));
+    StandOnPad();
+    EXPECT_EQ(Collector()->ZombiesWaiting(), maxWaiting);
+    EXPECT_EQ(Player()->ZombieStack().Count(), 5) << "what found no room is still carried";
+    Run(2.0f);
+    EXPECT_EQ(Collector()->ZombiesInside(Taste::Blue), maxWaiting);
+    EXPECT_EQ(Player()->ZombieStack().Count(), 5);
+}
+
+TEST_F(Collectors, AMachineWhoseBottlesNobodyFetchesStopsTakingZombiesAtItsPileLimit)
+{
+    const int maxBottles = PrefabValue("SquishExtractor.prefab.json", "maxProducts");
+    ProductionLevel level;
+    level.Machines = {{"Green", 100, 1}};
+    level.WorkDuration = 0.3f;
+    level.WorkDelay = 0.1f;
+    StartWithBought(1, level);
+    const int dropped = std::min(maxBottles + 6, PrefabValue("Collector.prefab.json", "maxWaitingZombies"));
+    for (int given = 0; given < maxBottles + 6; given += dropped)
+    {
+        Carry(Zombies("Green", dropped));
+        StandOnPad();
+        Leave();
+        Run(static_cast<float>(dropped) * 1.1f + 1.5f);
+    }
+    Run(3.0f);
+    EXPECT_EQ(Machine(0)->ProductStack().Count(), maxBottles);
+    EXPECT_GT(Collector()->ZombiesInside(Taste::Green), 0) << "the rest wait for the pile to be fetched";
+    EXPECT_FALSE(Collector()->IsFeeding(Taste::Green));
 }
