@@ -148,6 +148,7 @@ int GameApp::Run()
     runtimeOptions.AssetRoot = FindAssets();
     runtimeOptions.DataFolder = options.DataDir.empty() ? Engine::Runtime::DefaultDataFolder() : options.DataDir;
     runtimeOptions.Seed = options.Seed;
+    runtimeOptions.CheckPrefabsAtStart = true;
 
     // The window comes first so a missing display is known before the game starts.
     std::unique_ptr<Engine::Window> window;

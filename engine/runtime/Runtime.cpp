@@ -25,6 +25,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiModule.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -310,6 +311,34 @@ namespace Engine
         {
             if (error)
                 *error = sceneError;
+            return false;
+        }
+        // Every prefab the build ships, before the first frame.
+        if (options.CheckPrefabsAtStart && !CheckShippedPrefabs(error))
+            return false;
+        return true;
+    }
+
+    bool Runtime::CheckShippedPrefabs(std::string* error)
+    {
+        const std::filesystem::path root(options.AssetRoot);
+        std::error_code failed;
+        if (!std::filesystem::is_directory(root / "prefabs", failed))
+            return true;
+        std::vector<std::string> prefabs;
+        for (auto it = std::filesystem::recursive_directory_iterator(root / "prefabs", failed);
+             !failed && it != std::filesystem::recursive_directory_iterator(); it.increment(failed))
+        {
+            const std::string name = it->path().filename().string();
+            if (name.size() > 12 && name.compare(name.size() - 12, 12, ".prefab.json") == 0)
+                prefabs.push_back(std::filesystem::relative(it->path(), root).generic_string());
+        }
+        std::sort(prefabs.begin(), prefabs.end());
+        std::string message;
+        if (!scenes->CheckPrefabs(prefabs, message))
+        {
+            if (error)
+                *error = message;
             return false;
         }
         return true;

@@ -25,6 +25,9 @@ namespace Engine
         std::optional<uint64_t> Seed;  // none: seeded from the clock
         bool QuitOnSceneError = true;
         bool LogToFile = true;
+        // Builds every prefab under prefabs/ once at start, so broken data stops the run before
+        // its first frame (a shipped game; test projects keep broken ones on purpose).
+        bool CheckPrefabsAtStart = false;
     };
 
     // One run of the game: the world with its services (input, scenes, store, haptics), the
@@ -64,6 +67,7 @@ namespace Engine
 
     private:
         bool OpenStore(std::string* error);
+        bool CheckShippedPrefabs(std::string* error);
 
         RuntimeOptions options;
         std::unique_ptr<World> world;

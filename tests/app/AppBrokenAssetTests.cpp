@@ -121,6 +121,16 @@ TEST_F(AppBrokenAssetTest, BrokenAssetsFailTheRunNamingFileObjectAndField)
         {"folder instead of a prefab",
          [](const fs::path& assets) { FolderInstead(assets, "prefabs/Player.prefab.json"); },
          {"prefabs/Player.prefab.json", "is a folder"}},
+        {"prefab only made during play with an unknown component",
+         [](const fs::path& assets)
+         {
+             fs::path file = assets / "prefabs/trade/Trade.prefab.json";
+             std::string text = AppTest::ReadText(file);
+             const std::string used = "\"type\": \"MoneyStack\"";
+             text.replace(text.find(used), used.size(), "\"type\": \"MoneyStackz\"");
+             AppTest::WriteText(file, text);
+         },
+         {"prefabs/trade/Trade.prefab.json", "MoneyStackz"}},
         {"folder instead of a data asset",
          [](const fs::path& assets) { FolderInstead(assets, "data/upgrades/PlayerSpeed.json"); },
          {"data/upgrades/PlayerSpeed.json", "is a folder"}},
