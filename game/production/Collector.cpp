@@ -181,6 +181,8 @@ void Collector::CheckDoor()
 
 void Collector::OnDoorOpened()
 {
+    // All are inside before any feed starts, so a feed's first step counts them once.
+    std::array<bool, TasteCount> fell{};
     for (size_t i = 0; i < zombiesOutside.size(); ++i)
     {
         Zombie* zombie = zombiesOutside[i].Get();
@@ -188,9 +190,12 @@ void Collector::OnDoorOpened()
             continue;
         Taste taste = zombie->ZombieTaste();
         zombiesInside[Index(taste)].emplace_back(zombie);
-        TryDistributeZombie(taste);
+        fell[Index(taste)] = true;
     }
     zombiesOutside.clear();
+    for (size_t t = 0; t < fell.size(); ++t)
+        if (fell[t])
+            TryDistributeZombie(static_cast<Taste>(t));
 }
 
 void Collector::TryDistributeZombie(Taste taste)

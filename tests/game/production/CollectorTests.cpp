@@ -1,6 +1,7 @@
 #include "tests/game/production/ProductionFixture.h"
 
 #include "game/production/CollectorAnimator.h"
+#include "game/production/IHuntersDropOff.h"
 
 #include <nlohmann/json.hpp>
 
@@ -212,6 +213,50 @@ TEST_F(Collectors, ADropBeyondTheWaitingLimitStaysCarriedUntilZombiesMoveOn)
     Run(2.0f);
     EXPECT_EQ(Collector()->ZombiesInside(Taste::Blue), maxWaiting);
     EXPECT_EQ(Player()->ZombieStack().Count(), 5);
+}
+
+namespace
+{
+    // One hunter assistant as the collector sees it: hands over its catch when asked.
+    class OneAssistant : public IHuntersDropOff
+    {
+    public:
+        std::vector<Zombie*> Catch;
+        int Asked = 0;
+        bool DropZombies(Engine::Collider&, std::vector<Zombie*>& out) override
+        {
+            ++Asked;
+            out = Catch;
+            Catch.clear();
+            return true;
+        }
+    };
+}
+
+TEST_F(Collectors, AnAssistantArrivingAtAFullCollectorWaitsAndHandsItsCatchInOnceZombiesMoveOn)
+{
+    const int maxWaiting = PrefabValue("Collector.prefab.json", "maxWaitingZombies");
+    ProductionLevel level;
+    level.Machines = {{"Green", 100, 1}};
+    StartWithBought(1, level);
+    OneAssistant assistant;
+    Collector()->SetHuntersManager(&assistant);
+    Carry(Zombies("Green", maxWaiting));
+    StandOnPad();
+    Leave();
+    ASSERT_EQ(Collector()->ZombiesWaiting(), maxWaiting);
+
+    assistant.Catch = Zombies("Green", 3);
+    Engine::Collider* pad = Object("CollectorAssistantPad")->GetComponent<Engine::Collider>();
+    ASSERT_NE(pad, nullptr);
+    Collector()->OnAssistantInteract(*pad);
+    EXPECT_EQ(assistant.Asked, 0) << "no room: the catch stays with the assistant";
+    EXPECT_EQ(Collector()->ZombiesWaiting(), maxWaiting);
+
+    Run(1.5f);  // the zombies fall in and the first goes on to the machine
+    EXPECT_EQ(assistant.Asked, 1) << "room made: the waiting assistant hands its catch in";
+    EXPECT_LE(Collector()->ZombiesWaiting(), maxWaiting + 3);
+    Collector()->SetHuntersManager(nullptr);
 }
 
 TEST_F(Collectors, AMachineWhoseBottlesNobodyFetchesStopsTakingZombiesAtItsPileLimit)
