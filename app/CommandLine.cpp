@@ -51,6 +51,12 @@ bool CommandLine::Parse(const std::vector<std::string>& arguments, CommandLine& 
             return false;
         }
         value = arguments[++i];
+        if (value.empty())
+        {
+            // An empty path would quietly mean a default (the real save folder, the current folder).
+            error = flag + " needs a value (got an empty one)";
+            return false;
+        }
         return true;
     };
     for (size_t i = 0; i < arguments.size(); ++i)
@@ -105,6 +111,9 @@ bool CommandLine::Parse(const std::vector<std::string>& arguments, CommandLine& 
             double minutes = std::strtod(text.c_str(), &end);
             if (end == text.c_str() || *end != '\0' || !(minutes > 0.0) || minutes > 1.0e6)
                 return error = "--minutes expects a positive number of game minutes (got \"" + text + "\")", false;
+            // A run shorter than one frame (1/60 s) would end before the game did anything.
+            if (minutes * 60.0 * 60.0 < 1.0)
+                return error = "--minutes " + text + " is shorter than one frame (1/60 of a second)", false;
             out.Minutes = minutes;
         }
         else if (flag == "--report")

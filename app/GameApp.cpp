@@ -50,6 +50,33 @@ namespace
         return tree.is_discarded() ? nlohmann::ordered_json(nullptr) : tree;
     }
 
+    // An output the run writes at its end is tried before its first frame, so a path that cannot
+    // be written fails at once instead of after the whole run. A file made only for the trial
+    // is removed again; an existing one is left untouched.
+    bool CheckOutputPath(const std::string& flag, const std::string& what, const std::string& path, std::string& error)
+    {
+        if (path.empty())
+            return true;
+        std::error_code status;
+        if (std::filesystem::is_directory(path, status))
+            return error = flag + ": cannot write " + what + " to " + path + " (it is a folder)", false;
+        const bool existed = std::filesystem::exists(path, status);
+        {
+            std::ofstream trial(path, std::ios::app);
+            if (!trial)
+            {
+                std::filesystem::path folder = std::filesystem::path(path).parent_path();
+                const bool folderThere = std::filesystem::is_directory(folder.empty() ? std::filesystem::path(".") : folder, status);
+                return error = flag + ": cannot write " + what + " to " + path +
+                               (folderThere ? " (no permission or no space)" : " (its folder does not exist)"),
+                       false;
+            }
+        }
+        if (!existed)
+            std::filesystem::remove(path, status);
+        return true;
+    }
+
     nlohmann::ordered_json StateDump(Engine::Runtime& runtime)
     {
         nlohmann::ordered_json dump;
@@ -180,6 +207,21 @@ int GameApp::Run()
         return 2;
     }
 
+    struct Output
+    {
+        const char* flag;
+        const char* what;
+        const std::string& path;
+    };
+    for (const Output& output :
+         {Output{"--dump-state", "the state dump", options.DumpState}, Output{"--report", "the economy report", options.Report},
+          Output{"--report-chart", "the economy chart", options.ReportChart}, Output{"--screenshot", "the screenshot", options.Screenshot}})
+        if (!CheckOutputPath(output.flag, output.what, output.path, error))
+        {
+            std::fprintf(stderr, "brainsqueeze: %s\n", error.c_str());
+            return 2;
+        }
+
     Engine::RuntimeOptions& runtimeOptions = s.runtimeOptions;
     runtimeOptions.AssetRoot = FindAssets();
     runtimeOptions.DataFolder = options.DataDir.empty() ? Engine::Runtime::DefaultDataFolder() : options.DataDir;
@@ -193,6 +235,7 @@ int GameApp::Run()
 #else
     const std::string& analyticsFolder = runtimeOptions.DataFolder;
 #endif
+    runtimeOptions.CheckPrefabsAtStart = true;
 
     // The window comes first so a missing display is known before the game starts.
     std::unique_ptr<Engine::Window>& window = s.window;

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Kill test (not in CI; ctest runs a short version): starts the built-in player, kills it with
-# SIGKILL at random moments (50 by default, or the first argument) and restarts it each time from
-# the same data folder. Every restart must read its save (no unreadable document, no backup key)
-# and no purchase the report shows before the last save's quiet period may be missing from it.
+# SIGKILL (1,000 kills by default, or the first argument) and restarts it each time from the same
+# data folder. Three kills in four land at random moments: every restart must read its save (no
+# unreadable document, no backup key) and no purchase the report shows before the last save's
+# quiet period may be missing from it. One in four lands the moment the report shows a purchase:
+# the save must hold all of it (coins and what they bought) or none of it.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-rounds="${1:-50}"
+rounds="${1:-1000}"
 build="${KILLTEST_BUILD:-$root/build/sanitize}"
 "$root/tools/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAINSQUEEZE_SANITIZE=ON >/dev/null
@@ -16,5 +18,6 @@ export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0:${L
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export SDL_JOYSTICK_HIDAPI="${SDL_JOYSTICK_HIDAPI:-0}"
-export BRAINSQUEEZE_KILL_ROUNDS="$rounds"
-exec "$build/tests/app_tests" --gtest_filter='AppAutoplayTest.KilledRuns*'
+export BRAINSQUEEZE_AIMED_KILL_ROUNDS="$((rounds / 4 > 0 ? rounds / 4 : 1))"
+export BRAINSQUEEZE_KILL_ROUNDS="$((rounds - BRAINSQUEEZE_AIMED_KILL_ROUNDS > 0 ? rounds - BRAINSQUEEZE_AIMED_KILL_ROUNDS : 1))"
+exec "$build/tests/app_tests" --gtest_filter='AppAutoplayTest.KilledRuns*:AppAutoplayTest.KillsAimed*'

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Soak run (not in CI): the built-in player plays level 1 for two game hours under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Prints the resident memory at game minute 10
-# and at the end, and exits non-zero on any sanitizer report or when memory grew by more than
-# 10 % between the two. SOAK_MINUTES changes the length, SOAK_BUILD the build folder.
+# Soak run (not in CI): the built-in player plays level 1 for eight game hours under
+# AddressSanitizer and UndefinedBehaviorSanitizer, from a long-played save (SOAK_SAVE, a save.db;
+# by default the shared long-save fixture when it is there, else a new game). Prints the resident
+# memory after the first game hour and at the end, and exits non-zero on any sanitizer report or
+# when memory grew by more than 10 % between the two. SOAK_MINUTES changes the length,
+# SOAK_EARLY_MINUTE the first reading, SOAK_BUILD the build folder.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-minutes="${SOAK_MINUTES:-120}"
+minutes="${SOAK_MINUTES:-480}"
+save="${SOAK_SAVE:-$root/../shared/fixtures/long-save/save.db}"
 build="${SOAK_BUILD:-$root/build/sanitize}"
 "$root/tools/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAINSQUEEZE_SANITIZE=ON >/dev/null
@@ -29,6 +32,13 @@ export SDL_JOYSTICK_HIDAPI="${SDL_JOYSTICK_HIDAPI:-0}"
 # Headless, but with the work a drawn game does (rope strands, sight cones, bone poses).
 export BRAINSQUEEZE_PICTURE_WORK="${BRAINSQUEEZE_PICTURE_WORK:-1}"
 
+mkdir -p "$work/data"
+if [ -f "$save" ]; then
+  cp "$save" "$work/data/save.db"
+  chmod u+w "$work/data/save.db"
+  echo "Playing from $save"
+fi
+
 report="$work/report.jsonl"
 start=$(date +%s)
 "$build/app/brainsqueeze" --headless --autoplay --seed 11 --minutes "$minutes" --data-dir "$work/data" \
@@ -36,7 +46,7 @@ start=$(date +%s)
 pid=$!
 
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status" 2>/dev/null || true; }
-early_minute=$(( minutes < 10 ? 1 : 10 ))
+early_minute="${SOAK_EARLY_MINUTE:-$(( minutes < 120 ? (minutes + 1) / 2 : 60 ))}"
 rss_early=""
 rss_end=""
 last=""

@@ -1,4 +1,5 @@
 #include "engine/animation/AnimationClip.h"
+#include "engine/core/TextFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -186,10 +187,10 @@ namespace Engine
 
     bool AnimationClip::LoadFromFile(const std::string& path, AnimationClip& out, std::string& error)
     {
-        std::ifstream file(path);
-        if (!file)
-            return error = "clip '" + path + "': file not found", false;
-        nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
+        std::string text, readError;
+        if (!TextFile::Read(path, text, readError))
+            return error = "clip " + readError, false;
+        nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
         if (json.is_discarded())
             return error = "clip '" + path + "': not valid JSON", false;
         if (!FromJson(json, out, error))

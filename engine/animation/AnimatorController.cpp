@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/TextFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -329,10 +330,10 @@ namespace Engine
 
     bool AnimatorController::LoadFromFile(const std::string& path, AnimatorController& out, std::string& error)
     {
-        std::ifstream file(path);
-        if (!file)
-            return error = "controller '" + path + "': file not found", false;
-        nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
+        std::string text, readError;
+        if (!TextFile::Read(path, text, readError))
+            return error = "controller " + readError, false;
+        nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
         if (json.is_discarded())
             return error = "controller '" + path + "': not valid JSON", false;
         const size_t slash = path.find_last_of('/');

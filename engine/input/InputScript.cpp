@@ -1,4 +1,5 @@
 #include "engine/input/InputScript.h"
+#include "engine/core/TextFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,14 +10,14 @@ namespace Engine
 {
     bool InputScript::LoadFile(const std::string& path, std::string* error)
     {
-        std::ifstream in(path);
-        if (!in)
+        std::string text, readError;
+        if (!TextFile::Read(path, text, readError))
         {
             if (error)
-                *error = "input script " + path + ": cannot open the file";
+                *error = "input script " + readError;
             return false;
         }
-        nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+        nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
         if (document.is_discarded())
         {
             if (error)

@@ -1,6 +1,7 @@
 #include "engine/navigation/NavMeshData.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -75,6 +76,9 @@ namespace Engine
 
     bool NavMeshData::LoadFromFile(const std::string& path, NavMeshData& out, std::string* error)
     {
+        std::error_code status;
+        if (std::filesystem::is_directory(path, status))
+            return Fail(error, "navmesh '" + path + "': is a folder, not a file");
         std::ifstream file(path, std::ios::binary);
         if (!file)
             return Fail(error, "navmesh '" + path + "': file not found");

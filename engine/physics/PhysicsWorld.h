@@ -87,6 +87,7 @@ namespace Engine
         void AddGrownColliders();
         void PushTransforms();
         void ConnectWaitingJoints();
+        void SweepFastBodies(float dt);
         void PullPoses();
         void FindTriggerPairs();
         void ReportTriggers();

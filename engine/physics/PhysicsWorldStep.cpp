@@ -1,5 +1,8 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+
+#include <algorithm>
 #include <cmath>
 
 namespace Engine
@@ -25,11 +28,76 @@ namespace Engine
         AddGrownColliders();
         PushTransforms();
         ConnectWaitingJoints();
+        SweepFastBodies(dt);
         impl->dispatcher.BeginStep();
         impl->world.stepSimulation(dt, 0);
         PullPoses();
         FindTriggerPairs();
         ReportTriggers();
+    }
+
+    namespace
+    {
+        // The nearest solid, static or kinematic object in the way of a sweep; other moving
+        // bodies and triggers are left to the solver.
+        class SolidSweepResult final : public btCollisionWorld::ClosestConvexResultCallback
+        {
+        public:
+            SolidSweepResult(const btCollisionObject& self, const btVector3& from, const btVector3& to)
+                : ClosestConvexResultCallback(from, to), self(self)
+            {
+                const btBroadphaseProxy* proxy = self.getBroadphaseHandle();
+                m_collisionFilterGroup = proxy->m_collisionFilterGroup;
+                m_collisionFilterMask = proxy->m_collisionFilterMask;
+            }
+            bool needsCollision(btBroadphaseProxy* proxy) const override
+            {
+                const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                return other != &self && other->hasContactResponse() && other->isStaticOrKinematicObject() &&
+                       ClosestConvexResultCallback::needsCollision(proxy);
+            }
+
+        private:
+            const btCollisionObject& self;
+        };
+    }
+
+    // Bullet's own continuous collision skips compound shapes, which every body with an offset
+    // collider has. A body that would cross more than a quarter of its thinnest side in one
+    // step sweeps a sphere ahead; on a hit, the part of the motion that goes into the surface
+    // past the contact is dropped, so the body slides along a thin wall instead of through it.
+    void PhysicsWorld::SweepFastBodies(float dt)
+    {
+        for (Rigidbody* body : impl->bodies)
+        {
+            if (!body->continuousCollision || body->isKinematic || !body->bullet->Body)
+                continue;
+            btRigidBody& rigid = *body->bullet->Body;
+            if (!rigid.isInWorld() || rigid.getBroadphaseHandle() == nullptr)
+                continue;
+            const btVector3 motion = rigid.getLinearVelocity() * dt;
+            btVector3 low, high;
+            rigid.getCollisionShape()->getAabb(btTransform::getIdentity(), low, high);
+            const btVector3 size = high - low;
+            const btScalar thinnest = std::min({size.x(), size.y(), size.z()});
+            if (!(thinnest > 0.0f) || motion.length2() <= (0.25f * thinnest) * (0.25f * thinnest))
+                continue;
+            const btTransform& pose = rigid.getWorldTransform();
+            btTransform from(pose.getBasis(), pose * ((low + high) * 0.5f));
+            btTransform to(from.getBasis(), from.getOrigin() + motion);
+            btSphereShape probe(0.4f * thinnest);
+            SolidSweepResult hit(rigid, from.getOrigin(), to.getOrigin());
+            impl->world.convexSweepTest(&probe, from, to, hit);
+            if (!hit.hasHit())
+                continue;
+            const btScalar fraction = hit.m_closestHitFraction;
+            btVector3 rest = motion * (1.0f - fraction);
+            const btVector3 normal = hit.m_hitNormalWorld;
+            const btScalar into = rest.dot(normal);
+            if (into < 0.0f)
+                rest -= normal * into;
+            rigid.setLinearVelocity((motion * fraction + rest) / dt);
+        }
     }
 
     void PhysicsWorld::ApplySettings(float dt)

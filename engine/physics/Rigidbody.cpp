@@ -100,6 +100,8 @@ namespace Engine
         body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
     }
 
+    void Rigidbody::SetContinuousCollision(bool value) { continuousCollision = value; }
+
     void Rigidbody::SetMass(float value)
     {
         if (!std::isfinite(value) || value <= 0.0f)

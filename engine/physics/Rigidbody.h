@@ -52,6 +52,10 @@ namespace Engine
         // Transform moves the body along it.
         void SetFreezePosition(bool x, bool y, bool z);
         glm::bvec3 FreezePosition() const { return glm::bvec3(freezePositionX, freezePositionY, freezePositionZ); }
+        // Sweeps the body's motion each step so a fast body stops at a thin wall instead of
+        // passing through it.
+        bool ContinuousCollision() const { return continuousCollision; }
+        void SetContinuousCollision(bool value);
 
         glm::vec3 Velocity() const;
         void SetVelocity(const glm::vec3& value);
@@ -85,7 +89,8 @@ namespace Engine
                 .Field("freezeRotationZ", &Rigidbody::freezeRotationZ)
                 .Field("freezePositionX", &Rigidbody::freezePositionX)
                 .Field("freezePositionY", &Rigidbody::freezePositionY)
-                .Field("freezePositionZ", &Rigidbody::freezePositionZ);
+                .Field("freezePositionZ", &Rigidbody::freezePositionZ)
+                .Field("continuousCollision", &Rigidbody::continuousCollision);
         }
 
     private:
@@ -106,6 +111,7 @@ namespace Engine
         bool freezePositionX = false;
         bool freezePositionY = false;
         bool freezePositionZ = false;
+        bool continuousCollision = false;
 
         std::unique_ptr<PhysicsDetail::BodyBullet> bullet;
         std::vector<Collider*> parts;

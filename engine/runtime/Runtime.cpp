@@ -8,6 +8,7 @@
 #include "engine/core/Haptics.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/World.h"
 #include "engine/feedback/FeedbackPlayer.h"
 #include "engine/feedback/FeedbackSound.h"
@@ -25,6 +26,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiModule.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -37,19 +39,70 @@ namespace Engine
 {
     namespace
     {
-        // Commits what the frame staged in the store, one transaction per frame at most.
+        constexpr int ExitBusyWaitMs = 2000;
+
+        // Commits what the frame staged in the store, one transaction per frame at most. A store
+        // that is busy, full or read-only never holds up a frame: the changes stay staged and
+        // the commit is tried again a little later, and the log says so once a minute with a
+        // count instead of once a frame.
         class StoreCommitter : public IFrameHook
         {
         public:
+            static constexpr double RetrySeconds = 0.5;
+            static constexpr double ReportSeconds = 60.0;
+
             explicit StoreCommitter(KeyValueStore& store) : store(store) {}
-            void EndFrame(World&) override
+            void EndFrame(World& world) override
             {
-                if (store.HasPendingChanges() && !store.Save())
-                    Log::Error("Saving the store failed: " + store.LastError());
+                // Another caller's Save may have committed everything meanwhile.
+                if (!store.HasPendingChanges())
+                {
+                    Recovered();
+                    return;
+                }
+                const double now = world.GetTime().UnscaledTimeSinceStart();
+                if (failing && now < nextAttempt)
+                    return;
+                if (store.Save())
+                {
+                    Recovered();
+                    return;
+                }
+                ++failures;
+                nextAttempt = now + RetrySeconds;
+                // Reported by the wall clock: a headless run's game minutes pass in a moment.
+                const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+                if (!failing)
+                {
+                    failing = true;
+                    lastReport = wall;
+                    reportedFailures = failures;
+                    Log::Error("Saving the store failed; the last good save is kept and saving is retried: " + store.LastError());
+                }
+                else if (wall - lastReport >= ReportSeconds)
+                {
+                    Log::Error("Saving the store still fails (" + std::to_string(failures - reportedFailures) +
+                               " more failed attempts in the last minute): " + store.LastError());
+                    lastReport = wall;
+                    reportedFailures = failures;
+                }
             }
 
         private:
+            void Recovered()
+            {
+                if (failing)
+                    Log::Info("Saving works again (" + std::to_string(failures) + " failed attempts before).");
+                failing = false;
+                failures = 0;
+            }
+
             KeyValueStore& store;
+            bool failing = false;
+            int failures = 0;
+            int reportedFailures = 0;
+            double nextAttempt = 0.0;
+            double lastReport = 0.0;
         };
 
         // The registered name; components made by code have none, so their C++ class stands in.
@@ -145,10 +198,12 @@ namespace Engine
         if (store->Open(storePath, &message))
             return true;
         std::error_code ignored;
-        if (!std::filesystem::is_regular_file(storePath, ignored))
+        // Only content that is not a store is set aside. A full disk, a lock or a permission
+        // says nothing about the file, which stays exactly as it is for the next launch.
+        if (!std::filesystem::is_regular_file(storePath, ignored) || !store->LastOpenFoundDamage())
         {
             if (error)
-                *error = "cannot open the save store: " + message;
+                *error = "cannot open the save store (kept unchanged): " + message;
             return false;
         }
         // A file we cannot read is kept aside, never overwritten, and play starts on a new one.
@@ -209,7 +264,9 @@ namespace Engine
             if (!std::filesystem::is_regular_file(*path, ignored))
             {
                 if (error)
-                    *error = scene + ": file not found (" + *path + ", listed in " + listedIn + ")";
+                    *error = scene +
+                             (std::filesystem::is_directory(*path, ignored) ? ": is a folder, not a file (" : ": file not found (") +
+                             *path + ", listed in " + listedIn + ")";
                 return false;
             }
         }
@@ -217,10 +274,16 @@ namespace Engine
         {
             const std::filesystem::path physicsFile = std::filesystem::path(options.AssetRoot) / "physics.json";
             std::error_code ignored;
-            if (std::filesystem::is_regular_file(physicsFile, ignored))
+            if (std::filesystem::exists(physicsFile, ignored))
             {
-                std::ifstream in(physicsFile);
-                nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+                std::string text, readError;
+                if (!TextFile::Read(physicsFile.string(), text, readError))
+                {
+                    if (error)
+                        *error = readError;
+                    return false;
+                }
+                nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
                 if (document.is_discarded())
                 {
                     if (error)
@@ -253,6 +316,34 @@ namespace Engine
                 *error = sceneError;
             return false;
         }
+        // Every prefab the build ships, before the first frame.
+        if (options.CheckPrefabsAtStart && !CheckShippedPrefabs(error))
+            return false;
+        return true;
+    }
+
+    bool Runtime::CheckShippedPrefabs(std::string* error)
+    {
+        const std::filesystem::path root(options.AssetRoot);
+        std::error_code failed;
+        if (!std::filesystem::is_directory(root / "prefabs", failed))
+            return true;
+        std::vector<std::string> prefabs;
+        for (auto it = std::filesystem::recursive_directory_iterator(root / "prefabs", failed);
+             !failed && it != std::filesystem::recursive_directory_iterator(); it.increment(failed))
+        {
+            const std::string name = it->path().filename().string();
+            if (name.size() > 12 && name.compare(name.size() - 12, 12, ".prefab.json") == 0)
+                prefabs.push_back(std::filesystem::relative(it->path(), root).generic_string());
+        }
+        std::sort(prefabs.begin(), prefabs.end());
+        std::string message;
+        if (!scenes->CheckPrefabs(prefabs, message))
+        {
+            if (error)
+                *error = message;
+            return false;
+        }
         return true;
     }
 
@@ -264,6 +355,8 @@ namespace Engine
             return;
         shutDown = true;
         world->DestroyAll();
+        // The last write may wait a moment for another process's lock; during play none does.
+        store->SetBusyWait(ExitBusyWaitMs);
         if (store->HasPendingChanges() && !store->Save())
             Log::Error("Saving the store at exit failed: " + store->LastError());
         Log::CloseFile();

@@ -27,6 +27,9 @@ namespace Engine
         bool QuitOnSceneError = true;
         bool LogToFile = true;
         int64_t ClockOffsetSeconds = 0;  // moves the wall clock the game reads
+        // Builds every prefab under prefabs/ once at start, so broken data stops the run before
+        // its first frame (a shipped game; test projects keep broken ones on purpose).
+        bool CheckPrefabsAtStart = false;
     };
 
     // One run of the game: the world with its services (input, scenes, store, haptics), the
@@ -67,6 +70,7 @@ namespace Engine
 
     private:
         bool OpenStore(std::string* error);
+        bool CheckShippedPrefabs(std::string* error);
 
         RuntimeOptions options;
         std::unique_ptr<World> world;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/core/TextFile.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/ProjectSettings.h"
 
-#include <fstream>
 #include <memory>
 
 namespace Engine
@@ -32,10 +32,10 @@ namespace Engine
                     return context.Error =
                                std::string(1, '"').append(value.get<std::string>()).append("\" is not a path inside the asset folder"),
                            false;
-                std::ifstream in(*path);
-                if (!in)
-                    return context.Error = "data asset " + value.get<std::string>() + ": file not found", false;
-                document = nlohmann::json::parse(in, nullptr, false);
+                std::string text, readError;
+                if (!TextFile::Read(*path, text, readError))
+                    return context.Error = "data asset " + readError, false;
+                document = nlohmann::json::parse(text, nullptr, false);
                 if (document.is_discarded())
                     return context.Error = "data asset " + value.get<std::string>() + ": not valid JSON", false;
                 where = "data asset " + value.get<std::string>() + ": ";

@@ -1,4 +1,5 @@
 #include "engine/scene/ProjectSettings.h"
+#include "engine/core/TextFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,14 +21,14 @@ namespace Engine
     {
         assetRoot = root;
         std::string file = (std::filesystem::path(root) / "project.json").string();
-        std::ifstream in(file);
-        if (!in)
+        std::string text, readError;
+        if (!TextFile::Read(file, text, readError))
         {
             if (error)
-                *error = file + ": cannot open the project file";
+                *error = readError + " (cannot open the project file)";
             return false;
         }
-        nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+        nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
         if (document.is_discarded())
         {
             if (error)

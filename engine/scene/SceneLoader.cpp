@@ -1,5 +1,6 @@
 #include "engine/scene/SceneLoader.h"
 
+#include "engine/core/TextFile.h"
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ProjectSettings.h"
@@ -131,17 +132,16 @@ namespace Engine
             error = relativePath + ": not a path inside the asset folder";
             return false;
         }
-        std::ifstream in(*full);
-        if (!in)
+        std::string text;
+        if (!TextFile::Read(*full, text, error))
         {
-            error = relativePath + ": file not found (" + *full + ")";
+            error = relativePath + ": " + (std::filesystem::is_directory(*full) ? "is a folder, not a file" : "file not found") + " (" +
+                    *full + ")";
             return false;
         }
-        std::stringstream text;
-        text << in.rdbuf();
         try
         {
-            out = nlohmann::json::parse(text.str());
+            out = nlohmann::json::parse(text);
         }
         catch (const nlohmann::json::parse_error& parseError)
         {

@@ -161,9 +161,26 @@ namespace Engine
             Log::Error(message);
             if (error)
                 *error = message;
+            // Broken data is broken data, whether found at load or in play.
+            if (quitOnError)
+                world.Quit(1);
             return nullptr;
         }
         world.Awaken(*root);
         return root;
+    }
+
+    bool SceneManager::CheckPrefabs(const std::vector<std::string>& prefabPaths, std::string& error)
+    {
+        Scene* scratch = world.CreateScene("asset check", "", -1);
+        bool ok = true;
+        for (const std::string& path : prefabPaths)
+            if (loader.InstantiatePrefab(path, scratch, nullptr, error) == nullptr)
+            {
+                ok = false;
+                break;
+            }
+        world.UnloadScene(scratch);
+        return ok;
     }
 }

@@ -29,6 +29,9 @@ namespace Engine
 
         // A woken copy of a prefab file; null (with *error) when the file is broken.
         GameObject* Instantiate(const std::string& prefabPath, Transform* parent = nullptr, std::string* error = nullptr);
+        // Builds a copy of each prefab in a scene of its own and throws it away unwoken, so a
+        // broken one is known before the first frame instead of when play first needs it.
+        bool CheckPrefabs(const std::vector<std::string>& prefabPaths, std::string& error);
 
         // When set, a failed load logs its message and asks the world to quit with code 1.
         void SetQuitOnError(bool value) { quitOnError = value; }

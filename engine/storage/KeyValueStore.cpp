@@ -15,13 +15,22 @@ namespace Engine
     {
 
         constexpr int SchemaVersion = 1;
-        constexpr int BusyTimeoutMs = 2000;
+        constexpr int OpenBusyTimeoutMs = 2000;
         constexpr int KindString = 0;
         constexpr int KindInt = 1;
 
         std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
         std::string SqliteError(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+        // Only these say the bytes themselves are wrong; every other failure is about reaching them.
+        bool IsDamage(sqlite3* db)
+        {
+            if (db == nullptr)
+                return false;
+            const int primary = sqlite3_extended_errcode(db) & 0xff;
+            return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+        }
 
         // Finalizes on scope exit; used for the one-off statements in Open.
         class ScopedStatement
@@ -168,8 +177,10 @@ namespace Engine
         CloseConnection(connection);
     }
 
-    bool KeyValueStore::OpenConnection(const std::string& path, Journal journal, Connection& out, ValueMap& values, std::string& message)
+    bool KeyValueStore::OpenConnection(const std::string& path, Journal journal, Connection& out, ValueMap& values, std::string& message,
+                                       bool& damaged)
     {
+        damaged = false;
         if (path.empty())
         {
             message = "cannot open store: empty path";
@@ -209,7 +220,7 @@ namespace Engine
         }
         sqlite3* db = opened.db;
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, BusyTimeoutMs);
+        sqlite3_busy_timeout(db, OpenBusyTimeoutMs);
 
         // Only reads until the file is known to be ours, so a foreign or damaged file
         // is left exactly as it was.
@@ -217,6 +228,7 @@ namespace Engine
         int version = 0;
         if (!QueryInt(db, "PRAGMA user_version", version, detail))
         {
+            damaged = IsDamage(db);
             message = "cannot read " + Quoted(path) + ": " + detail;
             return false;
         }
@@ -225,12 +237,14 @@ namespace Engine
             if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, check.Out(), nullptr) != SQLITE_OK ||
                 sqlite3_step(check.Get()) != SQLITE_ROW)
             {
+                damaged = IsDamage(db);
                 message = "cannot read " + Quoted(path) + ": " + SqliteError(db);
                 return false;
             }
             std::string verdict = ColumnString(check.Get(), 0);
             if (verdict != "ok")
             {
+                damaged = true;
                 message = Quoted(path) + " is damaged: " + verdict;
                 return false;
             }
@@ -244,6 +258,7 @@ namespace Engine
         bool kvExists = false;
         if (!CheckKvColumns(db, kvExists, detail))
         {
+            damaged = detail.rfind("unexpected schema", 0) == 0 || IsDamage(db);
             message = Quoted(path) + ": " + detail;
             return false;
         }
@@ -252,11 +267,13 @@ namespace Engine
             int objects = 0;
             if (!QueryInt(db, "SELECT count(*) FROM sqlite_master", objects, detail))
             {
+                damaged = IsDamage(db);
                 message = "cannot read " + Quoted(path) + ": " + detail;
                 return false;
             }
             if (objects > 0)
             {
+                damaged = true;
                 message = Quoted(path) + " is a database of something else (it has no kv table)";
                 return false;
             }
@@ -265,9 +282,13 @@ namespace Engine
         // WAL + NORMAL: a commit survives a crash of the game without an fsync per Save. The
         // rollback journal is for file systems without shared memory (the browser's), where WAL
         // cannot work; a commit there is whole once its journal is deleted.
-        const char* journalMode = journal == Journal::WriteAheadLog ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE";
-        const char* synchronous = journal == Journal::WriteAheadLog ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
-        if (!Exec(db, journalMode, detail) || !Exec(db, synchronous, detail))
+        // The write-ahead log is kept small, folded back often and cut down after: it grows with
+        // every commit until folded, and on a nearly full disk it would otherwise take the room a
+        // save needs.
+        const bool wal = journal == Journal::WriteAheadLog;
+        if (!Exec(db, wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", detail) ||
+            !Exec(db, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", detail) ||
+            (wal && (!Exec(db, "PRAGMA wal_autocheckpoint=100", detail) || !Exec(db, "PRAGMA journal_size_limit=524288", detail))))
         {
             message = "cannot configure " + Quoted(path) + ": " + detail;
             return false;
@@ -320,6 +341,7 @@ namespace Engine
             }
             if (rc != SQLITE_DONE)
             {
+                damaged = IsDamage(db);
                 message = "cannot read " + Quoted(path) + ": " + SqliteError(db);
                 return false;
             }
@@ -355,7 +377,7 @@ namespace Engine
         Connection opened;
         ValueMap loaded;
         std::string message;
-        if (!OpenConnection(path, journal, opened, loaded, message))
+        if (!OpenConnection(path, journal, opened, loaded, message, lastOpenDamaged))
         {
             lastError = message;
             if (error)
@@ -386,10 +408,18 @@ namespace Engine
             }
         }
         connection = opened;
+        sqlite3_busy_timeout(connection.db, busyWaitMs);
         values = std::move(loaded);
         filePath = path;
         lastError.clear();
         return true;
+    }
+
+    void KeyValueStore::SetBusyWait(int milliseconds)
+    {
+        busyWaitMs = std::max(0, milliseconds);
+        if (connection.db)
+            sqlite3_busy_timeout(connection.db, busyWaitMs);
     }
 
     bool KeyValueStore::IsOpen() const { return connection.db != nullptr; }

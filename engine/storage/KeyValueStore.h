@@ -48,6 +48,13 @@ namespace Engine
         // pending changes saved first. On failure nothing changes, the file is left as
         // it was, and error/LastError() say why.
         bool Open(const std::string& path, std::string* error = nullptr);
+        // After a failed Open: whether the file's content is not a store this build can read
+        // (not a database, damaged pages, a foreign schema). False for an I/O error, a full disk,
+        // a missing permission or a lock held by another process: the file may well be fine.
+        bool LastOpenFoundDamage() const { return lastOpenDamaged; }
+        // How long a write waits for another process's lock before giving up (and staying
+        // staged for the next Save). Open waits its own, longer time.
+        void SetBusyWait(int milliseconds);
         bool IsOpen() const;
         const std::string& Path() const;  // empty while in memory
 
@@ -63,7 +70,9 @@ namespace Engine
         // Writes all staged changes atomically. On failure they stay staged for a retry
         // and LastError() says why. In memory it only clears the pending state.
         bool Save();
-        const std::string& LastError() const;   // empty after a successful Open or Save
+        const std::string& LastError() const;  // empty after a successful Open or Save
+        // Changes wait for a commit that failed: they are kept in memory only until one succeeds.
+        bool SaveFailing() const { return !dirty.empty() && !lastError.empty(); }
         std::vector<std::string> Keys() const;  // sorted
 
     private:
@@ -80,7 +89,8 @@ namespace Engine
             sqlite3_stmt* remove = nullptr;
         };
 
-        static bool OpenConnection(const std::string& path, Journal journal, Connection& out, ValueMap& values, std::string& message);
+        static bool OpenConnection(const std::string& path, Journal journal, Connection& out, ValueMap& values, std::string& message,
+                                   bool& damaged);
         static void CloseConnection(Connection& connection);
         void SetValue(const std::string& key, Value value);
         bool WriteDirty(std::string& message);
@@ -95,6 +105,8 @@ namespace Engine
         std::string lastError;
         Journal journal = PlatformJournal;
         uint64_t commits = 0;
+        bool lastOpenDamaged = false;
+        int busyWaitMs = 0;
     };
 
 }  // namespace Engine

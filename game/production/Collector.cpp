@@ -18,6 +18,7 @@ void Collector::Reflect(Engine::TypeBuilder<Collector>& type)
         .Field("assistantComePoint", &Collector::assistantComePoint)
         .Field("fallDownDuration", &Collector::fallDownDuration)
         .Field("distributionInterval", &Collector::distributionInterval)
+        .Field("maxWaitingZombies", &Collector::maxWaitingZombies)
         .Field("collectorAnimator", &Collector::collectorAnimator);
 }
 
@@ -27,6 +28,14 @@ bool Collector::IsZombiesInside() const
         if (!queue.empty())
             return true;
     return false;
+}
+
+int Collector::ZombiesWaiting() const
+{
+    size_t waiting = zombiesOutside.size();
+    for (const auto& queue : zombiesInside)
+        waiting += queue.size();
+    return static_cast<int>(waiting);
 }
 
 bool Collector::IsFeeding(Taste taste) const { return GetWorld().Routines().IsRunning(distributionCoroutines[Index(taste)]); }
@@ -47,7 +56,15 @@ void Collector::Init(SceneController* sC)
         subscriptions.emplace_back(pass->OnTriggerExitE, [this](Engine::Collider& col) { OnPlayerExit(col); });
     }
     if (Trigger* pad = playerInteractTrigger.Get())
-        subscriptions.emplace_back(pad->OnTriggerEnterE, [this](Engine::Collider& col) { OnPlayerInteract(col); });
+    {
+        subscriptions.emplace_back(pad->OnTriggerEnterE,
+                                   [this](Engine::Collider& col)
+                                   {
+                                       playerOnPad = true;
+                                       OnPlayerInteract(col);
+                                   });
+        subscriptions.emplace_back(pad->OnTriggerExitE, [this](Engine::Collider&) { playerOnPad = false; });
+    }
     if (Trigger* pad = assistantInteractTrigger.Get())
         subscriptions.emplace_back(pad->OnTriggerEnterE, [this](Engine::Collider& col) { OnAssistantInteract(col); });
     if (ExtractorsController* machines = sC != nullptr ? sC->ExtractorsController() : nullptr)
@@ -56,6 +73,8 @@ void Collector::Init(SceneController* sC)
             {
                 extractorsDictionary[Index(extractor->ExtractedTaste())] = Engine::Ref<Extractor>(extractor);
                 subscriptions.emplace_back(extractor->OnProduced, [this](Extractor& made) { OnExtractorProduced(made); });
+                // Its bottles taken away, a machine held back by its pile takes zombies again.
+                subscriptions.emplace_back(extractor->OnExtractorEmpty, [this](Extractor& emptied) { OnExtractorProduced(emptied); });
             }
     for (auto& queue : zombiesInside)
         queue.clear();
@@ -63,6 +82,8 @@ void Collector::Init(SceneController* sC)
     zombiesOutside.reserve(16);
     dropBuffer.reserve(16);
     isPlayEntered = false;
+    playerOnPad = false;
+    refusedAssistants.clear();
     CheckDoor();
 }
 
@@ -84,16 +105,45 @@ void Collector::OnPlayerInteract(Engine::Collider&)
 {
     dropBuffer.clear();
     if (player != nullptr)
-        player->ZombieStack().RemoveAllItemInto(dropBuffer);
+    {
+        // As many as there is room for; the rest stay on the ropes until zombies move on.
+        ItemStack<Zombie>& carried = player->ZombieStack();
+        for (int room = maxWaitingZombies - ZombiesWaiting(); room > 0 && !carried.IsEmpty(); --room)
+            dropBuffer.push_back(carried.RemoveItem());
+    }
     DropZombies(dropBuffer);
 }
 
 void Collector::OnAssistantInteract(Engine::Collider& col)
 {
+    if (ZombiesWaiting() >= maxWaitingZombies)
+    {
+        // It waits on its pad with its catch until there is room.
+        refusedAssistants.emplace_back(&col);
+        return;
+    }
     dropBuffer.clear();
     if (huntersManager == nullptr || !huntersManager->DropZombies(col, dropBuffer))
         return;
     DropZombies(dropBuffer);
+}
+
+void Collector::TakeRefusedDrops()
+{
+    if (ZombiesWaiting() >= maxWaitingZombies)
+        return;
+    if (!refusedAssistants.empty())
+    {
+        Engine::Collider* col = refusedAssistants.front().Get();
+        refusedAssistants.erase(refusedAssistants.begin());
+        if (col != nullptr && !col->IsDestroyed())
+            OnAssistantInteract(*col);
+        return;
+    }
+    if (playerOnPad && player != nullptr && !player->ZombieStack().IsEmpty())
+        if (Trigger* pad = playerInteractTrigger.Get())
+            if (Engine::Collider* own = pad->GetGameObject().GetComponent<Engine::Collider>())
+                OnPlayerInteract(*own);
 }
 
 void Collector::DropZombies(std::span<Zombie* const> zombies)
@@ -131,6 +181,8 @@ void Collector::CheckDoor()
 
 void Collector::OnDoorOpened()
 {
+    // All are inside before any feed starts, so a feed's first step counts them once.
+    std::array<bool, TasteCount> fell{};
     for (size_t i = 0; i < zombiesOutside.size(); ++i)
     {
         Zombie* zombie = zombiesOutside[i].Get();
@@ -138,9 +190,12 @@ void Collector::OnDoorOpened()
             continue;
         Taste taste = zombie->ZombieTaste();
         zombiesInside[Index(taste)].emplace_back(zombie);
-        TryDistributeZombie(taste);
+        fell[Index(taste)] = true;
     }
     zombiesOutside.clear();
+    for (size_t t = 0; t < fell.size(); ++t)
+        if (fell[t])
+            TryDistributeZombie(static_cast<Taste>(t));
 }
 
 void Collector::TryDistributeZombie(Taste taste)
@@ -163,6 +218,7 @@ Engine::Routine Collector::DistributionCoroutineZombie(Taste taste)
         Zombie* zombie = queue.front().Get();
         queue.pop_front();
         extractor->AddZombie(zombie);
+        TakeRefusedDrops();
         co_await Engine::WaitSeconds{distributionInterval};
     }
     distributionCoroutines[Index(taste)] = {};

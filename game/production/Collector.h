@@ -53,6 +53,8 @@ public:
     int ZombiesOutside() const { return static_cast<int>(zombiesOutside.size()); }
     int ZombiesInside(Taste taste) const { return static_cast<int>(zombiesInside[Index(taste)].size()); }
     bool IsFeeding(Taste taste) const;
+    // Dropped and not yet fed to a machine: outside and inside together.
+    int ZombiesWaiting() const;
     glm::vec3 AssistantComePoint() const;
     ::CollectorAnimator* Animator() const { return collectorAnimator.Get(); }
 
@@ -61,6 +63,8 @@ public:
 private:
     static size_t Index(Taste taste) { return static_cast<size_t>(taste); }
     Engine::Routine DistributionCoroutineZombie(Taste taste);
+    // Takes what was refused for want of room, once a zombie has gone on to a machine.
+    void TakeRefusedDrops();
 
     Engine::Ref<Trigger> playerPassTrigger;
     Engine::Ref<Trigger> playerInteractTrigger;
@@ -68,6 +72,9 @@ private:
     Engine::Ref<Engine::GameObject> assistantComePoint;
     float fallDownDuration = 1.0f;
     float distributionInterval = 1.0f;
+    // A drop beyond this many waiting zombies stays with whoever carries it until there is room:
+    // every waiting zombie is a body the physics keeps moving.
+    int maxWaitingZombies = 24;
     Engine::Ref<::CollectorAnimator> collectorAnimator;
 
     PlayerController* player = nullptr;
@@ -77,6 +84,8 @@ private:
     std::array<std::deque<Engine::Ref<Zombie>>, TasteCount> zombiesInside;
     std::array<Engine::RoutineHandle, TasteCount> distributionCoroutines;
     bool isPlayEntered = false;
+    bool playerOnPad = false;
+    std::vector<Engine::Ref<Engine::Collider>> refusedAssistants;
     std::vector<Zombie*> dropBuffer;
 
     std::vector<Engine::Subscription> subscriptions;

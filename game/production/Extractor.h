@@ -61,7 +61,9 @@ public:
     float Income() const { return income; }
     float WorkDuration() const { return workDuration; }
     float WorkDelay() const { return workDelay; }
-    bool CanAdd() const { return currentZombiesInside < capacity; }
+    // Room for one more zombie, and a pile of bottles not yet at its limit: an unattended machine
+    // stops taking zombies instead of piling bottles without end.
+    bool CanAdd() const { return currentZombiesInside < capacity && productStack.Count() < maxProducts; }
     bool IsInitialized() const { return initialized; }
     bool IsPickingUp() const;
     ItemStack<Product>& ProductStack() { return productStack; }
@@ -87,6 +89,7 @@ private:
     std::string productPrefab;
     Engine::Ref<Engine::GameObject> productSpawn;
     ItemStack<Product> productStack;
+    int maxProducts = 30;
     Engine::Ref<DelayedTrigger> interactionTrigger;
     float pickUpInterval = 0.25f;
     Engine::Ref<Engine::GameObject> assistentInteractionPoint;

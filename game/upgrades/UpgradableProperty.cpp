@@ -15,7 +15,11 @@
 #include "game/upgrades/PlayerSpeed.h"
 #include "game/upgrades/PlayerStrength.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 
 int UpgradableProperty::Level() const
@@ -26,7 +30,12 @@ int UpgradableProperty::Level() const
 
 float UpgradableProperty::GetValue() const { return initialValue + valueStep * static_cast<float>(Level()); }
 
-int UpgradableProperty::GetPrice() const { return initialPrice + Level() * priceStep; }
+int UpgradableProperty::GetPrice() const
+{
+    // Held in 64 bits: a level far past any reached must not wrap the price round to a bargain.
+    const int64_t price = static_cast<int64_t>(initialPrice) + static_cast<int64_t>(Level()) * priceStep;
+    return static_cast<int>(std::clamp<int64_t>(price, 0, std::numeric_limits<int>::max()));
+}
 
 bool UpgradableProperty::CanBuy() const
 {
@@ -96,6 +105,24 @@ std::shared_ptr<UpgradableProperty> UpgradableProperty::Load(const nlohmann::jso
             context.Error = key + ": " + context.Error;
             return nullptr;
         }
+    }
+    // Numbers a property cannot work with: not finite, negative, or past any sensible economy.
+    constexpr float MostValue = 1.0e6f;
+    constexpr int MostPrice = 1000000000;
+    auto valueInRange = [](float v) { return std::isfinite(v) && v >= 0.0f && v <= MostValue; };
+    if (!valueInRange(property->initialValue) || !valueInRange(property->valueStep))
+    {
+        context.Error = std::string(valueInRange(property->initialValue) ? "valueStep" : "initialValue") + ": " +
+                        std::to_string(valueInRange(property->initialValue) ? property->valueStep : property->initialValue) +
+                        " is out of range (0 to 1000000)";
+        return nullptr;
+    }
+    if (property->initialPrice < 0 || property->initialPrice > MostPrice || property->priceStep < 0 || property->priceStep > MostPrice)
+    {
+        const bool first = property->initialPrice < 0 || property->initialPrice > MostPrice;
+        context.Error = std::string(first ? "initialPrice" : "priceStep") + ": " +
+                        std::to_string(first ? property->initialPrice : property->priceStep) + " is out of range (0 to 1000000000)";
+        return nullptr;
     }
     return property;
 }

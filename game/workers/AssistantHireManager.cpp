@@ -106,6 +106,9 @@ Engine::Routine AssistantHireManager::PaymentCoroutine()
         price->SetValue(price->Value() - step);
         coins.SetValue(coins.Value() - step);
         SetLabel(price->Value());
+        // The last coin and the hire belong to one purchase: no frame may end between them.
+        if (price->Value() <= 0)
+            break;
         co_await Engine::WaitFrame{};
     }
     if (Engine::ParticleSystem* particle = moneyParticle.Get())

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <thread>
 
 namespace
@@ -304,6 +305,72 @@ TEST_F(AppAutoplayTest, AReturnAfterAnHourIsCollectedAndReported)
     nlohmann::json stored = nlohmann::json::parse(StoreString("Away").value_or(""), nullptr, false);
     ASSERT_TRUE(stored.is_object());
     EXPECT_EQ(stored["PendingCoins"], 0) << "collected, so nothing is left pending";
+}
+
+// Killed the moment the report shows a purchase (the coins are spent in that frame): the save
+// holds all of it or none of it. A torn save would hold the coins spent and not what they bought.
+// tools/killtest.sh runs many more rounds (BRAINSQUEEZE_AIMED_KILL_ROUNDS).
+TEST_F(AppAutoplayTest, KillsAimedAtAPurchaseNeverTearIt)
+{
+    int rounds = 3;
+    if (const char* wanted = std::getenv("BRAINSQUEEZE_AIMED_KILL_ROUNDS"); wanted != nullptr && std::atoi(wanted) > 0)
+        rounds = std::atoi(wanted);
+    std::filesystem::create_directories(DataDir());
+    int aimed = 0;
+    for (int round = 0; round < rounds; ++round)
+    {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::filesystem::path file = Root() / ("aimed" + std::to_string(round) + ".jsonl");
+        AppProcess process(Autoplay(file, 600), Environment());
+        std::string error;
+        ASSERT_TRUE(process.Start(&error)) << error;
+        // The first purchase line of this run, as soon as it is written.
+        nlohmann::json bought;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (bought.is_null() && std::chrono::steady_clock::now() < deadline)
+        {
+            std::istringstream lines(std::filesystem::exists(file) ? ReadText(file) : std::string());
+            for (std::string line; std::getline(lines, line) && bought.is_null();)
+                if (nlohmann::json entry = nlohmann::json::parse(line, nullptr, false);
+                    !entry.is_discarded() && entry.value("type", "") == "event" &&
+                    (entry.value("kind", "") == "upgrade" || entry.value("kind", "") == "purchase" || entry.value("kind", "") == "hire"))
+                    bought = entry;
+            if (bought.is_null())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        process.Signal(SIGKILL);
+        AppResult killed = process.Wait();
+        ASSERT_EQ(killed.TermSignal, SIGKILL) << killed.Describe();
+        ExpectNoSanitizerReport(killed);
+        if (bought.is_null())
+            continue;  // nothing bought this time: the next round goes on from the same save
+        ++aimed;
+        nlohmann::json save = StoredSave(DataDir());
+        ASSERT_TRUE(save.is_object());
+        const std::string kind = bought["kind"];
+        bool owned = false;
+        if (kind == "upgrade")
+            owned = StoredLevel(save, bought["what"]) >= bought["level"].get<int>();
+        else if (kind == "purchase")
+            owned = static_cast<int>(save["UpgradeData"]["ExtractorsData"]["Extractors"].size()) >= bought["index"].get<int>() + 1;
+        else
+            owned = save["UpgradeData"][bought["what"] == "hunter" ? "UnlockedHunters" : "UnlockeSalers"]["Value"].get<int>() >=
+                    bought["level"].get<int>();
+        if (!owned && bought.contains("price"))
+        {
+            // Not saved: then neither are its coins. The save from before the purchase holds at
+            // least the coins after it plus most of its price (a quiet period earns little).
+            // A machine's pad is paid bit by bit: what is paid of it counts as owned.
+            const int coinsAfter = bought["coins"].get<int>();
+            const int price = bought["price"].get<int>();
+            int wealth = save["Game"]["Coins"]["Value"].get<int>();
+            if (const int remaining = save["UpgradeData"]["CurrentExtractorPrice"]["Value"].get<int>(); kind == "purchase" && remaining > 0)
+                wealth += price - remaining;
+            EXPECT_GT(wealth, coinsAfter + price / 2)
+                << "the coins of " << bought.dump() << " were saved without what they bought: " << save.dump();
+        }
+    }
+    RecordProperty("AimedKills", aimed);
 }
 
 TEST_F(AppAutoplayTest, BadAutoplayFlagsAreRefusedWithAMessage)

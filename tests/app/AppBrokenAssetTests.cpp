@@ -37,6 +37,12 @@ namespace
         AppTest::WriteText(path, scene.dump(2));
     }
 
+    void FolderInstead(const fs::path& assets, const std::string& file)
+    {
+        fs::remove(assets / file);
+        fs::create_directories(assets / file);
+    }
+
     struct Break
     {
         std::string What;
@@ -102,6 +108,32 @@ TEST_F(AppBrokenAssetTest, BrokenAssetsFailTheRunNamingFileObjectAndField)
         {"project file that is not JSON",
          [](const fs::path& assets) { AppTest::WriteText(assets / "project.json", "{\"scenes\": ["); },
          {"project.json"}},
+        // A folder where each kind of file should be: a clear message, never an abort.
+        {"folder instead of the project file",
+         [](const fs::path& assets) { FolderInstead(assets, "project.json"); },
+         {"project.json", "is a folder"}},
+        {"folder instead of the physics settings",
+         [](const fs::path& assets) { FolderInstead(assets, "physics.json"); },
+         {"physics.json", "is a folder"}},
+        {"folder instead of a level scene",
+         [](const fs::path& assets) { FolderInstead(assets, "scenes/Level1.scene.json"); },
+         {"scenes/Level1.scene.json", "is a folder"}},
+        {"folder instead of a prefab",
+         [](const fs::path& assets) { FolderInstead(assets, "prefabs/Player.prefab.json"); },
+         {"prefabs/Player.prefab.json", "is a folder"}},
+        {"prefab only made during play with an unknown component",
+         [](const fs::path& assets)
+         {
+             fs::path file = assets / "prefabs/trade/Trade.prefab.json";
+             std::string text = AppTest::ReadText(file);
+             const std::string used = "\"type\": \"MoneyStack\"";
+             text.replace(text.find(used), used.size(), "\"type\": \"MoneyStackz\"");
+             AppTest::WriteText(file, text);
+         },
+         {"prefabs/trade/Trade.prefab.json", "MoneyStackz"}},
+        {"folder instead of a data asset",
+         [](const fs::path& assets) { FolderInstead(assets, "data/upgrades/PlayerSpeed.json"); },
+         {"data/upgrades/PlayerSpeed.json", "is a folder"}},
     };
     for (size_t i = 0; i < breaks.size(); ++i)
     {

@@ -58,11 +58,20 @@ TEST_F(AppCommandLineTest, BadCommandLinesExitWithTwoAndNameTheFlag)
         {{"--data-dir"}, "--data-dir"},
         {{"--data-dir", "--frames", "5"}, "--data-dir"},  // a flag is not a folder
         {{"--input-script"}, "--input-script"},
+        {{"--input-script", Root().string()}, "is a folder"},
         {{"--headless=no"}, "--headless"},
         {{"--clock-offset"}, "--clock-offset"},
         {{"--clock-offset", "an hour"}, "--clock-offset"},
         {{"--clock-offset", "1.5"}, "--clock-offset"},
         {{"--clock-offset", "9999999999999"}, "--clock-offset"},  // past a century
+        {{"--data-dir", ""}, "--data-dir"},                       // not the real save folder
+        {{"--dump-state", ""}, "--dump-state"},
+        {{"--minutes", "1e-300"}, "--minutes"},  // shorter than one frame
+        // Outputs written at the end are tried before the first frame.
+        {{"--dump-state", (Root() / "no-such-folder" / "state.json").string()}, "--dump-state"},
+        {{"--dump-state", Root().string()}, "--dump-state"},
+        {{"--autoplay", "--minutes", "30", "--report-chart", Root().string()}, "--report-chart"},
+        {{"--autoplay", "--minutes", "30", "--report", (Root() / "no-such-folder" / "r.jsonl").string()}, "--report"},
     };
     for (const BadCommandLine& row : cases)
     {

@@ -121,9 +121,11 @@ TEST_F(AppStateDumpTest, SameSeedGivesTheSameState)
 
 TEST_F(AppStateDumpTest, AnUnwritableDumpPathFailsTheRunAndNamesIt)
 {
+    // Found before the first frame, as a bad flag value.
     std::filesystem::path dump = Root() / "no-such-folder" / "dump.json";
     AppResult result = RunHeadless({"--frames", "10", "--dump-state", dump.string()});
-    EXPECT_EQ(result.ExitCode, 1) << result.Describe();
+    EXPECT_EQ(result.ExitCode, 2) << result.Describe();
+    EXPECT_EQ(result.Out.find("Ran "), std::string::npos) << "no frame runs\n" << result.Describe();
     EXPECT_NE(result.Err.find(dump.string()), std::string::npos) << result.Describe();
 }
 

@@ -29,17 +29,17 @@ namespace
         R"("NetData":{"Width":{"Value":0},"Range":{"Value":0},"Ammo":{"Value":0}}}})";
 
     // Every field differs from its default and from its neighbours, so a swapped or dropped
-    // field shows; the int extremes must survive too.
+    // field shows; the largest int must survive too (nothing the game holds goes below 0).
     const std::string CustomDocument =
         R"({"Game":{"IsBasicTutorialComplete":{"Value":true},"IsGrassTutorialComplete":{"Value":false},)"
         R"("IsPurchaseTutorialComplete":{"Value":true},"IsUpgradeTutorialComplete":{"Value":false},"Level":{"Value":7},)"
-        R"("Coins":{"Value":-250}},"Settings":{"SoundEnabled":{"Value":false},"VibrationEnabled":{"Value":true}},)"
+        R"("Coins":{"Value":250}},"Settings":{"SoundEnabled":{"Value":false},"VibrationEnabled":{"Value":true}},)"
         R"("UpgradeData":{"CurrentExtractorPrice":{"Value":450},"CurrentHunterPrice":{"Value":12},)"
-        R"("CurrentAssistentPrice":{"Value":2147483647},"UnlockedHunters":{"Value":1},"UnlockeSalers":{"Value":2},)"
+        R"("CurrentAssistentPrice":{"Value":2147483647},"UnlockedHunters":{"Value":0},"UnlockeSalers":{"Value":1},)"
         R"("PlayerData":{"PlayerSpeedLvl":{"Value":3},"PlayerStrengthLvl":{"Value":4}},)"
         R"("ExtractorsData":{"Extractors":[{"Capacity":{"Value":1},"Income":{"Value":2}},{"Capacity":{"Value":0},"Income":{"Value":5}}]},)"
         R"("CollectorData":{"Capacity":{"Value":6}},"HarpoonData":{"RopesAmount":{"Value":7},"Range":{"Value":8}},)"
-        R"("NetData":{"Width":{"Value":9},"Range":{"Value":10},"Ammo":{"Value":-2147483648}}}})";
+        R"("NetData":{"Width":{"Value":9},"Range":{"Value":10},"Ammo":{"Value":11}}}})";
 
     int StoredCoins(GameRuntime& game)
     {
@@ -308,6 +308,62 @@ TEST_F(SaveSystemTest, UnreadableDocumentsAreKeptAsideAndPlayStartsFromDefaults)
         StepToFirstWrite(run);
         EXPECT_EQ(run.StoredDocument(), DefaultDocument);
         EXPECT_EQ(run.Store().GetString(key, ""), c.text);
+    }
+}
+
+TEST_F(SaveSystemTest, ValuesTheGameCannotHoldAreBroughtIntoRangeAndTheOriginalIsKept)
+{
+    auto withLeaf = [](const std::string& path, const nlohmann::json& value)
+    {
+        nlohmann::ordered_json document = nlohmann::ordered_json::parse(DefaultDocument);
+        document[nlohmann::ordered_json::json_pointer(path)] = value;
+        return document.dump();
+    };
+    nlohmann::ordered_json manyMachines = nlohmann::ordered_json::parse(DefaultDocument);
+    for (int i = 0; i < 200000; ++i)
+        manyMachines["UpgradeData"]["ExtractorsData"]["Extractors"].push_back({{"Capacity", {{"Value", 1}}}, {"Income", {{"Value", 2}}}});
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* field;  // the warning names it
+        std::function<void(const SaveLoadData&)> check;
+    };
+    const Case cases[] = {
+        {"negative coins", withLeaf("/Game/Coins/Value", -50), "Game.Coins",
+         [](const SaveLoadData& d) { EXPECT_EQ(d.Game.Coins.Value(), 0); }},
+        {"level 0", withLeaf("/Game/Level/Value", 0), "Game.Level", [](const SaveLoadData& d) { EXPECT_EQ(d.Game.Level.Value(), 1); }},
+        {"negative remaining price", withLeaf("/UpgradeData/CurrentHunterPrice/Value", -7), "CurrentHunterPrice",
+         [](const SaveLoadData& d) { EXPECT_EQ(d.UpgradeData.CurrentHunterPrice.Value(), 0); }},
+        {"two sellers hired", withLeaf("/UpgradeData/UnlockeSalers/Value", 2), "UnlockeSalers",
+         [](const SaveLoadData& d) { EXPECT_EQ(d.UpgradeData.UnlockeSalers.Value(), 1); }},
+        {"player speed level 1e9", withLeaf("/UpgradeData/PlayerData/PlayerSpeedLvl/Value", 1000000000), "PlayerSpeedLvl",
+         [](const SaveLoadData& d) { EXPECT_EQ(d.UpgradeData.PlayerData.PlayerSpeedLvl.Value(), 10000); }},
+        {"negative net ammo level", withLeaf("/UpgradeData/NetData/Ammo/Value", -3), "NetData.Ammo",
+         [](const SaveLoadData& d) { EXPECT_EQ(d.UpgradeData.NetData.Ammo.Value(), 0); }},
+        {"200,000 machines", manyMachines.dump(), "Extractors",
+         [](const SaveLoadData& d)
+         {
+             ASSERT_EQ(d.UpgradeData.ExtractorsData.Extractors.size(), 4u);
+             EXPECT_EQ(d.UpgradeData.ExtractorsData.Extractors[3]->Income.Value(), 2) << "the kept ones are the first, as read";
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Engine::Log::ClearEntries();
+        GameRuntime& run = StartWithDocument(c.text);
+        c.check(*SLS::Data());
+        const std::string key = run.Saves().LastBackupKey();
+        ASSERT_FALSE(key.empty()) << "the original document is kept";
+        EXPECT_EQ(run.Store().GetString(key, ""), c.text);
+        EXPECT_EQ(Engine::Log::CountOf(Engine::LogLevel::Warning), 1);
+        const Engine::LogEntry* warning = FirstWarning();
+        ASSERT_NE(warning, nullptr);
+        EXPECT_NE(warning->Message.find(c.field), std::string::npos) << warning->Message;
+        EXPECT_NE(warning->Message.find(key), std::string::npos) << warning->Message;
+        // Everything else of the document is kept as it was read.
+        EXPECT_EQ(SLS::Data()->Settings.SoundEnabled.Value(), true);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -252,4 +253,53 @@ bool SaveLoadSerializer::Deserialize(const std::string& text, SaveLoadData& data
                               !reader.Read(*record, "Ammo", at + ".NetData", u.NetData.Ammo)))
         return done(false);
     return true;
+}
+
+namespace
+{
+    void ClampValue(StoredValue<int>& value, int low, int high, const std::string& field, std::vector<std::string>& fixes)
+    {
+        const int kept = std::clamp(value.Value(), low, high);
+        if (kept == value.Value())
+            return;
+        fixes.push_back(field + " " + std::to_string(value.Value()) + " -> " + std::to_string(kept));
+        value.LoadValue(kept);
+    }
+}
+
+std::vector<std::string> SaveLoadSerializer::Clamp(SaveLoadData& data, int maxUpgradeLevel)
+{
+    constexpr int Most = std::numeric_limits<int>::max();
+    std::vector<std::string> fixes;
+    ClampValue(data.Game.Level, 1, Most, "Game.Level", fixes);
+    ClampValue(data.Game.Coins, 0, Most, "Game.Coins", fixes);
+    UpgradeData& u = data.UpgradeData;
+    ClampValue(u.CurrentExtractorPrice, 0, Most, "UpgradeData.CurrentExtractorPrice", fixes);
+    ClampValue(u.CurrentHunterPrice, 0, Most, "UpgradeData.CurrentHunterPrice", fixes);
+    ClampValue(u.CurrentAssistentPrice, 0, Most, "UpgradeData.CurrentAssistentPrice", fixes);
+    ClampValue(u.UnlockedHunters, 0, 1, "UpgradeData.UnlockedHunters", fixes);
+    ClampValue(u.UnlockeSalers, 0, 1, "UpgradeData.UnlockeSalers", fixes);
+    const int top = std::max(0, maxUpgradeLevel);
+    ClampValue(u.PlayerData.PlayerSpeedLvl, 0, top, "UpgradeData.PlayerData.PlayerSpeedLvl", fixes);
+    ClampValue(u.PlayerData.PlayerStrengthLvl, 0, top, "UpgradeData.PlayerData.PlayerStrengthLvl", fixes);
+    ClampValue(u.CollectorData.Capacity, 0, top, "UpgradeData.CollectorData.Capacity", fixes);
+    ClampValue(u.HarpoonData.RopesAmount, 0, top, "UpgradeData.HarpoonData.RopesAmount", fixes);
+    ClampValue(u.HarpoonData.Range, 0, top, "UpgradeData.HarpoonData.Range", fixes);
+    ClampValue(u.NetData.Width, 0, top, "UpgradeData.NetData.Width", fixes);
+    ClampValue(u.NetData.Range, 0, top, "UpgradeData.NetData.Range", fixes);
+    ClampValue(u.NetData.Ammo, 0, top, "UpgradeData.NetData.Ammo", fixes);
+    auto& list = u.ExtractorsData.Extractors;
+    if (list.size() > static_cast<size_t>(MaxExtractors))
+    {
+        fixes.push_back("UpgradeData.ExtractorsData.Extractors: " + std::to_string(list.size()) + " entries -> " +
+                        std::to_string(MaxExtractors));
+        list.resize(MaxExtractors);
+    }
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        const std::string where = "UpgradeData.ExtractorsData.Extractors[" + std::to_string(i) + "]";
+        ClampValue(list[i]->Capacity, 0, top, where + ".Capacity", fixes);
+        ClampValue(list[i]->Income, 0, top, where + ".Income", fixes);
+    }
+    return fixes;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct SaveLoadData;
 
@@ -16,4 +17,11 @@ public:
     // saying what is wrong (and where) when the text is not a document of this tree; the tree
     // may then be partly filled and should be discarded.
     static bool Deserialize(const std::string& text, SaveLoadData& data, std::string& error);
+
+    // Brings every value into the range the game can hold (no negative coins or prices, a level
+    // from 1, upgrade levels from 0 to maxUpgradeLevel, at most one worker of each kind and one
+    // machine per taste). Returns one line per value changed, naming the field, the value read
+    // and the value kept; empty when the document was already sound.
+    static std::vector<std::string> Clamp(SaveLoadData& data, int maxUpgradeLevel);
+    static constexpr int MaxExtractors = 4;  // one per taste
 };

@@ -32,23 +32,52 @@ void SaveLoadSystem::Load()
     std::string error;
     if (SaveLoadSerializer::Deserialize(text, *loaded, error))
     {
+        std::vector<std::string> fixes = SaveLoadSerializer::Clamp(*loaded, maxUpgradeLevel);
+        if (!fixes.empty())
+        {
+            std::string list;
+            for (const std::string& fix : fixes)
+                list += (list.empty() ? "" : ", ") + fix;
+            const std::string key = KeepOriginal(*store, text);
+            Engine::Log::Warning("Save data under \"" + std::string(DataKey) + "\" held values the game cannot hold, brought into range: " +
+                                     list + ". The original is kept under \"" + key + "\".",
+                                 this);
+        }
         data = std::move(loaded);
         return;
     }
 
-    // Keep the unreadable text where no later save can overwrite it, and commit that at once.
-    Engine::WallClock* clock = GetWorld().GetService<Engine::WallClock>();
-    int64_t seconds = clock != nullptr ? clock->NowSeconds() : Engine::WallClock().NowSeconds();
-    std::string key = BackupKeyPrefix + std::to_string(seconds);
-    for (int suffix = 1; store->HasKey(key); ++suffix)
-        key = BackupKeyPrefix + std::to_string(seconds) + "." + std::to_string(suffix);
-    store->SetString(key, text);
-    store->Save();
-    lastBackupKey = key;
+    const std::string key = KeepOriginal(*store, text);
     Engine::Log::Warning("Save data under \"" + std::string(DataKey) + "\" could not be read (" + error +
                              "); starting from a new game. The unreadable text is kept under \"" + key + "\".",
                          this);
     data = std::make_unique<SaveLoadData>();
+}
+
+// Keeps a document where no later save can overwrite it, and commits that at once.
+std::string SaveLoadSystem::KeepOriginal(Engine::KeyValueStore& store, const std::string& text)
+{
+    Engine::WallClock* clock = GetWorld().GetService<Engine::WallClock>();
+    int64_t seconds = clock != nullptr ? clock->NowSeconds() : Engine::WallClock().NowSeconds();
+    std::string key = BackupKeyPrefix + std::to_string(seconds);
+    for (int suffix = 1; store.HasKey(key); ++suffix)
+        key = BackupKeyPrefix + std::to_string(seconds) + "." + std::to_string(suffix);
+    store.SetString(key, text);
+    store.Save();
+    lastBackupKey = key;
+    return key;
+}
+
+bool SaveLoadSystem::ProgressAtRisk() const
+{
+    const Engine::KeyValueStore* store = GetWorld().GetService<Engine::KeyValueStore>();
+    return store != nullptr && store->SaveFailing();
+}
+
+void SaveLoadSystem::LateUpdate()
+{
+    if (writePending)
+        StageWrite();
 }
 
 void SaveLoadSystem::OnDisable()
@@ -58,6 +87,8 @@ void SaveLoadSystem::OnDisable()
     delay = 0.0f;
     if (needSave)
         SaveData();
+    if (writePending)
+        StageWrite();
 }
 
 void SaveLoadSystem::OnDestroy()
@@ -65,14 +96,29 @@ void SaveLoadSystem::OnDestroy()
     // A change still waiting for its quiet period to end is written before the system goes.
     if (needSave)
         SaveData();
+    if (writePending)
+        StageWrite();
+}
+
+void SaveLoadSystem::StageWrite()
+{
+    writePending = false;
+    if (data == nullptr)
+        return;
+    if (Engine::KeyValueStore* store = GetWorld().GetService<Engine::KeyValueStore>())
+        store->SetString(DataKey, SaveLoadSerializer::Serialize(*data));
 }
 
 void SaveLoadSystem::SaveData()
 {
     if (!data)
         return;
-    if (Engine::KeyValueStore* store = GetWorld().GetService<Engine::KeyValueStore>())
-        store->SetString(DataKey, SaveLoadSerializer::Serialize(*data));
+    StageWrite();
+    // The store commits at the end of the frame; the tree is taken again just before, so the
+    // changes that follow this write in the same frame (the level a purchase's coins paid for,
+    // the machine after its last coin) reach the store in the same commit, not a quiet period
+    // later, and a kill never finds coins spent on nothing.
+    writePending = true;
     ++writes;
     needSave = false;
     StartRoutine(Countdown());

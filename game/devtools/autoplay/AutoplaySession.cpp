@@ -1,5 +1,6 @@
 #include "game/devtools/autoplay/AutoplaySession.h"
 
+#include "engine/core/TextFile.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/devtools/autoplay/EconomyChart.h"
@@ -21,10 +22,17 @@ AutoplaySession::~AutoplaySession()
 
 bool AutoplaySession::ReadSettings(const std::string& path, AutoPlayer::Settings& settings, std::string* error)
 {
-    std::ifstream in(path);
-    if (!in)
+    std::error_code missing;
+    if (!std::filesystem::exists(path, missing))
         return true;  // no file: the defaults
-    nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+    std::string text, readError;
+    if (!Engine::TextFile::Read(path, text, readError))
+    {
+        if (error != nullptr)
+            *error = readError;
+        return false;
+    }
+    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     auto fail = [&](const std::string& message)
     {
         if (error != nullptr)

@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/foundation/CoroutineTemplate.h"
+#include "game/core/save/SaveLoadSystem.h"
 #include "game/hunting/display/HuntZoneUI.h"
 
 void LevelUI::Reflect(Engine::TypeBuilder<LevelUI>& type)
@@ -16,6 +17,7 @@ void LevelUI::Reflect(Engine::TypeBuilder<LevelUI>& type)
         .Field("huntZoneUI", &LevelUI::huntZoneUI)
         .Field("newLevelUI", &LevelUI::newLevelUI)
         .Field("alarmText", &LevelUI::alarmText)
+        .Field("saveProblemInterval", &LevelUI::saveProblemInterval)
         .Field("alarmPunchPower", &LevelUI::alarmPunchPower)
         .Field("alarmShowDuration", &LevelUI::alarmShowDuration)
         .Field("alarmHideDuration", &LevelUI::alarmHideDuration)
@@ -99,6 +101,22 @@ void LevelUI::TurnInput(bool on)
         stick->GetGameObject().SetActive(on);
         stick->Reset();
     }
+}
+
+void LevelUI::Update()
+{
+    const SaveLoadSystem* saves = SaveLoadSystem::InstanceOrNull();
+    if (saves == nullptr || !saves->ProgressAtRisk())
+    {
+        saveProblemShown = false;
+        return;
+    }
+    const double now = GetWorld().GetTime().UnscaledTimeSinceStart();
+    if (saveProblemShown && now - saveProblemShownAt < saveProblemInterval)
+        return;
+    saveProblemShown = true;
+    saveProblemShownAt = now;
+    ShowWarningText("进度暂时无法保存");
 }
 
 void LevelUI::ShowWarningText(const std::string& text)

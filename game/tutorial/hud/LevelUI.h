@@ -26,6 +26,7 @@ class LevelUI : public SceneSingleton<LevelUI>
 {
 public:
     void Start() override;
+    void Update() override;
 
     // Shows or hides the joystick, and always leaves it reset to zero.
     void TurnInput(bool on);
@@ -83,4 +84,8 @@ private:
     bool prepared = false;
     std::string pendingTutorialText;
     Engine::RoutineHandle tutorialSwap;
+    // Said again at this interval (real seconds) while progress cannot be saved.
+    float saveProblemInterval = 60.0f;
+    bool saveProblemShown = false;
+    double saveProblemShownAt = 0.0;
 };

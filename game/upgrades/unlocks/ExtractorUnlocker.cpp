@@ -151,6 +151,9 @@ void ExtractorUnlocker::PayStep()
     price.SetValue(price.Value() - step);
     coins.SetValue(coins.Value() - step);
     SetLabel(price.Value());
+    // The last coin and the machine belong to one purchase: no frame may end between them.
+    if (price.Value() <= 0)
+        EndPayment();
 }
 
 void ExtractorUnlocker::EndPayment()

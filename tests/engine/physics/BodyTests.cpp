@@ -265,3 +265,44 @@ TEST_F(PhysicsTest, SwitchingKinematicOffLetsTheBodyFall)
     Steps(30);  // 0.6 s of free fall: 1.75 m
     EXPECT_LT(crate->GetTransform().Position().y, 1.5f);
 }
+
+TEST_F(PhysicsTest, AFastBodyWithContinuousCollisionStopsAtAThinWallInsteadOfPassingThrough)
+{
+    // A player-like capsule offset from its object (so its shape is a compound, which Bullet's own
+    // continuous collision skips), driven at a speed that crosses the wall in under one step.
+    struct Case
+    {
+        const char* what;
+        glm::vec3 velocity;
+    };
+    const Case cases[] = {
+        {"straight at it", {40, 0, 0}},
+        {"at an angle", {40, 0, 15}},
+        {"very fast", {200, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Engine::World scene;
+        auto own = std::make_shared<Engine::PhysicsWorld>();
+        scene.AddService(own);
+        GameObject* wall = scene.CreateGameObject("Wall");
+        wall->GetTransform().SetPosition({2, 1, 0});
+        wall->AddComponent<BoxCollider>()->SetSize({0.2f, 2, 20});
+        GameObject* runner = scene.CreateGameObject("Runner");
+        auto* capsule = runner->AddComponent<CapsuleCollider>();
+        capsule->SetCenter({0, 1, 0});
+        capsule->SetRadius(0.45f);
+        capsule->SetHeight(2.0f);
+        auto* body = runner->AddComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetFreezeRotation(true, true, true);
+        body->SetContinuousCollision(true);
+        for (int step = 0; step < 30; ++step)
+        {
+            body->SetVelocity(c.velocity);
+            scene.Step(Engine::Time::DefaultFixedDeltaTime);
+        }
+        EXPECT_LT(runner->GetTransform().Position().x, 2.0f) << "the body ended up beyond the wall";
+    }
+}

@@ -119,7 +119,12 @@ TEST(UpgradeFiles, BadPropertyFilesSayWhatIsWrong)
     };
     for (const Bad& bad :
          {Bad{{{"initialValue", 1}}, "\"type\""}, Bad{{{"type", "Jetpack"}}, "unknown upgradable property type"},
-          Bad{{{"type", "PlayerSpeed"}, {"valueStep", "fast"}}, "valueStep"}, Bad{{{"type", "PlayerSpeed"}, {"maxLevel", 3}}, "maxLevel"}})
+          Bad{{{"type", "PlayerSpeed"}, {"valueStep", "fast"}}, "valueStep"}, Bad{{{"type", "PlayerSpeed"}, {"maxLevel", 3}}, "maxLevel"},
+          // Out of range: a value past the float range reads as infinite.
+          Bad{{{"type", "ExtractorIncome"}, {"extractorIndex", 0}, {"initialValue", 1e308}}, "initialValue"},
+          Bad{{{"type", "PlayerSpeed"}, {"valueStep", -25}}, "valueStep"},
+          Bad{{{"type", "PlayerSpeed"}, {"initialPrice", -60}}, "initialPrice"},
+          Bad{{{"type", "PlayerSpeed"}, {"priceStep", 2000000000}}, "priceStep"}})
     {
         Engine::FieldContext context;
         EXPECT_EQ(UpgradableProperty::Load(bad.Value, context), nullptr) << bad.Value.dump();
