@@ -342,7 +342,9 @@ async function main() {
       await s.page.waitForFunction(() => {
         const save = Module.brainsqueezeState().save;
         return save.Game.Coins.Value < 100 || save.UpgradeData.ExtractorsData.Extractors.length > 0;
-      }, null, { timeout: 60000, polling: 16 });
+      }, null, { timeout: 60000, polling: 16 }).catch(async () => {
+        throw new Error(`no coin went onto the pad: ${JSON.stringify((await state(s.page)).save.Game.Coins)} coins, the player at ${JSON.stringify(await playerPosition(s.page))}`);
+      });
       await s.page.evaluate(() => {
         Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
         Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
@@ -362,12 +364,22 @@ async function main() {
       });
       await s.page.waitForFunction((t) => Module.brainsqueezeState().time > t + 0.3, stillHidden.time, { timeout: 10000 })
         .catch(() => { throw new Error('the game did not carry on once the page was shown again'); });
+      // Back on screen the pad went on taking coins: hide the page again, so that what the reload
+      // must bring back is exactly what the game held when it was last put away.
+      await s.page.evaluate(() => {
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      const atSecondHide = await state(s.page);
+      await s.page.waitForFunction(() => !Module.brainsqueezeFlushPending(), null, { timeout: 10000 });
       await s.page.reload();
       await s.page.waitForFunction(() => window.Module && Module.calledRun && (Module.brainsqueezeState() || {}).frames > 0, null, { timeout: 60000 });
       const after = (await state(s.page)).save;
-      expect(JSON.stringify(after.Game.Coins) === JSON.stringify(atHide.save.Game.Coins) &&
-             after.UpgradeData.ExtractorsData.Extractors.length === atHide.save.UpgradeData.ExtractorsData.Extractors.length,
-             `saved at hiding: ${JSON.stringify(atHide.save.Game.Coins)}, ${atHide.save.UpgradeData.ExtractorsData.Extractors.length} machines; after the reload: ${JSON.stringify(after.Game.Coins)}, ${after.UpgradeData.ExtractorsData.Extractors.length}`);
+      const hidden = atSecondHide.save;
+      expect(JSON.stringify(after.Game.Coins) === JSON.stringify(hidden.Game.Coins) &&
+             after.UpgradeData.ExtractorsData.Extractors.length === hidden.UpgradeData.ExtractorsData.Extractors.length,
+             `saved at hiding: ${JSON.stringify(hidden.Game.Coins)}, ${hidden.UpgradeData.ExtractorsData.Extractors.length} machines; after the reload: ${JSON.stringify(after.Game.Coins)}, ${after.UpgradeData.ExtractorsData.Extractors.length}`);
       await s.context.close();
     });
 
