@@ -121,13 +121,26 @@ function findObject(objects, name) {
   }
   return null;
 }
+// Searched inside the page: the whole dump is large (the pools hold many objects), and sending it
+// over on every step of a walk made the steering lag behind the character.
 async function playerPosition(page) {
-  const s = await state(page);
-  for (const scene of s.scenes) {
-    const player = findObject(scene.objects, 'Player');
-    if (player) return { x: player.position[0], z: player.position[2] };
-  }
-  throw new Error('no Player object in the state dump');
+  const at = await page.evaluate(() => {
+    const find = (objects) => {
+      for (const object of objects) {
+        if (object.name === 'Player') return object;
+        const found = find(object.children || []);
+        if (found) return found;
+      }
+      return null;
+    };
+    for (const scene of Module.brainsqueezeState().scenes) {
+      const player = find(scene.objects);
+      if (player) return { x: player.position[0], z: player.position[2] };
+    }
+    return null;
+  });
+  if (!at) throw new Error('no Player object in the state dump');
+  return at;
 }
 async function objectPosition(page, name) {
   const s = await state(page);
