@@ -19,6 +19,7 @@
 #include "game/core/flow/SceneController.h"
 #include "game/core/save/SaveLoadData.h"
 #include "game/core/save/SaveLoadSerializer.h"
+#include "game/core/save/SaveLoadSystem.h"
 #include "game/player/PlayerController.h"
 #include "game/production/Extractor.h"
 #include "game/production/ExtractorsController.h"
@@ -163,6 +164,76 @@ namespace
         state.counters["agents"] = static_cast<double>(levelAgents);
     }
 
+    // The busiest level's own work that must not allocate once warm, called straight from the
+    // loop so what the level spawns around it is not counted: a coin spent (the counter's text and
+    // a save request), an immediate save (the tree's text into the store, the away record beside
+    // it, the commit) and a coin flight with its callback. Fails when any of it allocates.
+    void BM_BusiestLevelWarmSavesAndCoins(benchmark::State& state)
+    {
+        AnalyticsHelper::ResetForNewRun();
+        Engine::RuntimeOptions options;
+        options.AssetRoot = BRAINSQUEEZE_ASSET_DIR;
+        options.Seed = 5;
+        auto runtime = std::make_unique<Engine::Runtime>(options);
+        runtime->Store().SetString("Data", BusiestSave());
+        std::string error;
+        if (!runtime->Start(
+                &Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
+        {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        // The level scene comes in over the first frames.
+        for (int i = 0; i < 120; ++i)
+            runtime->Frame(FrameTime);
+        SaveLoadSystem* saves = SaveLoadSystem::InstanceOrNull();
+        CoinsAnimator* coins = CoinsAnimator::InstanceOrNull();
+        if (saves == nullptr || saves->Data() == nullptr || coins == nullptr)
+        {
+            state.SkipWithError("level 1 lacks the save system or the coin flights");
+            return;
+        }
+        Engine::KeyValueStore& store = runtime->Store();
+        StoredValue<int>& count = saves->Data()->Game.Coins;
+        int landed = 0, frame = 0;
+        auto work = [&]
+        {
+            // Spent, not earned: the counter's pulse on a rise makes tweens, which are not pooled yet.
+            count.SetValue(count.Value() - 1);
+            saves->ForceSave();
+            store.Save();
+            // As often as notes are collected at the busiest: the coin pool never runs dry.
+            if (frame++ % 20 == 0)
+                coins->Animate({200.0f, 400.0f}, 3, [&landed] { ++landed; });
+        };
+        // Warm-up: the buffers, the routine lists and the coin pool have grown.
+        for (int i = 0; i < 600; ++i)
+        {
+            work();
+            runtime->Frame(FrameTime);
+        }
+        if (const char* trace = std::getenv("BRAINSQUEEZE_TRACE_ALLOCS"))
+            Bench::TraceAllocations(std::atoi(trace));
+        long counted = 0;
+        const long start = Bench::Allocations();
+        for (auto _ : state)
+        {
+            const long before = Bench::Allocations();
+            work();
+            counted += Bench::Allocations() - before;
+            runtime->Frame(FrameTime);
+        }
+        Bench::TraceAllocations(0);
+        const double frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+        state.counters["allocs/call"] = static_cast<double>(counted) / frames;
+        state.counters["allocs/frame"] = static_cast<double>(Bench::Allocations() - start) / frames;
+        state.counters["landed"] = static_cast<double>(landed);
+        if (counted != 0)
+            state.SkipWithError("a warm save, coin change or coin flight allocated");
+        else if (landed == 0)
+            state.SkipWithError("no coin flight landed");
+    }
+
     // As many capsules and crowd agents as the level holds, one physics step and one crowd update a frame.
     void BM_BusiestLevelBareLibraries(benchmark::State& state)
     {
@@ -201,4 +272,5 @@ namespace
 }
 
 BENCHMARK(BM_BusiestLevel)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK(BM_BusiestLevelWarmSavesAndCoins)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 BENCHMARK(BM_BusiestLevelBareLibraries)->Unit(benchmark::kMicrosecond)->Iterations(1200);

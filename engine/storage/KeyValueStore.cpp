@@ -488,6 +488,23 @@ namespace Engine
 
     void KeyValueStore::SetString(const std::string& key, std::string value) { SetValue(key, Value(std::move(value))); }
 
+    void KeyValueStore::AssignString(const std::string& key, const std::string& value)
+    {
+        auto it = values.find(key);
+        auto* text = it != values.end() ? std::get_if<std::string>(&it->second) : nullptr;
+        if (text == nullptr)
+        {
+            SetValue(key, Value(value));
+            return;
+        }
+        if (*text == value)
+        {
+            return;
+        }
+        text->assign(value);
+        MarkDirty(key);
+    }
+
     void KeyValueStore::MarkDirty(const std::string& key)
     {
         if (std::find(dirty.begin(), dirty.end(), key) == dirty.end())

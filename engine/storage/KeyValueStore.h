@@ -63,6 +63,9 @@ namespace Engine
         std::string GetString(const std::string& key, const std::string& fallback) const;
         int GetInt(const std::string& key, int fallback = 0) const;  // fallback when absent or a string
         void SetString(const std::string& key, std::string value);
+        // Copies value over the key's current text, reusing its memory: a document rewritten
+        // at about the same length allocates nothing.
+        void AssignString(const std::string& key, const std::string& value);
         void SetInt(const std::string& key, int value);
         void DeleteKey(const std::string& key);
         bool HasPendingChanges() const;

@@ -4,6 +4,7 @@
 #include "engine/ui/TextLayout.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine
@@ -21,7 +22,12 @@ namespace Engine
         bool Wrap = true;
 
         const std::string& GetText() const { return Value; }
-        void SetText(std::string value) { Value = std::move(value); }
+        // Copied into the kept string: the same text again, or one no longer than before, allocates nothing.
+        void SetText(std::string_view value)
+        {
+            if (Value != value)
+                Value.assign(value);
+        }
         // Quads in canvas units for the current text and rectangle.
         std::vector<TextQuad> BuildQuads() const;
         static Font* DefaultFont();

@@ -5,7 +5,6 @@
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
-#include "game/core/foundation/Extensions.h"
 #include "game/core/pools/PoolManager.h"
 #include "game/core/pools/PoolObject.h"
 
@@ -50,9 +49,9 @@ glm::vec2 CoinsAnimator::TargetScreenPosition() const
     return icon != nullptr ? icon->ScreenRect().Center() : glm::vec2(0.0f);
 }
 
-glm::vec2 CoinsAnimator::ScreenPositionOf(const Engine::RectTransform& coin) const { return coin.ScreenRect().Center(); }
+glm::vec2 CoinsAnimator::ScreenPositionOf(const Engine::RectTransform& coin) { return coin.ScreenRect().Center(); }
 
-void CoinsAnimator::SetScreenPosition(Engine::RectTransform& coin, glm::vec2 screen) const
+void CoinsAnimator::SetScreenPosition(Engine::RectTransform& coin, glm::vec2 screen)
 {
     Engine::RectTransform* parent = coin.ParentRect();
     Engine::Canvas* canvas = coin.GetCanvas();
@@ -68,7 +67,7 @@ void CoinsAnimator::SetScreenPosition(Engine::RectTransform& coin, glm::vec2 scr
     coin.AnchoredPosition = (point - rect.Center()) / s;
 }
 
-void CoinsAnimator::Animate(glm::vec2 spawnPosition, int count, std::function<void()> onComplete)
+void CoinsAnimator::Animate(glm::vec2 spawnPosition, int count, Engine::InlineFunction<void()> onComplete)
 {
     Engine::RoutineHandle started = StartRoutine(AnimateRoutine(count, spawnPosition, onComplete));
     // An inactive animator flies nothing, but what the caller earned is still paid.
@@ -76,14 +75,19 @@ void CoinsAnimator::Animate(glm::vec2 spawnPosition, int count, std::function<vo
         onComplete();
 }
 
-Engine::Routine CoinsAnimator::AnimateRoutine(int count, glm::vec2 spawnPosition, std::function<void()> onComplete)
+Engine::Routine CoinsAnimator::AnimateRoutine(int count, glm::vec2 spawnPosition, Engine::InlineFunction<void()> onComplete)
 {
     coinsInFlight += count;
     co_await Engine::WaitRealSeconds{delayTime};
     EnsurePool();
     PoolManager* pools = PoolManager::Instance();
     Engine::RectTransform* icon = target.Get();
-    std::vector<Engine::Routine> coins;
+    std::vector<Engine::RoutineHandle> coins;
+    if (!spareHandleLists.empty())
+    {
+        coins = std::move(spareHandleLists.back());
+        spareHandleLists.pop_back();
+    }
     coins.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i)
     {
@@ -91,9 +95,13 @@ Engine::Routine CoinsAnimator::AnimateRoutine(int count, glm::vec2 spawnPosition
         // Out of the pool it shows at once: put it where it pops up, not where it last landed.
         if (Engine::RectTransform* rect = coin != nullptr ? coin->GetGameObject().GetComponent<Engine::RectTransform>() : nullptr)
             SetScreenPosition(*rect, spawnPosition);
-        coins.push_back(ProcessCoinRoutine(Engine::Ref<PoolObject>(coin), spawnPosition, i + 1));
+        // Each coin's routine first waits a frame, so starting it here is as starting them all after the loop.
+        coins.push_back(StartRoutine(ProcessCoinRoutine(Engine::Ref<PoolObject>(coin), spawnPosition, i + 1)));
     }
-    co_await Extensions::WaitAll(this, std::move(coins));
+    for (const Engine::RoutineHandle& handle : coins)
+        co_await Engine::WaitRoutine{handle};
+    coins.clear();
+    spareHandleLists.push_back(std::move(coins));
     coinsInFlight -= count;
     if (onComplete)
         onComplete();
@@ -123,17 +131,10 @@ Engine::Routine CoinsAnimator::PopUpCoinRoutine(Engine::Ref<PoolObject> coin, gl
     Engine::Tweens::Kill(&object);
     object.GetTransform().SetLocalScale(glm::vec3(1.0f));
     SetScreenPosition(*rect, spawnPosition);
-    Engine::Ref<Engine::RectTransform> moved(rect);
-    Engine::Ref<CoinsAnimator> self(this);
-    auto popUp =
-        Engine::Tweens::To([self, moved]() -> glm::vec2
-                           { return self.Get() != nullptr && moved.Get() != nullptr ? self->ScreenPositionOf(*moved) : glm::vec2(0.0f); },
-                           [self, moved](glm::vec2 at)
-                           {
-                               if (self.Get() != nullptr && moved.Get() != nullptr)
-                                   self->SetScreenPosition(*moved, at);
-                           },
-                           spawnPosition + offset, popUpTime);
+    // The tween's target is the coin, and a tween whose target is gone stops before it calls
+    // back: a plain pointer is safe, and small enough to stay inside the callbacks.
+    auto popUp = Engine::Tweens::To([rect]() -> glm::vec2 { return ScreenPositionOf(*rect); },
+                                    [rect](glm::vec2 at) { SetScreenPosition(*rect, at); }, spawnPosition + offset, popUpTime);
     popUp->SetEase(popupEase).SetTarget(&object);
     co_await Engine::WaitSeconds{popUpTime};
     if (coin.Get() == nullptr)
@@ -152,17 +153,9 @@ Engine::Routine CoinsAnimator::MoveToDestinationRoutine(Engine::Ref<PoolObject> 
     glm::vec2 from = ScreenPositionOf(*rect), to = TargetScreenPosition();
     float speed = std::max(moveSpeed * GetScreenCoef(), 1e-3f);
     float duration = glm::length(to - from) / speed;
-    Engine::Ref<Engine::RectTransform> moved(rect);
-    Engine::Ref<CoinsAnimator> self(this);
-    auto fly =
-        Engine::Tweens::To([self, moved]() -> glm::vec2
-                           { return self.Get() != nullptr && moved.Get() != nullptr ? self->ScreenPositionOf(*moved) : glm::vec2(0.0f); },
-                           [self, moved](glm::vec2 at)
-                           {
-                               if (self.Get() != nullptr && moved.Get() != nullptr)
-                                   self->SetScreenPosition(*moved, at);
-                           },
-                           to, duration);
+    // As in the pop-up: the coin is the tween's target.
+    auto fly = Engine::Tweens::To([rect]() -> glm::vec2 { return ScreenPositionOf(*rect); },
+                                  [rect](glm::vec2 at) { SetScreenPosition(*rect, at); }, to, duration);
     fly->SetEase(moveEase).SetDelay(moveDelay).SetTarget(&live->GetGameObject());
     co_await Engine::WaitSeconds{duration + moveDelay};
 }

@@ -9,8 +9,8 @@
 
 #include <glm/glm.hpp>
 
-#include <functional>
 #include <string>
+#include <vector>
 
 class PoolObject;
 
@@ -23,8 +23,8 @@ public:
     void Start() override;
 
     // spawnPosition is in screen pixels from the top-left; onComplete may be empty.
-    void Animate(glm::vec2 spawnPosition, int count, std::function<void()> onComplete);
-    void FlyCoins(glm::vec2 spawnPosition, int count, std::function<void()> onArrived) override
+    void Animate(glm::vec2 spawnPosition, int count, Engine::InlineFunction<void()> onComplete);
+    void FlyCoins(glm::vec2 spawnPosition, int count, Engine::InlineFunction<void()> onArrived) override
     {
         Animate(spawnPosition, count, std::move(onArrived));
     }
@@ -35,13 +35,13 @@ public:
     Engine::RectTransform* Target() const { return target.Get(); }
     glm::vec2 TargetScreenPosition() const;
     // A coin's place in screen pixels, read from and written to its layout under the target.
-    glm::vec2 ScreenPositionOf(const Engine::RectTransform& coin) const;
-    void SetScreenPosition(Engine::RectTransform& coin, glm::vec2 screen) const;
+    static glm::vec2 ScreenPositionOf(const Engine::RectTransform& coin);
+    static void SetScreenPosition(Engine::RectTransform& coin, glm::vec2 screen);
 
     static void Reflect(Engine::TypeBuilder<CoinsAnimator>& type);
 
 private:
-    Engine::Routine AnimateRoutine(int count, glm::vec2 spawnPosition, std::function<void()> onComplete);
+    Engine::Routine AnimateRoutine(int count, glm::vec2 spawnPosition, Engine::InlineFunction<void()> onComplete);
     Engine::Routine ProcessCoinRoutine(Engine::Ref<PoolObject> coin, glm::vec2 spawnPosition, int waitFrames);
     Engine::Routine PopUpCoinRoutine(Engine::Ref<PoolObject> coin, glm::vec2 spawnPosition);
     Engine::Routine MoveToDestinationRoutine(Engine::Ref<PoolObject> coin);
@@ -59,4 +59,6 @@ private:
     float moveSpeed = 1000.0f;
 
     int coinsInFlight = 0;
+    // Emptied lists of the coins' routines, handed from flight to flight so none allocates once warm.
+    std::vector<std::vector<Engine::RoutineHandle>> spareHandleLists;
 };

@@ -4,7 +4,8 @@
 #include "game/core/save/SLS.h"
 #include "game/core/save/SaveLoadData.h"
 
-#include <string>
+#include <charconv>
+#include <string_view>
 
 namespace Morvane::UI
 {
@@ -27,8 +28,13 @@ namespace Morvane::UI
 
     void CoinsUI::SetCoinsText(int coinsCount)
     {
-        if (Engine::Text* label = coinsText.Get())
-            label->SetText(std::to_string(coinsCount));
+        Engine::Text* label = coinsText.Get();
+        if (label == nullptr)
+            return;
+        // Formatted on the stack: the counter changes with every coin that lands.
+        char digits[16];
+        auto written = std::to_chars(digits, digits + sizeof digits, coinsCount);
+        label->SetText(std::string_view(digits, static_cast<size_t>(written.ptr - digits)));
     }
 
     glm::vec3 CoinsUI::CoinsIconPosition() const

@@ -15,6 +15,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -84,6 +85,38 @@ protected:
 TEST(SaveDocument, DefaultTreeIsTheCompactDocumentInDeclarationOrder)
 {
     EXPECT_EQ(SaveLoadSerializer::Serialize(SaveLoadData{}), DefaultDocument);
+}
+
+// The text is written over a kept buffer: whatever it held before, longer or shorter, is gone,
+// and the document is the one nlohmann's dump of the same values gives, extremes and lists included.
+TEST(SaveDocument, WritingOverAKeptBufferGivesTheSameDocument)
+{
+    SaveLoadData data;
+    data.Game.Coins.LoadValue(std::numeric_limits<int>::min());
+    data.Game.Level.LoadValue(std::numeric_limits<int>::max());
+    data.Settings.SoundEnabled.LoadValue(false);
+    for (int i = 0; i < 3; ++i)
+    {
+        data.UpgradeData.ExtractorsData.Extractors.push_back(std::make_unique<ExtractorData>());
+        data.UpgradeData.ExtractorsData.Extractors.back()->Income.LoadValue(-i);
+    }
+    nlohmann::ordered_json rebuilt = nlohmann::ordered_json::parse(DefaultDocument);
+    rebuilt["Game"]["Coins"]["Value"] = std::numeric_limits<int>::min();
+    rebuilt["Game"]["Level"]["Value"] = std::numeric_limits<int>::max();
+    rebuilt["Settings"]["SoundEnabled"]["Value"] = false;
+    for (int i = 0; i < 3; ++i)
+        rebuilt["UpgradeData"]["ExtractorsData"]["Extractors"].push_back({{"Capacity", {{"Value", 0}}}, {"Income", {{"Value", -i}}}});
+    const std::string expected = rebuilt.dump();
+    EXPECT_EQ(SaveLoadSerializer::Serialize(data), expected);
+
+    for (const std::string& before : {std::string(), std::string(5000, 'x'), std::string("{\"stale\":1}")})
+    {
+        std::string kept = before;
+        SaveLoadSerializer::SerializeInto(data, kept);
+        EXPECT_EQ(kept, expected);
+        SaveLoadSerializer::SerializeInto(SaveLoadData{}, kept);
+        EXPECT_EQ(kept, DefaultDocument);
+    }
 }
 
 TEST_F(SaveSystemTest, FreshInstallLoadsDefaultsAndWritesTheDefaultDocument)

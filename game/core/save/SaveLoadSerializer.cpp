@@ -5,21 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace
 {
-    using Ordered = nlohmann::ordered_json;
     using Json = nlohmann::json;
-
-    template <class T>
-    Ordered Leaf(const StoredValue<T>& value)
-    {
-        Ordered leaf = Ordered::object();
-        leaf["Value"] = value.Value();
-        return leaf;
-    }
 
     // Reading walks the document with a path for messages; the first problem stops it.
     class Reader
@@ -100,45 +92,148 @@ namespace
     };
 }
 
+namespace
+{
+    // Writes the document straight into a kept string: the same bytes nlohmann's compact dump
+    // gives, without building a JSON tree, so a warm save allocates nothing.
+    class Writer
+    {
+    public:
+        explicit Writer(std::string& out) : out(out) {}
+
+        void Open()
+        {
+            Put('{');
+            first = true;
+        }
+        void Close()
+        {
+            Put('}');
+            first = false;
+        }
+        void OpenList(const char* key)
+        {
+            Key(key);
+            Put('[');
+            first = true;
+        }
+        void CloseList()
+        {
+            Put(']');
+            first = false;
+        }
+        void Record(const char* key)
+        {
+            Key(key);
+            Open();
+        }
+        void Item()
+        {
+            if (!first)
+                Put(',');
+            Open();
+        }
+        void Leaf(const char* key, const StoredValue<bool>& value)
+        {
+            Key(key);
+            out.append(value.Value() ? "{\"Value\":true}" : "{\"Value\":false}");
+        }
+        void Leaf(const char* key, const StoredValue<int>& value)
+        {
+            Key(key);
+            out.append("{\"Value\":");
+            char digits[16];
+            auto written = std::to_chars(digits, digits + sizeof digits, value.Value());
+            out.append(digits, written.ptr);
+            Put('}');
+        }
+
+    private:
+        // Keys are the tree's own member names: plain ASCII, nothing to escape.
+        void Key(const char* key)
+        {
+            if (!first)
+                Put(',');
+            Put('"');
+            out.append(key);
+            out.append("\":");
+        }
+        void Put(char c)
+        {
+            out.push_back(c);
+            first = false;
+        }
+
+        std::string& out;
+        bool first = true;
+    };
+}
+
 std::string SaveLoadSerializer::Serialize(const SaveLoadData& data)
 {
-    Ordered root = Ordered::object();
+    std::string text;
+    SerializeInto(data, text);
+    return text;
+}
+
+void SaveLoadSerializer::SerializeInto(const SaveLoadData& data, std::string& out)
+{
+    out.clear();
+    Writer w(out);
+    w.Open();
 
     const GameData& game = data.Game;
-    Ordered gameJson = Ordered::object();
-    gameJson["IsBasicTutorialComplete"] = Leaf(game.IsBasicTutorialComplete);
-    gameJson["IsGrassTutorialComplete"] = Leaf(game.IsGrassTutorialComplete);
-    gameJson["IsPurchaseTutorialComplete"] = Leaf(game.IsPurchaseTutorialComplete);
-    gameJson["IsUpgradeTutorialComplete"] = Leaf(game.IsUpgradeTutorialComplete);
-    gameJson["Level"] = Leaf(game.Level);
-    gameJson["Coins"] = Leaf(game.Coins);
-    root["Game"] = gameJson;
+    w.Record("Game");
+    w.Leaf("IsBasicTutorialComplete", game.IsBasicTutorialComplete);
+    w.Leaf("IsGrassTutorialComplete", game.IsGrassTutorialComplete);
+    w.Leaf("IsPurchaseTutorialComplete", game.IsPurchaseTutorialComplete);
+    w.Leaf("IsUpgradeTutorialComplete", game.IsUpgradeTutorialComplete);
+    w.Leaf("Level", game.Level);
+    w.Leaf("Coins", game.Coins);
+    w.Close();
 
-    Ordered settings = Ordered::object();
-    settings["SoundEnabled"] = Leaf(data.Settings.SoundEnabled);
-    settings["VibrationEnabled"] = Leaf(data.Settings.VibrationEnabled);
-    root["Settings"] = settings;
+    w.Record("Settings");
+    w.Leaf("SoundEnabled", data.Settings.SoundEnabled);
+    w.Leaf("VibrationEnabled", data.Settings.VibrationEnabled);
+    w.Close();
 
     const UpgradeData& upgrades = data.UpgradeData;
-    Ordered upgradeJson = Ordered::object();
-    upgradeJson["CurrentExtractorPrice"] = Leaf(upgrades.CurrentExtractorPrice);
-    upgradeJson["CurrentHunterPrice"] = Leaf(upgrades.CurrentHunterPrice);
-    upgradeJson["CurrentAssistentPrice"] = Leaf(upgrades.CurrentAssistentPrice);
-    upgradeJson["UnlockedHunters"] = Leaf(upgrades.UnlockedHunters);
-    upgradeJson["UnlockeSalers"] = Leaf(upgrades.UnlockeSalers);
-    upgradeJson["PlayerData"] = Ordered{{"PlayerSpeedLvl", Leaf(upgrades.PlayerData.PlayerSpeedLvl)},
-                                        {"PlayerStrengthLvl", Leaf(upgrades.PlayerData.PlayerStrengthLvl)}};
-    Ordered extractors = Ordered::array();
+    w.Record("UpgradeData");
+    w.Leaf("CurrentExtractorPrice", upgrades.CurrentExtractorPrice);
+    w.Leaf("CurrentHunterPrice", upgrades.CurrentHunterPrice);
+    w.Leaf("CurrentAssistentPrice", upgrades.CurrentAssistentPrice);
+    w.Leaf("UnlockedHunters", upgrades.UnlockedHunters);
+    w.Leaf("UnlockeSalers", upgrades.UnlockeSalers);
+    w.Record("PlayerData");
+    w.Leaf("PlayerSpeedLvl", upgrades.PlayerData.PlayerSpeedLvl);
+    w.Leaf("PlayerStrengthLvl", upgrades.PlayerData.PlayerStrengthLvl);
+    w.Close();
+    w.Record("ExtractorsData");
+    w.OpenList("Extractors");
     for (const auto& entry : upgrades.ExtractorsData.Extractors)
-        extractors.push_back(Ordered{{"Capacity", Leaf(entry->Capacity)}, {"Income", Leaf(entry->Income)}});
-    upgradeJson["ExtractorsData"] = Ordered{{"Extractors", extractors}};
-    upgradeJson["CollectorData"] = Ordered{{"Capacity", Leaf(upgrades.CollectorData.Capacity)}};
-    upgradeJson["HarpoonData"] =
-        Ordered{{"RopesAmount", Leaf(upgrades.HarpoonData.RopesAmount)}, {"Range", Leaf(upgrades.HarpoonData.Range)}};
-    upgradeJson["NetData"] =
-        Ordered{{"Width", Leaf(upgrades.NetData.Width)}, {"Range", Leaf(upgrades.NetData.Range)}, {"Ammo", Leaf(upgrades.NetData.Ammo)}};
-    root["UpgradeData"] = upgradeJson;
-    return root.dump();
+    {
+        w.Item();
+        w.Leaf("Capacity", entry->Capacity);
+        w.Leaf("Income", entry->Income);
+        w.Close();
+    }
+    w.CloseList();
+    w.Close();
+    w.Record("CollectorData");
+    w.Leaf("Capacity", upgrades.CollectorData.Capacity);
+    w.Close();
+    w.Record("HarpoonData");
+    w.Leaf("RopesAmount", upgrades.HarpoonData.RopesAmount);
+    w.Leaf("Range", upgrades.HarpoonData.Range);
+    w.Close();
+    w.Record("NetData");
+    w.Leaf("Width", upgrades.NetData.Width);
+    w.Leaf("Range", upgrades.NetData.Range);
+    w.Leaf("Ammo", upgrades.NetData.Ammo);
+    w.Close();
+    w.Close();
+
+    w.Close();
 }
 
 bool SaveLoadSerializer::Deserialize(const std::string& text, SaveLoadData& data, std::string& error)

@@ -11,6 +11,9 @@ class SaveLoadSerializer
 {
 public:
     static std::string Serialize(const SaveLoadData& data);
+    // The same text written over out, reusing its capacity: once out has held a document, a
+    // save of the same tree allocates nothing.
+    static void SerializeInto(const SaveLoadData& data, std::string& out);
 
     // Reads text into a default-built tree: present keys overwrite defaults, missing keys keep
     // them, unknown keys are ignored, list entries are appended. Returns false with a message

@@ -106,7 +106,10 @@ void SaveLoadSystem::StageWrite()
     if (data == nullptr)
         return;
     if (Engine::KeyValueStore* store = GetWorld().GetService<Engine::KeyValueStore>())
-        store->SetString(DataKey, SaveLoadSerializer::Serialize(*data));
+    {
+        SaveLoadSerializer::SerializeInto(*data, document);
+        store->AssignString(DataKey, document);
+    }
 }
 
 void SaveLoadSystem::SaveData()

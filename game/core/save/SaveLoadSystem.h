@@ -66,4 +66,6 @@ private:
     int writes = 0;
     std::unique_ptr<SaveLoadData> data;
     std::string lastBackupKey;
+    // The text of the last write, kept so the next one reuses its memory.
+    std::string document;
 };

@@ -128,7 +128,8 @@ void AwayEarnings::WriteRecord()
     record.LastSeen = Now(GetWorld());
     record.CoinsPerMinute = meter.CoinsPerMinute();
     record.MeasuredSeconds = meter.MeasuredSeconds();
-    store->SetString(StoreKey, record.ToJson());
+    record.WriteJson(recordText);
+    store->AssignString(StoreKey, recordText);
 }
 
 void AwayEarnings::Commit()

@@ -70,6 +70,8 @@ private:
     Engine::Ref<WelcomeBackUI> popUp;
 
     AwayRecord record;
+    // The record's text, kept so writing it on every save reuses its memory.
+    std::string recordText;
     IncomeMeter meter;
     Phase phase = Phase::Idle;
     int adRequest = 0;

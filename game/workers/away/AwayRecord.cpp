@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -27,14 +28,54 @@ namespace
 
 std::string AwayRecord::ToJson() const
 {
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    std::string text;
+    WriteJson(text);
+    return text;
+}
+
+namespace
+{
+    // Numbers as nlohmann's dump writes them (shortest round trip, "1.0" for a whole double,
+    // null when not finite), straight into the kept text.
+    void Append(std::string& out, double value)
+    {
+        if (!std::isfinite(value))
+        {
+            out.append("null");
+            return;
+        }
+        char digits[64];
+        char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, value);
+        out.append(digits, end);
+    }
+
+    void Append(std::string& out, int64_t value)
+    {
+        char digits[24];
+        auto written = std::to_chars(digits, digits + sizeof digits, value);
+        out.append(digits, written.ptr);
+    }
+}
+
+void AwayRecord::WriteJson(std::string& out) const
+{
+    out.clear();
+    out.push_back('{');
     if (LastSeen)
-        out["LastSeen"] = *LastSeen;
-    out["CoinsPerMinute"] = CoinsPerMinute;
-    out["MeasuredSeconds"] = MeasuredSeconds;
-    out["PendingCoins"] = PendingCoins;
-    out["PendingSeconds"] = PendingSeconds;
-    return out.dump();
+    {
+        out.append("\"LastSeen\":");
+        Append(out, *LastSeen);
+        out.push_back(',');
+    }
+    out.append("\"CoinsPerMinute\":");
+    Append(out, CoinsPerMinute);
+    out.append(",\"MeasuredSeconds\":");
+    Append(out, MeasuredSeconds);
+    out.append(",\"PendingCoins\":");
+    Append(out, static_cast<int64_t>(PendingCoins));
+    out.append(",\"PendingSeconds\":");
+    Append(out, PendingSeconds);
+    out.push_back('}');
 }
 
 AwayRecord AwayRecord::FromJson(const std::string& text, std::string& warnings)

@@ -15,6 +15,8 @@ struct AwayRecord
     int64_t PendingSeconds = 0;  // the absence the pending coins were earned in
 
     std::string ToJson() const;
+    // The same text written over out, reusing its memory.
+    void WriteJson(std::string& out) const;
     // Reads what it can: a field that is missing or wrong keeps its default and, when wrong, is
     // named in warnings ("; "-separated), so one bad value never costs the rest.
     static AwayRecord FromJson(const std::string& text, std::string& warnings);

@@ -308,6 +308,10 @@ namespace
             {"string to int", [&] { store.SetInt("name", 0); }, true},
             {"new key", [&] { store.SetInt("fresh", 0); }, true},
             {"delete present key", [&] { store.DeleteKey("name"); }, true},
+            {"assigned new key", [&] { store.AssignString("doc", std::string(200, 'a')); }, true},
+            {"assigned same text", [&] { store.AssignString("doc", std::string(200, 'a')); }, false},
+            {"assigned shorter text", [&] { store.AssignString("doc", "b"); }, true},
+            {"assigned over an int", [&] { store.AssignString("fresh", "0"); }, true},
         };
         for (const auto& c : cases)
         {
@@ -317,6 +321,26 @@ namespace
             ASSERT_TRUE(store.Save());
             EXPECT_FALSE(store.HasPendingChanges());
         }
+    }
+
+    // A document rewritten in place over its old text must reach the file whole, not the old
+    // text's length or bytes.
+    TEST_F(KeyValueStoreTest, AssignedTextsSurviveReopen)
+    {
+        {
+            KeyValueStore store;
+            ASSERT_TRUE(store.Open(file));
+            store.AssignString("doc", std::string(500, 'x'));
+            ASSERT_TRUE(store.Save());
+            store.AssignString("doc", "{\"short\":1}");
+            store.SetInt("n", 4);
+            store.AssignString("n", "four");
+            ASSERT_TRUE(store.Save());
+        }
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(file));
+        EXPECT_EQ(store.GetString("doc"), "{\"short\":1}");
+        EXPECT_EQ(store.GetString("n"), "four");
     }
 
     TEST_F(KeyValueStoreTest, SaveCommitsAndUnsavedChangesStayInMemory)

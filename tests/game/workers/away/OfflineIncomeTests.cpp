@@ -5,8 +5,10 @@
 #include "game/workers/away/WelcomeBackUI.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace
@@ -58,6 +60,44 @@ TEST(OfflineIncomeTest, CreditingStopsAtTheCoinCountsLimit)
 {
     EXPECT_EQ(OfflineIncome::AddClamped(100, 3000), 3100);
     EXPECT_EQ(OfflineIncome::AddClamped(std::numeric_limits<int>::max() - 5, OfflineIncome::MaxCoins), std::numeric_limits<int>::max());
+}
+
+// The record is written by hand into a kept string; its numbers must read as nlohmann writes them.
+TEST(AwayRecordTest, WritesNumbersAsTheJsonLibraryDoes)
+{
+    struct Case
+    {
+        std::optional<int64_t> lastSeen;
+        double rate;
+        double measured;
+    };
+    const Case cases[] = {
+        {std::nullopt, 0.0, 0.0},
+        {4'000'000'000, 358.1983857412179, 566.1667055822909},
+        {1, -0.0, 1e20},
+        {std::numeric_limits<int64_t>::max(), 1e-7, 123.5},
+        {7, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()},
+    };
+    std::string kept(300, '#');
+    for (const Case& c : cases)
+    {
+        AwayRecord record;
+        record.LastSeen = c.lastSeen;
+        record.CoinsPerMinute = c.rate;
+        record.MeasuredSeconds = c.measured;
+        record.PendingCoins = -12;
+        record.PendingSeconds = std::numeric_limits<int64_t>::min();
+        nlohmann::ordered_json expected = nlohmann::ordered_json::object();
+        if (c.lastSeen)
+            expected["LastSeen"] = *c.lastSeen;
+        expected["CoinsPerMinute"] = c.rate;
+        expected["MeasuredSeconds"] = c.measured;
+        expected["PendingCoins"] = record.PendingCoins;
+        expected["PendingSeconds"] = record.PendingSeconds;
+        record.WriteJson(kept);
+        EXPECT_EQ(kept, expected.dump()) << c.rate << " " << c.measured;
+        EXPECT_EQ(record.ToJson(), kept);
+    }
 }
 
 TEST(AwayRecordTest, ReadsBackWhatItWrote)
