@@ -27,6 +27,5 @@ namespace Engine
 
     private:
         std::vector<std::shared_ptr<Tween>> active;
-        bool updating = false;
     };
 }
