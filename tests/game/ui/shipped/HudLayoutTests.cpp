@@ -108,3 +108,28 @@ TEST(HudLayout, NothingOverlapsOrLeavesTheScreenAtEitherShape)
                     << names[a] << " " << Describe(areas[a]) << " overlaps " << names[b] << " " << Describe(areas[b]);
     }
 }
+
+// The showcase after a purchase: its banner stays under the level caption and the settings gear,
+// which draw over it, and above its window, at the phone shape.
+TEST(HudLayout, TheShowcaseBannerClearsTheTopRowAndItsWindow)
+{
+    ShippedGame game;
+    std::string error;
+    ASSERT_TRUE(game.Start(5, &error)) << error;
+    game.Runtime().GetInput().SetScreenSize(540, 960);
+    game.Run(1.0f);
+    PlayerFinger finger(game);
+    auto area = [&](const char* name)
+    {
+        Engine::GameObject* object = finger.Find(name);
+        EXPECT_NE(object, nullptr) << name;
+        return object != nullptr ? ShownArea(game, *object) : Engine::Rect{};
+    };
+    Engine::Rect banner = area("NewLevelBanner");
+    EXPECT_GT(banner.Size().y, 0.0f);
+    for (const char* name : {"LevelWidgetPanel", "LevelWidgetRestart", "SettingsButton", "NewLevelWindowTop"})
+    {
+        Engine::Rect other = area(name);
+        EXPECT_FALSE(Overlap(banner, other)) << "the banner " << Describe(banner) << " overlaps " << name << " " << Describe(other);
+    }
+}
