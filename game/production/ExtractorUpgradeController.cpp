@@ -2,6 +2,7 @@
 
 #include "game/production/ExtractorUpgradeUI.h"
 #include "game/tutorial/hud/LevelUI.h"
+#include "game/tutorial/hud/PopUpUI.h"
 
 void ExtractorUpgradeController::Init(std::shared_ptr<const ExtractorIncome> income, std::shared_ptr<const ExtractorCapacity> capacity)
 {
@@ -15,7 +16,10 @@ void ExtractorUpgradeController::OnPlayerEnter(Engine::Collider&)
 {
     LevelUI* hud = LevelUI::Instance();
     auto* popUp = hud != nullptr ? dynamic_cast<ExtractorUpgradeUI*>(hud->ExtractorUpgradeUI()) : nullptr;
-    if (popUp != nullptr)
+    // The machine just bought puts its pad under a player still standing there: the showcase it
+    // brings has the screen, so the shop waits for the next step onto the pad.
+    PopUpUI* showcase = hud != nullptr ? hud->NewLevelUI() : nullptr;
+    if (popUp != nullptr && (showcase == nullptr || !showcase->IsShown()))
         popUp->Show(extractorIncome, extractorCapacity);
 }
 
