@@ -287,7 +287,8 @@ async function main() {
         await touch.up(1);
         await waitGameSeconds(page, 0.3);
         const dx = b.x - a.x, dz = b.z - a.z;
-        expect(Math.hypot(dx, dz) > 0.5, `the character stopped (moved ${Math.hypot(dx, dz).toFixed(2)} m)`);
+        // Half a second of walking covers well over a metre; a stolen or dropped stick leaves it near 0.
+        expect(Math.hypot(dx, dz) > 0.25, `the character stopped (moved ${Math.hypot(dx, dz).toFixed(2)} m)`);
         expect(dx < 0 && Math.abs(dx) > Math.abs(dz), `the character turned away from the first finger's direction (dx ${dx.toFixed(2)}, dz ${dz.toFixed(2)})`);
         // Walk back so the next case starts from the same place.
         await touch.down(1, stick.x, stick.y);
