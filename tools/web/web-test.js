@@ -287,7 +287,7 @@ async function main() {
         await touch.up(1);
         await waitGameSeconds(page, 0.3);
         const dx = b.x - a.x, dz = b.z - a.z;
-        // Half a second of walking covers well over a metre; a stolen or dropped stick leaves it near 0.
+        // A stolen or dropped stick leaves the character standing, near 0; walking on covers half a metre or so.
         expect(Math.hypot(dx, dz) > 0.25, `the character stopped (moved ${Math.hypot(dx, dz).toFixed(2)} m)`);
         expect(dx < 0 && Math.abs(dx) > Math.abs(dz), `the character turned away from the first finger's direction (dx ${dx.toFixed(2)}, dz ${dz.toFixed(2)})`);
         // Walk back so the next case starts from the same place.
