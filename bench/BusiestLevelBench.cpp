@@ -70,11 +70,9 @@ namespace
         return doc.dump();
     }
 
-    // Sizes the bare-library side takes from the running level.
-    int levelBodies = 40;
-    int levelAgents = 30;
-
-    void BM_BusiestLevel(benchmark::State& state)
+    // The shipped game over the busiest save, started; null (and the benchmark skipped) when it
+    // cannot start.
+    std::unique_ptr<Engine::Runtime> StartBusiestLevel(benchmark::State& state)
     {
         AnalyticsHelper::ResetForNewRun();
         Engine::RuntimeOptions options;
@@ -87,8 +85,20 @@ namespace
                 &Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
         {
             state.SkipWithError(error.c_str());
-            return;
+            return nullptr;
         }
+        return runtime;
+    }
+
+    // Sizes the bare-library side takes from the running level.
+    int levelBodies = 40;
+    int levelAgents = 30;
+
+    void BM_BusiestLevel(benchmark::State& state)
+    {
+        auto runtime = StartBusiestLevel(state);
+        if (!runtime)
+            return;
         for (int i = 0; i < 120; ++i)
             runtime->Frame(FrameTime);
         SceneController* hub = SceneController::InstanceOrNull();
@@ -170,19 +180,9 @@ namespace
     // it, the commit) and a coin flight with its callback. Fails when any of it allocates.
     void BM_BusiestLevelWarmSavesAndCoins(benchmark::State& state)
     {
-        AnalyticsHelper::ResetForNewRun();
-        Engine::RuntimeOptions options;
-        options.AssetRoot = BRAINSQUEEZE_ASSET_DIR;
-        options.Seed = 5;
-        auto runtime = std::make_unique<Engine::Runtime>(options);
-        runtime->Store().SetString("Data", BusiestSave());
-        std::string error;
-        if (!runtime->Start(
-                &Game::RegisterComponents, [](Engine::World& w) { Game::InstallServices(w, ""); }, &error))
-        {
-            state.SkipWithError(error.c_str());
+        auto runtime = StartBusiestLevel(state);
+        if (!runtime)
             return;
-        }
         // The level scene comes in over the first frames.
         for (int i = 0; i < 120; ++i)
             runtime->Frame(FrameTime);
