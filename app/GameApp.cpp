@@ -14,11 +14,11 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Game.h"
+#include "game/away/AwayEarnings.h"
 #include "game/core/save/SaveLoadData.h"
 #include "game/core/save/SaveLoadSerializer.h"
 #include "game/core/save/SaveLoadSystem.h"
 #include "game/devtools/autoplay/AutoplaySession.h"
-#include "game/workers/away/AwayEarnings.h"
 
 #include <nlohmann/json.hpp>
 

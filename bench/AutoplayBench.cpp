@@ -6,8 +6,8 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/Game.h"
-#include "game/core/flow/SceneController.h"
 #include "game/devtools/autoplay/AutoplaySession.h"
+#include "game/level/SceneController.h"
 #include "game/services/AnalyticsHelper.h"
 #include "tests/support/TreePaths.h"
 

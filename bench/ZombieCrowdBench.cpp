@@ -5,7 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/runtime/Runtime.h"
 #include "game/Game.h"
-#include "game/core/flow/SceneController.h"
+#include "game/level/SceneController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealthController.h"
 #include "game/services/AnalyticsHelper.h"

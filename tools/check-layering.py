@@ -1,7 +1,13 @@
 #!/usr/bin/env python3
-"""Checks that the game's libraries include one way: every #include "game/..." of a library's
-files must name its own library or one it depends on (directly or not) in game/CMakeLists.txt.
-Headers count for the library whose folder holds them. Prints each offending include; exit 1."""
+"""Checks that the game includes one way, at two levels.
+
+Libraries: every #include "game/..." of a library's files must name its own library or one it
+depends on (directly or not) in game/CMakeLists.txt. A library is every file under its folder.
+
+Folders: between game/'s top-level folders, no include may run back up (name a folder whose
+libraries are declared to use the including one) and the includes may not form a cycle.
+
+Prints each offending include with its file and line; exit 1 when there is one."""
 import os
 import re
 import sys
@@ -10,57 +16,81 @@ root = os.path.abspath(os.path.join(os.path.dirname(__file__), '..'))
 text = open(os.path.join(root, 'game', 'CMakeLists.txt')).read()
 text = re.sub(r'#[^\n]*', '', text)
 
-libraries = {}  # name -> (folder, excludes, deps)
+libraries = {}  # name -> (folder, deps)
 for call in re.finditer(r'game_subsystem\(([^)]*)\)', text):
     words = call.group(1).split()
     if words[0] == 'name':
         continue  # the function's own definition
-    name, folder, excludes, deps, key = words[0], words[0], [], [], None
+    name, folder, deps, key = words[0], words[0], [], None
     for word in words[1:]:
-        if word in ('FOLDER', 'EXCLUDE', 'DEPS'):
+        if word in ('FOLDER', 'DEPS'):
             key = word
         elif key == 'FOLDER':
             folder = word
-        elif key == 'EXCLUDE':
-            excludes.append(word)
         elif key == 'DEPS' and word == 'game':
             deps.append('game')
         elif key == 'DEPS' and word.startswith('game_'):
             deps.append(word[len('game_'):])
-    libraries[name] = (folder, excludes, deps)
+    libraries[name] = (folder, deps)
+top = re.search(r'target_link_libraries\(game PUBLIC([^)]*)\)', text)
+top_deps = [w[len('game_'):] for w in (top.group(1).split() if top else []) if w.startswith('game_')]
+
+# The includes that still run up while the code that makes them is reworked elsewhere; each names
+# the file and the header, so nothing else slips through with them.
+PENDING = {
+    # The hunter takes the hub at Init and reads the zombies and the extractors level from it.
+    ('hunting/HunterController.cpp', 'level/SceneController.h'),
+}
 
 
 def library_of(path):
-    """The library a path under game/ belongs to: the deepest folder, its excludes left out."""
+    """The library a path under game/ belongs to: the deepest library folder holding it."""
     best, depth = 'game', -1
-    for name, (folder, excludes, _) in libraries.items():
+    for name, (folder, _) in libraries.items():
         prefix = folder.rstrip('/') + '/'
-        if path.startswith(prefix) and not any(path[len(prefix):].startswith(e) for e in excludes):
-            if prefix.count('/') > depth:
-                best, depth = name, prefix.count('/')
+        if path.startswith(prefix) and prefix.count('/') > depth:
+            best, depth = name, prefix.count('/')
     return best
 
 
 def reachable(name):
     seen, stack = set(), [name]
     while stack:
-        for dep in libraries.get(stack.pop(), ('', [], []))[2]:
+        at = stack.pop()
+        for dep in top_deps if at == 'game' else libraries.get(at, ('', []))[1]:
             if dep not in seen:
                 seen.add(dep)
                 stack.append(dep)
     return seen
 
 
-problems = 0
+def folder_of(path):
+    """The top-level folder of a path under game/; files at game/ itself are the top level, ''."""
+    return path.split('/', 1)[0] if '/' in path else ''
+
+
+def library_folder(name):
+    return '' if name == 'game' else folder_of(libraries[name][0] + '/')
+
+
+# The declared order between folders: folder A uses folder B when a library of A depends on one of B.
+declared = {}
+for name in list(libraries) + ['game']:
+    uses = declared.setdefault(library_folder(name), set())
+    for dep in reachable(name):
+        uses.add(library_folder(dep))
+for folder in declared:
+    declared[folder].discard(folder)
+
+problems = []
+includes = []  # (from folder, to folder, where, what)
 game = os.path.join(root, 'game')
 for folder, _, files in os.walk(game):
-    for file in files:
+    for file in sorted(files):
         if not file.endswith(('.h', '.cpp')):
             continue
         relative = os.path.relpath(os.path.join(folder, file), game)
         owner = library_of(relative)
-        if owner == 'game':
-            continue  # the top level may reach everything
         allowed = reachable(owner) | {owner}
         if 'game' in allowed:
             allowed |= set(libraries)  # built on the whole game (developer tools)
@@ -68,8 +98,46 @@ for folder, _, files in os.walk(game):
             found = re.match(r'\s*#\s*include\s+"game/([^"]+)"', line)
             if not found:
                 continue
-            target = library_of(found.group(1))
-            if target not in allowed:
-                problems += 1
-                print(f'game/{relative}:{number}: game_{owner} includes game/{found.group(1)} of game_{target}')
+            where, what = f'game/{relative}:{number}', found.group(1)
+            target = library_of(what)
+            if owner != 'game' and target not in allowed and (relative, what) not in PENDING:
+                problems.append(f'{where}: game_{owner} includes game/{what} of game_{target}')
+            source, destination = folder_of(relative), folder_of(what)
+            if source != destination and source != '' and (relative, what) not in PENDING:
+                includes.append((source, destination, where, what))
+
+
+def named(folder):
+    return f'game/{folder}/' if folder else 'game/'
+
+
+# Back up: the included folder is declared to use the including one.
+for source, destination, where, what in includes:
+    if source in declared.get(destination, set()):
+        problems.append(f'{where}: {named(source)} includes game/{what}, but {named(destination)} sits above it')
+
+# Cycles among the folders' includes, reported by the includes that close them.
+graph = {}
+for source, destination, _, _ in includes:
+    graph.setdefault(source, set()).add(destination)
+
+
+def reaches(start, goal):
+    seen, stack = set(), [start]
+    while stack:
+        at = stack.pop()
+        if at == goal:
+            return True
+        if at not in seen:
+            seen.add(at)
+            stack.extend(graph.get(at, ()))
+    return False
+
+
+for source, destination, where, what in includes:
+    if reaches(destination, source):
+        problems.append(f'{where}: {named(source)} includes game/{what}, closing a cycle with {named(destination)}')
+
+for problem in dict.fromkeys(problems):
+    print(problem)
 sys.exit(1 if problems else 0)

@@ -1,6 +1,7 @@
 #include "game/hunting/HuntingComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/hud/HuntZoneUI.h"
 #include "game/hunting/HarpoonAnimator.h"
 #include "game/hunting/HunterController.h"
 #include "game/hunting/HunterUI.h"
@@ -8,7 +9,6 @@
 #include "game/hunting/NetAnimator.h"
 #include "game/hunting/RopeController.h"
 #include "game/hunting/RopeDrawer.h"
-#include "game/hunting/display/HuntZoneUI.h"
 
 void HuntingComponents::Register(Engine::ComponentRegistry& registry)
 {

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
-#include "game/core/flow/SceneController.h"
+#include "game/core/flow/LevelContext.h"
 #include "game/core/units/IPlayerUnit.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -65,7 +65,7 @@ glm::quat Net::AwayRotation() const
 
 void Net::LookAtCoroutine(Engine::Transform* lookAtTransform)
 {
-    if (SceneController* level = SceneController::InstanceOrNull())
+    if (LevelContext* level = LevelContext::Of(GetWorld()))
         if (IPlayerUnit* player = level->PlayerUnit())
             zoneSubscription = Engine::Subscription(player->ZoneChangedEvent(), [this](Zone zone) { OnPlayerZoneChanged(zone); });
     lookAt = Engine::Ref<Engine::GameObject>(lookAtTransform != nullptr ? &lookAtTransform->GetGameObject() : nullptr);

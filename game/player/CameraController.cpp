@@ -1,12 +1,11 @@
 #include "game/player/CameraController.h"
 
-#include "game/core/flow/SceneController.h"
-
 #include "engine/core/Damping.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweener.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/flow/LevelContext.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealthController.h"
 
@@ -15,15 +14,11 @@
 void CameraController::Start()
 {
     // Without a level hub (a bare test scene) the camera starts itself on its scene player.
-    if (subscribedTo.Get() == nullptr && SceneController::InstanceOrNull() == nullptr)
+    if (subscribedTo.Get() == nullptr && !LevelContext::HasHub(GetWorld()))
         Init(player.Get());
 }
 
-void CameraController::Init(SceneController* sceneController)
-{
-    PlayerController* target = sceneController != nullptr ? sceneController->Player() : nullptr;
-    Init(target != nullptr ? target : player.Get());
-}
+void CameraController::InitForLevel(PlayerController* levelPlayer) { Init(levelPlayer != nullptr ? levelPlayer : player.Get()); }
 
 void CameraController::Init(PlayerController* target)
 {

@@ -9,8 +9,6 @@
 
 #include <glm/glm.hpp>
 
-class SceneController;
-
 // The level camera: its object chases the current target point with a critically damped follow,
 // and its holder child slides and turns into the offset of the current point of view (base, hunt
 // zone or weapon shop).
@@ -18,7 +16,8 @@ class CameraController : public ImprovedBehaviour
 {
 public:
     void Start() override;
-    void Init(SceneController* sceneController);
+    // Follows the level's character, or the camera's own one when the level has none.
+    void InitForLevel(PlayerController* levelPlayer);
     void Init(PlayerController* player);
     void OnDestroy() override;
     void FixedUpdate() override;

@@ -1,18 +1,17 @@
 #include "game/player/PlayerController.h"
 
-#include "game/core/flow/SceneController.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/CharacterKit.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/flow/LevelContext.h"
+#include "game/hud/LevelUI.h"
 #include "game/hunting/HunterController.h"
 #include "game/player/PlayerAnimationController.h"
 #include "game/player/PlayerHealthController.h"
 #include "game/player/PlayerMovementController.h"
 #include "game/player/PlayerUI.h"
 #include "game/player/StealthController.h"
-#include "game/tutorial/hud/LevelUI.h"
 #include "game/zombies/Zombie.h"
 
 void PlayerController::Reflect(Engine::TypeBuilder<PlayerController>& type)
@@ -52,11 +51,11 @@ Engine::Event<bool>* PlayerController::GrassEvent()
 void PlayerController::Start()
 {
     // Without a level hub (a bare test scene) the character starts itself before its first frame.
-    if (!initialized && SceneController::InstanceOrNull() == nullptr)
+    if (!initialized && !LevelContext::HasHub(GetWorld()))
         Init();
 }
 
-void PlayerController::Init(SceneController* sceneController)
+void PlayerController::Init(SceneController* hunterHub)
 {
     if (initialized)
         return;
@@ -75,8 +74,7 @@ void PlayerController::Init(SceneController* sceneController)
     }
     ::PlayerUI* panel = playerUI.Get();
     if (hunter != nullptr)
-        hunter->Init(sceneController != nullptr ? sceneController : SceneController::InstanceOrNull(),
-                     panel != nullptr ? panel->HunterUI() : nullptr);
+        hunter->Init(hunterHub, panel != nullptr ? panel->HunterUI() : nullptr);
     if (::StealthController* stealth = stealthController.Get())
         stealth->Init(animationController.Get());
     PlayerHealthController* health = healthController.Get();

@@ -32,7 +32,8 @@ public:
     Engine::Event<Zone> OnZoneChanged;
 
     void Start() override;
-    void Init(SceneController* sceneController = nullptr);
+    // hunterHub goes only to the character's hunter, which still takes the level hub at Init.
+    void Init(SceneController* hunterHub = nullptr);
     void OnDestroy() override;
     // The damage effects play even when the bite is ignored (invulnerable or dead).
     void TakeDamage(int dmg) override;

@@ -2,8 +2,8 @@
 
 #include "engine/core/World.h"
 #include "game/core/save/SaveLoadSystem.h"
+#include "game/hud/LevelUI.h"
 #include "game/player/PlayerAnimationController.h"
-#include "game/tutorial/hud/LevelUI.h"
 
 #include <glm/gtc/quaternion.hpp>
 

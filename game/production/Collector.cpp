@@ -1,7 +1,6 @@
 #include "game/production/Collector.h"
 
 #include "engine/core/World.h"
-#include "game/core/flow/SceneController.h"
 #include "game/core/foundation/CoroutineTemplate.h"
 #include "game/player/PlayerController.h"
 #include "game/production/CollectorAnimator.h"
@@ -46,10 +45,10 @@ glm::vec3 Collector::AssistantComePoint() const
     return point != nullptr ? point->GetTransform().Position() : GetTransform().Position();
 }
 
-void Collector::Init(SceneController* sC)
+void Collector::Init(PlayerController* levelPlayer, ExtractorsController* machines)
 {
     subscriptions.clear();
-    player = sC != nullptr ? sC->Player() : nullptr;
+    player = levelPlayer;
     if (Trigger* pass = playerPassTrigger.Get())
     {
         subscriptions.emplace_back(pass->OnTriggerEnterE, [this](Engine::Collider& col) { OnPlayerEnter(col); });
@@ -67,7 +66,7 @@ void Collector::Init(SceneController* sC)
     }
     if (Trigger* pad = assistantInteractTrigger.Get())
         subscriptions.emplace_back(pad->OnTriggerEnterE, [this](Engine::Collider& col) { OnAssistantInteract(col); });
-    if (ExtractorsController* machines = sC != nullptr ? sC->ExtractorsController() : nullptr)
+    if (machines != nullptr)
         for (const auto& held : machines->Extractors())
             if (Extractor* extractor = held.Get())
             {

@@ -19,7 +19,7 @@ class CollectorAnimator;
 class Extractor;
 class IHuntersDropOff;
 class PlayerController;
-class SceneController;
+class ExtractorsController;
 class Zombie;
 
 // The base's drop-off: carried zombies are released on its pads, fall in through a two-leaf door
@@ -33,7 +33,7 @@ public:
     // Raised after every drop, empty ones included.
     Engine::Event<> OnZombieAdded;
 
-    void Init(SceneController* sC);
+    void Init(PlayerController* levelPlayer, ExtractorsController* machines);
     void OnDestroy() override;
     // Where hunter assistants hand in their catch; set by whoever owns the assistants.
     void SetHuntersManager(IHuntersDropOff* hunters) { huntersManager = hunters; }

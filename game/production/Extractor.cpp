@@ -4,7 +4,6 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
-#include "game/core/flow/SceneController.h"
 #include "game/core/pools/PoolManager.h"
 #include "game/core/pools/PoolObject.h"
 #include "game/core/save/ExtractorData.h"
@@ -45,9 +44,9 @@ glm::vec3 Extractor::AssistentInteractionPoint() const
 
 bool Extractor::IsPickingUp() const { return GetWorld().Routines().IsRunning(pickUpCoroutine); }
 
-void Extractor::Init(SceneController* sC, ExtractorData& extractorData)
+void Extractor::Init(PlayerController* levelPlayer, ExtractorData& extractorData)
 {
-    player = sC != nullptr ? sC->Player() : nullptr;
+    player = levelPlayer;
     if (DelayedTrigger* pad = interactionTrigger.Get())
     {
         enterSubscription = Engine::Subscription(pad->OnTriggerEnterE, [this](Engine::Collider& col) { OnPlayerEnter(col); });

@@ -21,7 +21,6 @@
 #include <string>
 
 class PlayerController;
-class SceneController;
 class Zombie;
 struct ExtractorData;
 
@@ -36,7 +35,7 @@ public:
     // Raised when a pick-up finds the stack empty.
     Engine::Event<Extractor&> OnExtractorEmpty;
 
-    void Init(SceneController* sC, ExtractorData& extractorData);
+    void Init(PlayerController* levelPlayer, ExtractorData& extractorData);
     void Load(ExtractorData& extractorData);
     void OnDestroy() override;
 

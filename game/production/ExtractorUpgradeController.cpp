@@ -1,8 +1,8 @@
 #include "game/production/ExtractorUpgradeController.h"
 
+#include "game/hud/LevelUI.h"
+#include "game/hud/PopUpUI.h"
 #include "game/production/ExtractorUpgradeUI.h"
-#include "game/tutorial/hud/LevelUI.h"
-#include "game/tutorial/hud/PopUpUI.h"
 
 void ExtractorUpgradeController::Init(std::shared_ptr<const ExtractorIncome> income, std::shared_ptr<const ExtractorCapacity> capacity)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
-#include "game/tutorial/hud/PopUpUI.h"
+#include "game/hud/PopUpUI.h"
 #include "game/upgrades/ExtractorCapacity.h"
 #include "game/upgrades/ExtractorIncome.h"
 #include "game/upgrades/UpgradeButton.h"

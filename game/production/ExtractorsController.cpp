@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "game/core/save/SLS.h"
 #include "game/core/save/SaveLoadData.h"
+#include "game/player/PlayerController.h"
 #include "game/production/Extractor.h"
 #include "game/production/IExtractorUnlocker.h"
 #include "game/production/NewWorkerScene.h"
@@ -47,9 +48,10 @@ IExtractorUnlocker* ExtractorsController::Unlocker() const
     return nullptr;
 }
 
-void ExtractorsController::Init(SceneController* sC)
+void ExtractorsController::Init(PlayerController* levelPlayer)
 {
-    sceneController = sC;
+    initialized = true;
+    player = Engine::Ref<PlayerController>(levelPlayer);
     unlockedExtractors.reserve(extractors.size());
     producedSubscriptions.reserve(extractors.size());
     LoadData();
@@ -94,7 +96,7 @@ void ExtractorsController::LoadExtractor(ExtractorData& data)
     unlockedExtractors.emplace_back(extractor);
     if (extractor != nullptr)
     {
-        extractor->Init(sceneController, data);
+        extractor->Init(player.Get(), data);
         producedSubscriptions.emplace_back(extractor->OnProduced, [this](Extractor& made) { InvokeOnExtractorProduced(made); });
     }
     OnLevelUp.Invoke(Level());

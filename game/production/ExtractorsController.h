@@ -12,7 +12,7 @@
 class Extractor;
 class IExtractorUnlocker;
 class NewWorkerScene;
-class SceneController;
+class PlayerController;
 struct ExtractorData;
 
 // Owns the level's machines in unlock order and the progression through them: loads the bought
@@ -26,7 +26,8 @@ public:
     // Raised with the new Level after each machine comes into play, at load and at purchase.
     Engine::Event<int> OnLevelUp;
 
-    void Init(SceneController* sC);
+    // levelPlayer: the character the machines serve (none in a level without one).
+    void Init(PlayerController* levelPlayer);
     void OnDestroy() override;
 
     int Level() const override { return static_cast<int>(unlockedExtractors.size()); }
@@ -35,7 +36,7 @@ public:
     // The machine at index in unlock order, or null.
     Extractor* GetExtractor(int index) const;
     int PriceOf(int index) const;
-    bool IsInitialized() const { return sceneController != nullptr; }
+    bool IsInitialized() const { return initialized; }
 
     // Runs when the pad reports the price paid off.
     void UnlockExtractor();
@@ -60,5 +61,6 @@ private:
     std::vector<Engine::Ref<Extractor>> unlockedExtractors;
     std::vector<Engine::Subscription> producedSubscriptions;
     Engine::Subscription unlockedSubscription;
-    SceneController* sceneController = nullptr;
+    Engine::Ref<PlayerController> player;
+    bool initialized = false;
 };

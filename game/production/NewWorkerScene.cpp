@@ -7,7 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tweens.h"
-#include "game/tutorial/hud/LevelUI.h"
+#include "game/hud/LevelUI.h"
 
 #include <algorithm>
 

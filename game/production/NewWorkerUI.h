@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ui/Text.h"
-#include "game/tutorial/hud/PopUpUI.h"
+#include "game/hud/PopUpUI.h"
 
 // The new-level pop-up: shows which level the base has reached with the machine just bought.
 class NewWorkerUI : public PopUpUI

@@ -1,6 +1,7 @@
 #include "game/production/Product.h"
 
-#include "game/core/flow/SceneController.h"
+#include "engine/core/World.h"
+#include "game/core/flow/LevelContext.h"
 #include "game/zombies/TasteDataProvider.h"
 
 #include <cfenv>
@@ -24,8 +25,8 @@ int Product::PriceFor(int basePrice, float priceMultiplier)
 
 void Product::Init(::Taste productTaste, float priceMultiplier)
 {
-    SceneController* scene = SceneController::InstanceOrNull();
-    Init(productTaste, priceMultiplier, scene != nullptr ? scene->TasteDataProvider() : nullptr);
+    LevelContext* level = LevelContext::Of(GetWorld());
+    Init(productTaste, priceMultiplier, level != nullptr ? level->Tastes() : nullptr);
 }
 
 void Product::Init(::Taste productTaste, float priceMultiplier, TasteDataProvider* tastes)

@@ -5,7 +5,6 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/flow/IExtractorsLevel.h"
-#include "game/core/flow/SceneController.h"
 #include "game/core/foundation/CoroutineTemplate.h"
 #include "game/core/pools/PoolObject.h"
 #include "game/production/Product.h"
@@ -23,12 +22,6 @@ void CustomerManager::Reflect(Engine::TypeBuilder<CustomerManager>& type)
         .Field("initialSpawnInterval", &CustomerManager::initialSpawnInterval)
         .Field("spawnSpread", &CustomerManager::spawnSpread)
         .Field("spawnSpots", &CustomerManager::spawnSpots);
-}
-
-void CustomerManager::Init(SceneController* sceneController)
-{
-    if (sceneController != nullptr)
-        Init(sceneController->SellController(), sceneController->ExtractorsLevel());
 }
 
 void CustomerManager::Init(SellController* seller, IExtractorsLevel* extractors)

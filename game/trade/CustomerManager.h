@@ -13,7 +13,6 @@
 
 class Customer;
 class IExtractorsLevel;
-class SceneController;
 class SellController;
 
 // Keeps a fixed number of customers of every bought taste in the level: a staggered first wave
@@ -21,7 +20,6 @@ class SellController;
 class CustomerManager : public ImprovedBehaviour
 {
 public:
-    void Init(SceneController* sceneController);
     void Init(SellController* seller, IExtractorsLevel* extractors);
     void OnLevelUp(int lvl);
     Customer* SpawnCustomer(Taste taste);

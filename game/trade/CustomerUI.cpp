@@ -1,14 +1,15 @@
 #include "game/trade/CustomerUI.h"
 
 #include "engine/core/GameObject.h"
-#include "game/core/flow/SceneController.h"
+#include "engine/core/World.h"
+#include "game/core/flow/LevelContext.h"
 #include "game/zombies/TasteDataProvider.h"
 
 void CustomerUI::SetRequestIcon(Taste taste)
 {
     Engine::Image* image = requestImage.Get();
-    SceneController* scene = SceneController::InstanceOrNull();
-    ::TasteDataProvider* tastes = scene != nullptr ? scene->TasteDataProvider() : nullptr;
+    LevelContext* level = LevelContext::Of(GetWorld());
+    ::TasteDataProvider* tastes = level != nullptr ? level->Tastes() : nullptr;
     if (image != nullptr && tastes != nullptr)
         image->Sprite = tastes->GetSprite(taste);
 }

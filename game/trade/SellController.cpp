@@ -4,7 +4,6 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/flow/IExtractorsLevel.h"
-#include "game/core/flow/SceneController.h"
 #include "game/core/pools/PoolManager.h"
 #include "game/core/pools/PoolObject.h"
 #include "game/core/save/SLS.h"
@@ -24,12 +23,6 @@ void SellController::Reflect(Engine::TypeBuilder<SellController>& type)
         .Field("moneyPrefab", &SellController::moneyPrefab)
         .Field("moneyStack", &SellController::moneyStack)
         .Field("moneyPerBucks", &SellController::moneyPerBucks);
-}
-
-void SellController::Init(SceneController* sceneController)
-{
-    Init(sceneController != nullptr ? sceneController->Player() : nullptr,
-         sceneController != nullptr ? sceneController->ExtractorsLevel() : nullptr);
 }
 
 void SellController::Init(PlayerController* carrier, IExtractorsLevel* extractors)

@@ -19,7 +19,6 @@
 class IExtractorsLevel;
 class MoneyStack;
 class PlayerController;
-class SceneController;
 class SellPoint;
 
 // The trade counter: a carrier in the delivery zone hands its bottles over one by one, each to
@@ -37,7 +36,6 @@ public:
     // A sell point whose head customer found no bottle.
     Engine::Event<SellPoint&> OnSellPointEmpty;
 
-    void Init(SceneController* sceneController);
     void Init(PlayerController* carrier, IExtractorsLevel* extractors);
     void Load();
     void LoadSellPoint(SellPoint* sellPoint);

@@ -1,10 +1,10 @@
 #include "game/tutorial/TutorialComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/hud/LevelUI.h"
+#include "game/hud/PopUpUI.h"
+#include "game/hud/UpgradeUI.h"
 #include "game/tutorial/TutorialManager.h"
-#include "game/tutorial/hud/LevelUI.h"
-#include "game/tutorial/hud/PopUpUI.h"
-#include "game/tutorial/hud/UpgradeUI.h"
 
 void TutorialComponents::Register(Engine::ComponentRegistry& registry)
 {

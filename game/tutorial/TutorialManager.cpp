@@ -2,18 +2,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
-#include "game/core/flow/SceneController.h"
 #include "game/core/foundation/CoroutineTemplate.h"
 #include "game/core/save/SLS.h"
 #include "game/core/save/SaveLoadData.h"
 #include "game/core/triggers/DelayedTrigger.h"
+#include "game/hud/LevelUI.h"
 #include "game/hunting/HunterController.h"
 #include "game/player/PlayerController.h"
 #include "game/production/Collector.h"
 #include "game/production/Extractor.h"
 #include "game/production/ExtractorsController.h"
 #include "game/trade/SellController.h"
-#include "game/tutorial/hud/LevelUI.h"
 #include "game/zombies/Zombie.h"
 #include "game/zombies/ZombieManager.h"
 
@@ -45,7 +44,7 @@ void TutorialManager::Reflect(Engine::TypeBuilder<TutorialManager>& type)
         .Field("upgradeText", &TutorialManager::upgradeText);
 }
 
-void TutorialManager::Init(SceneController* sC)
+void TutorialManager::Init(const LevelSystems& level)
 {
     if (Engine::GameObject* marker = arrow.Get())
     {
@@ -54,8 +53,12 @@ void TutorialManager::Init(SceneController* sC)
     }
     if (Engine::LineRenderer* line = pathLine.Get())
         line->GetGameObject().SetActive(false);
-    sceneController = sC;
-    PlayerController* player = sC != nullptr ? sC->Player() : nullptr;
+    levelPlayer = Engine::Ref<PlayerController>(level.player);
+    levelZombies = Engine::Ref<::ZombieManager>(level.zombies);
+    levelMachines = Engine::Ref<::ExtractorsController>(level.machines);
+    levelCollector = Engine::Ref<::Collector>(level.collector);
+    levelCounter = Engine::Ref<::SellController>(level.counter);
+    PlayerController* player = levelPlayer.Get();
     playerObject = player != nullptr ? Engine::Ref<Engine::GameObject>(&player->GetGameObject()) : Engine::Ref<Engine::GameObject>();
 
     SaveLoadData* save = SLS::Data();
@@ -65,7 +68,7 @@ void TutorialManager::Init(SceneController* sC)
     if (!game.IsPurchaseTutorialComplete.Value())
     {
         // A save that already holds a machine has done what this stage asks.
-        ExtractorsController* machines = sC != nullptr ? sC->ExtractorsController() : nullptr;
+        ExtractorsController* machines = levelMachines.Get();
         if (machines == nullptr || machines->Level() == 0)
         {
             StartPurchase();
@@ -137,7 +140,7 @@ void TutorialManager::StopPath()
 
 Engine::GameObject* TutorialManager::NearestZombie() const
 {
-    ZombieManager* zombies = sceneController != nullptr ? sceneController->ZombieManager() : nullptr;
+    ZombieManager* zombies = levelZombies.Get();
     Engine::GameObject* player = playerObject.Get();
     if (zombies == nullptr || player == nullptr)
         return nullptr;
@@ -197,7 +200,7 @@ void TutorialManager::After(float seconds, void (TutorialManager::*next)())
 
 void TutorialManager::StartPurchase()
 {
-    ExtractorsController* machines = sceneController != nullptr ? sceneController->ExtractorsController() : nullptr;
+    ExtractorsController* machines = levelMachines.Get();
     if (machines == nullptr)
         return;
     stage = Stage::Purchase;
@@ -238,7 +241,7 @@ void TutorialManager::CompletePurchase()
 
 void TutorialManager::StartHunt()
 {
-    PlayerController* player = sceneController != nullptr ? sceneController->Player() : nullptr;
+    PlayerController* player = levelPlayer.Get();
     ::HunterController* hunter = player != nullptr ? player->HunterController() : nullptr;
     if (hunter == nullptr)
         return;
@@ -257,7 +260,7 @@ void TutorialManager::StartHunt()
 
 void TutorialManager::StartDragToBase()
 {
-    ::Collector* collector = sceneController != nullptr ? sceneController->Collector() : nullptr;
+    ::Collector* collector = levelCollector.Get();
     if (collector == nullptr)
         return;
     stage = Stage::DragToBase;
@@ -275,7 +278,7 @@ void TutorialManager::StartDragToBase()
 
 void TutorialManager::StartWaitForJuice()
 {
-    ExtractorsController* machines = sceneController != nullptr ? sceneController->ExtractorsController() : nullptr;
+    ExtractorsController* machines = levelMachines.Get();
     Extractor* first = machines != nullptr ? machines->GetExtractor(0) : nullptr;
     if (first == nullptr)
         return;
@@ -292,7 +295,7 @@ void TutorialManager::StartWaitForJuice()
 
 void TutorialManager::StartPickUp()
 {
-    PlayerController* player = sceneController != nullptr ? sceneController->Player() : nullptr;
+    PlayerController* player = levelPlayer.Get();
     if (player == nullptr)
         return;
     stage = Stage::PickUp;
@@ -305,7 +308,7 @@ void TutorialManager::StartPickUp()
                                                  // A quick player can reach the counter before the sell stage
                                                  // starts: that sale counts.
                                                  deliveredEarly = false;
-                                                 if (::SellController* counter = sceneController->SellController())
+                                                 if (::SellController* counter = levelCounter.Get())
                                                      stageSubscription = Engine::Subscription(counter->OnDelivered,
                                                                                               [this]
                                                                                               {
@@ -319,7 +322,7 @@ void TutorialManager::StartPickUp()
 
 void TutorialManager::StartSell()
 {
-    ::SellController* counter = sceneController != nullptr ? sceneController->SellController() : nullptr;
+    ::SellController* counter = levelCounter.Get();
     if (counter == nullptr)
         return;
     stageSubscription.Release();
@@ -349,7 +352,7 @@ void TutorialManager::CompleteSell()
 void TutorialManager::StartGrass()
 {
     Engine::GameObject* marker = arrow.Get();
-    PlayerController* player = sceneController != nullptr ? sceneController->Player() : nullptr;
+    PlayerController* player = levelPlayer.Get();
     Engine::Event<bool>* grass = player != nullptr ? player->GrassEvent() : nullptr;
     if (marker == nullptr || grass == nullptr)
         return;

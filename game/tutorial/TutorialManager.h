@@ -12,9 +12,13 @@
 #include <string>
 #include <vector>
 
+class Collector;
 class DelayedTrigger;
-class SceneController;
+class ExtractorsController;
+class PlayerController;
+class SellController;
 class Zombie;
+class ZombieManager;
 
 // Guides the first play: buy the first extractor, hunt, bring the catch home, wait for juice,
 // pick it up and sell it; then the grass hint and, once the coins cover it, the extractor
@@ -35,7 +39,17 @@ public:
         Grass,
     };
 
-    void Init(SceneController* sC);
+    // The systems the tutorial follows, handed over by the level hub (any may be missing).
+    struct LevelSystems
+    {
+        PlayerController* player = nullptr;
+        ::ZombieManager* zombies = nullptr;
+        ::ExtractorsController* machines = nullptr;
+        ::Collector* collector = nullptr;
+        ::SellController* counter = nullptr;
+    };
+
+    void Init(const LevelSystems& level);
     void OnDestroy() override;
 
     // The basic stage waiting for its event (None between stages and after the basic tutorial).
@@ -111,7 +125,11 @@ private:
     Engine::Ref<Engine::GameObject> pathTarget;
     std::vector<Engine::Ref<DelayedTrigger>> silencedPads;  // the hidden objects' pads, off while hidden
     Engine::RoutineHandle pathFollowingCoroutine;
-    SceneController* sceneController = nullptr;
+    Engine::Ref<PlayerController> levelPlayer;
+    Engine::Ref<::ZombieManager> levelZombies;
+    Engine::Ref<::ExtractorsController> levelMachines;
+    Engine::Ref<::Collector> levelCollector;
+    Engine::Ref<::SellController> levelCounter;
 
     // The one basic stage's event, the grass report, and the upgrade prompt's three.
     Engine::Subscription stageSubscription;

@@ -1,7 +1,7 @@
 #include "game/ui/ProgressBar.h"
 
 #include "engine/tween/Tweens.h"
-#include "game/motion/format/NumericFormat.h"
+#include "game/motion/NumericFormat.h"
 
 namespace
 {

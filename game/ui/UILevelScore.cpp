@@ -5,7 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/save/SLS.h"
 #include "game/core/save/SaveLoadData.h"
-#include "game/motion/format/NumericFormat.h"
+#include "game/motion/NumericFormat.h"
 #include "game/ui/ICoinsFlight.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/save/SLS.h"
 #include "game/core/save/SaveLoadData.h"
-#include "game/motion/format/LargeNumbersFormater.h"
+#include "game/motion/LargeNumbersFormater.h"
 
 #include <memory>
 #include <string>

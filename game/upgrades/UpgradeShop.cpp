@@ -1,6 +1,6 @@
 #include "game/upgrades/UpgradeShop.h"
 
-#include "game/tutorial/hud/LevelUI.h"
+#include "game/hud/LevelUI.h"
 
 void UpgradeShop::Start()
 {

@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "game/core/flow/SceneController.h"
 #include "game/core/units/UnitAnimationController.h"
 #include "game/core/units/UnitMovement.h"
 #include "game/hunting/HunterController.h"
@@ -23,10 +22,10 @@ void HunterAssistant::Reflect(Engine::TypeBuilder<HunterAssistant>& type)
         .Field("animationController", &HunterAssistant::animationController);
 }
 
-void HunterAssistant::Wire(SceneController* sceneController)
+void HunterAssistant::Wire(const Ground& ground)
 {
-    collector = Engine::Ref<Collector>(sceneController != nullptr ? sceneController->Collector() : nullptr);
-    zombieManager = Engine::Ref<ZombieManager>(sceneController != nullptr ? sceneController->ZombieManager() : nullptr);
+    collector = Engine::Ref<Collector>(ground.collector);
+    zombieManager = Engine::Ref<ZombieManager>(ground.zombies);
     UnitMovement* walker = movement.Get();
     Engine::NavMeshAgent* agent = walker != nullptr ? walker->Agent() : nullptr;
     // Wired twice (pre-set-up, then hired on a later level start): keep the agent's own value.
@@ -39,16 +38,16 @@ void HunterAssistant::Wire(SceneController* sceneController)
         Engine::Log::Error("HunterAssistant - no hunter is set, the assistant cannot hunt", this);
         return;
     }
-    own->Init(sceneController, hunterUI.Get());
+    own->Init(ground.hunterHub, hunterUI.Get());
     killSubscription = Engine::Subscription(own->OnKill, [this](Zombie& zombie) { OnHuntSuccess(zombie); });
     own->SwitchZone(true);
 }
 
-void HunterAssistant::PreInit(SceneController* sceneController, HunterAssistantManager*) { Wire(sceneController); }
+void HunterAssistant::PreInit(const Ground& ground, HunterAssistantManager*) { Wire(ground); }
 
-void HunterAssistant::Init(SceneController* sceneController)
+void HunterAssistant::Init(const Ground& ground)
 {
-    Wire(sceneController);
+    Wire(ground);
     if (HunterController* own = hunter.Get())
         own->Reload();
     StartHunt();

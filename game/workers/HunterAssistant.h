@@ -23,10 +23,19 @@ class ZombieManager;
 class HunterAssistant : public ImprovedBehaviour
 {
 public:
+    // Where the assistant hunts, handed over by its manager. hunterHub goes only to the
+    // assistant's own hunter, which still takes the level hub at Init.
+    struct Ground
+    {
+        SceneController* hunterHub = nullptr;
+        ::Collector* collector = nullptr;
+        ::ZombieManager* zombies = nullptr;
+    };
+
     // Wires a worker that is not hired yet: it stands still.
-    void PreInit(SceneController* sceneController, HunterAssistantManager* manager);
+    void PreInit(const Ground& ground, HunterAssistantManager* manager);
     // Wires a hired worker and sends it hunting.
-    void Init(SceneController* sceneController);
+    void Init(const Ground& ground);
 
     void StartHunt();
     void ReturnToBase();
@@ -52,7 +61,7 @@ public:
     static void Reflect(Engine::TypeBuilder<HunterAssistant>& type);
 
 private:
-    void Wire(SceneController* sceneController);
+    void Wire(const Ground& ground);
     void StopPursuit();
     void SetStopDistance(float distance);
     Engine::Routine HuntCoroutine(Engine::Ref<Zombie> zombie);

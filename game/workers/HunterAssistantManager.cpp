@@ -1,7 +1,6 @@
 #include "game/workers/HunterAssistantManager.h"
 
 #include "engine/core/Log.h"
-#include "game/core/flow/SceneController.h"
 #include "game/core/save/SLS.h"
 #include "game/core/save/SaveLoadData.h"
 #include "game/hunting/HunterController.h"
@@ -22,10 +21,11 @@ StoredValue<int>* HunterAssistantManager::RemainingPrice() const
     return data != nullptr ? &data->UpgradeData.CurrentHunterPrice : nullptr;
 }
 
-void HunterAssistantManager::Init(SceneController* sC)
+void HunterAssistantManager::Init(SceneController* hub, ::ZombieManager* zombies, ::Collector* dropOff)
 {
-    sceneController = sC;
-    zombieManager = Engine::Ref<::ZombieManager>(sC != nullptr ? sC->ZombieManager() : nullptr);
+    hunterHub = hub;
+    zombieManager = Engine::Ref<::ZombieManager>(zombies);
+    collector = Engine::Ref<::Collector>(dropOff);
     huntersDictionary.clear();
     if (HunterAssistant* assistant = hunter.Get())
     {
@@ -34,7 +34,7 @@ void HunterAssistantManager::Init(SceneController* sC)
         else
             Engine::Log::Error("HunterAssistantManager - the assistant has no idCollider, the collector will not know it", this);
     }
-    if (::Collector* dropOff = sC != nullptr ? sC->Collector() : nullptr)
+    if (dropOff != nullptr)
         dropOff->SetHuntersManager(this);
     Load();
 }
@@ -46,12 +46,12 @@ void HunterAssistantManager::Load()
     if (data != nullptr && data->UpgradeData.UnlockedHunters.Value() > 0)
     {
         if (assistant != nullptr)
-            assistant->Init(sceneController);
+            assistant->Init({hunterHub, collector.Get(), zombieManager.Get()});
         ClosePad();
         return;
     }
     if (assistant != nullptr)
-        assistant->PreInit(sceneController, this);
+        assistant->PreInit({hunterHub, collector.Get(), zombieManager.Get()}, this);
     OfferHire();
 }
 

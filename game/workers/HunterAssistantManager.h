@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+class Collector;
 class HunterAssistant;
 class SceneController;
 class ZombieManager;
@@ -19,7 +20,8 @@ class HunterAssistantManager : public AssistantHireManager, public IHuntersDropO
 public:
     HunterAssistantManager() : AssistantHireManager(1000) {}
 
-    void Init(SceneController* sceneController);
+    // hunterHub goes only to the assistant's hunter, which still takes the level hub at Init.
+    void Init(SceneController* hunterHub, ::ZombieManager* zombies, ::Collector* dropOff);
     // The assistant registered under that collider, or null.
     HunterAssistant* GetHunter(const Engine::Collider* col) const;
     bool DropZombies(Engine::Collider& col, std::vector<Zombie*>& out) override;
@@ -38,5 +40,6 @@ private:
     Engine::Ref<HunterAssistant> hunter;
     std::vector<std::pair<Engine::Ref<Engine::Collider>, Engine::Ref<HunterAssistant>>> huntersDictionary;
     Engine::Ref<::ZombieManager> zombieManager;
-    SceneController* sceneController = nullptr;
+    Engine::Ref<::Collector> collector;
+    SceneController* hunterHub = nullptr;
 };

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "game/core/flow/SceneController.h"
 #include "game/core/units/UnitAnimationController.h"
 #include "game/core/units/UnitMovement.h"
 #include "game/production/Extractor.h"
@@ -18,11 +17,11 @@ void SellerAssistant::Reflect(Engine::TypeBuilder<SellerAssistant>& type)
         .Field("animationController", &SellerAssistant::animationController);
 }
 
-void SellerAssistant::Init(SceneController* sC, SellerAssistantManager* sellerManager)
+void SellerAssistant::Init(::SellController* counter, ::ExtractorsController* machines, SellerAssistantManager* sellerManager)
 {
     initialized = true;
-    sellController = Engine::Ref<::SellController>(sC != nullptr ? sC->SellController() : nullptr);
-    extractorsController = Engine::Ref<::ExtractorsController>(sC != nullptr ? sC->ExtractorsController() : nullptr);
+    sellController = Engine::Ref<::SellController>(counter);
+    extractorsController = Engine::Ref<::ExtractorsController>(machines);
     readyExtractors.reserve(8);
     if (::ExtractorsController* machines = extractorsController.Get())
         producedSubscription =

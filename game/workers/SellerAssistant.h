@@ -11,7 +11,6 @@
 
 class Extractor;
 class ExtractorsController;
-class SceneController;
 class SellController;
 class SellerAssistantManager;
 class UnitAnimationController;
@@ -23,7 +22,7 @@ class UnitMovement;
 class SellerAssistant : public ImprovedBehaviour
 {
 public:
-    void Init(SceneController* sceneController, SellerAssistantManager* sellerManager);
+    void Init(::SellController* counter, ::ExtractorsController* machines, SellerAssistantManager* sellerManager);
     void LateUpdate() override;
     void OnDestroy() override;
 

@@ -2,7 +2,9 @@
 
 #include "game/core/save/SLS.h"
 #include "game/core/save/SaveLoadData.h"
+#include "game/production/ExtractorsController.h"
 #include "game/services/AnalyticsHelper.h"
+#include "game/trade/SellController.h"
 #include "game/workers/SellerAssistant.h"
 
 void SellerAssistantManager::Reflect(Engine::TypeBuilder<SellerAssistantManager>& type)
@@ -17,9 +19,10 @@ StoredValue<int>* SellerAssistantManager::RemainingPrice() const
     return data != nullptr ? &data->UpgradeData.CurrentAssistentPrice : nullptr;
 }
 
-void SellerAssistantManager::Init(SceneController* sC)
+void SellerAssistantManager::Init(::SellController* counter, ::ExtractorsController* machines)
 {
-    sceneController = sC;
+    sellController = Engine::Ref<::SellController>(counter);
+    extractorsController = Engine::Ref<::ExtractorsController>(machines);
     Load();
 }
 
@@ -29,7 +32,7 @@ void SellerAssistantManager::Load()
     if (data != nullptr && data->UpgradeData.UnlockeSalers.Value() > 0)
     {
         if (SellerAssistant* worker = seller.Get())
-            worker->Init(sceneController, this);
+            worker->Init(sellController.Get(), extractorsController.Get(), this);
         ClosePad();
         return;
     }
@@ -41,7 +44,7 @@ void SellerAssistantManager::OnAssistantHired()
     if (SaveLoadData* data = SLS::Data())
         data->UpgradeData.UnlockeSalers.SetValue(1);
     if (SellerAssistant* worker = seller.Get())
-        worker->Init(sceneController, this);
+        worker->Init(sellController.Get(), extractorsController.Get(), this);
     ClosePad();
     AnalyticsHelper::Hired("Seller");
 }

@@ -4,7 +4,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/workers/AssistantHireManager.h"
 
-class SceneController;
+class ExtractorsController;
+class SellController;
 class SellerAssistant;
 
 // Sells the level's seller assistant on its pay pad and remembers the hire and any partial payment.
@@ -13,7 +14,7 @@ class SellerAssistantManager : public AssistantHireManager
 public:
     SellerAssistantManager() : AssistantHireManager(500) {}
 
-    void Init(SceneController* sceneController);
+    void Init(::SellController* counter, ::ExtractorsController* machines);
 
     SellerAssistant* Seller() const { return seller.Get(); }
     Engine::GameObject* WaitPoint() const { return waitPoint.Get(); }
@@ -29,5 +30,6 @@ private:
 
     Engine::Ref<SellerAssistant> seller;
     Engine::Ref<Engine::GameObject> waitPoint;
-    SceneController* sceneController = nullptr;
+    Engine::Ref<::SellController> sellController;
+    Engine::Ref<::ExtractorsController> extractorsController;
 };

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "game/core/flow/SceneController.h"
+#include "game/core/flow/LevelContext.h"
 #include "game/zombies/TasteDataProvider.h"
 
 void ZombieAnimationController::Start()
@@ -114,8 +114,8 @@ void ZombieAnimationController::PlayOnExtracted()
 void ZombieAnimationController::SetTaste(Taste taste)
 {
     int level = -1;
-    if (SceneController* scene = SceneController::InstanceOrNull())
-        if (::TasteDataProvider* tastes = scene->TasteDataProvider())
+    if (LevelContext* scene = LevelContext::Of(GetWorld()))
+        if (::TasteDataProvider* tastes = scene->Tastes())
             level = tastes->GetLevel(taste);
     activeSplashParticle = nullptr;
     activeTrailParticle = nullptr;

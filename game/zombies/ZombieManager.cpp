@@ -5,7 +5,6 @@
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/scene/SceneManager.h"
-#include "game/core/flow/SceneController.h"
 #include "game/zombies/TasteDataProvider.h"
 #include "game/zombies/Zombie.h"
 #include "game/zombies/ZoneBounds.h"
@@ -24,13 +23,10 @@ void ZombieManager::Reflect(Engine::TypeBuilder<ZombieManager>& type)
         .Field("zombieContainer", &ZombieManager::zombieContainer);
 }
 
-void ZombieManager::Init(SceneController* sceneController)
+void ZombieManager::Init(IPlayerUnit* levelPlayer, ::TasteDataProvider* tastes)
 {
-    if (sceneController != nullptr)
-    {
-        player = IPlayerUnit::Handle(sceneController->PlayerUnit());
-        tasteDataProvider = Engine::Ref<::TasteDataProvider>(sceneController->TasteDataProvider());
-    }
+    player = IPlayerUnit::Handle(levelPlayer);
+    tasteDataProvider = Engine::Ref<::TasteDataProvider>(tastes);
     for (int i = 0; i < greenZombiesAmount; ++i)
         SpawnZombie(Taste::Green);
     for (int i = 0; i < blueZombiesAmount; ++i)

@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-class SceneController;
 class TasteDataProvider;
 class Zombie;
 class ZoneBounds;
@@ -23,7 +22,8 @@ class ZoneBounds;
 class ZombieManager : public ImprovedBehaviour
 {
 public:
-    void Init(SceneController* sceneController);
+    // levelPlayer: the character the zombies chase; tastes: the level's taste catalogue.
+    void Init(IPlayerUnit* levelPlayer, ::TasteDataProvider* tastes);
     void OnDestroy() override;
 
     Zombie* GetZombie(const Engine::Collider* collider) const;

@@ -3,9 +3,9 @@
 #include "engine/core/World.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
-#include "game/core/flow/SceneController.h"
 #include "game/core/foundation/ImprovedBehaviour.h"
 #include "game/core/foundation/SceneSingleton.h"
+#include "game/level/SceneController.h"
 #include "tests/game/GameTest.h"
 
 namespace

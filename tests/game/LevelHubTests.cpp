@@ -1,7 +1,7 @@
 #include "engine/core/World.h"
 #include "game/core/flow/IExtractorsLevel.h"
-#include "game/core/flow/SceneController.h"
 #include "game/core/units/IPlayerUnit.h"
+#include "game/level/SceneController.h"
 #include "game/player/PlayerController.h"
 #include "game/production/ExtractorsController.h"
 

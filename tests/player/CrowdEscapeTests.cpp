@@ -1,7 +1,7 @@
 #include "engine/input/Input.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/runtime/Runtime.h"
-#include "game/core/flow/SceneController.h"
+#include "game/level/SceneController.h"
 #include "game/player/PlayerController.h"
 #include "game/zombies/Zombie.h"
 #include "game/zombies/ZombieBehaviour.h"

@@ -1,4 +1,4 @@
-#include "game/core/flow/SceneController.h"
+#include "game/level/SceneController.h"
 #include "game/player/ItemStack.h"
 #include "game/player/PlayerController.h"
 #include "game/production/Extractor.h"

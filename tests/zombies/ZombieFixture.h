@@ -5,7 +5,7 @@
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshData.h"
 #include "engine/navigation/NavigationWorld.h"
-#include "game/core/flow/SceneController.h"
+#include "game/level/SceneController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealthController.h"
 #include "game/player/StealthController.h"

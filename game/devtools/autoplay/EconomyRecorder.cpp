@@ -2,10 +2,11 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
-#include "game/core/flow/SceneController.h"
+#include "game/away/AwayEarnings.h"
 #include "game/core/save/SLS.h"
 #include "game/core/save/SaveLoadData.h"
 #include "game/hunting/HunterController.h"
+#include "game/level/SceneController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealthController.h"
 #include "game/production/ExtractorsController.h"
@@ -14,7 +15,6 @@
 #include "game/trade/SellController.h"
 #include "game/workers/HunterAssistant.h"
 #include "game/workers/HunterAssistantManager.h"
-#include "game/workers/away/AwayEarnings.h"
 
 #include <algorithm>
 

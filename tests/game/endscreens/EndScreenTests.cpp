@@ -2,7 +2,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "game/core/flow/MenuUI.h"
+#include "game/level/MenuUI.h"
 #include "game/trade/CoinsAnimator.h"
 #include "game/ui/CoinsPulseUI.h"
 #include "game/ui/GetX3RewardLoseUI.h"

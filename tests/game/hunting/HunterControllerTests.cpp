@@ -1,8 +1,8 @@
 #include "tests/game/hunting/HuntingFixture.h"
 
 #include "engine/ui/Text.h"
-#include "game/hunting/display/HuntZoneUI.h"
-#include "game/tutorial/hud/LevelUI.h"
+#include "game/hud/HuntZoneUI.h"
+#include "game/hud/LevelUI.h"
 
 #include <cmath>
 

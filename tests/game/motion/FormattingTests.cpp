@@ -1,7 +1,7 @@
 #include "engine/core/Log.h"
 #include "game/motion/Extensions.h"
-#include "game/motion/format/LargeNumbersFormater.h"
-#include "game/motion/format/NumericFormat.h"
+#include "game/motion/LargeNumbersFormater.h"
+#include "game/motion/NumericFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/game/production/ProductionFixture.h"
 
-#include "game/upgrades/unlocks/GateController.h"
+#include "game/unlocks/GateController.h"
 
 namespace
 {

@@ -3,11 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/core/flow/SceneController.h"
 #include "game/core/save/SLS.h"
 #include "game/core/save/SaveLoadData.h"
+#include "game/hud/LevelUI.h"
+#include "game/level/SceneController.h"
 #include "game/tutorial/TutorialManager.h"
-#include "game/tutorial/hud/LevelUI.h"
 #include "tests/core/ShippedGame.h"
 
 #include <gtest/gtest.h>

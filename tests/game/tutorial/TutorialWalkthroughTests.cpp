@@ -5,10 +5,10 @@
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/ui/RectTransform.h"
 #include "game/devtools/autoplay/NavSteering.h"
+#include "game/hud/PopUpUI.h"
 #include "game/hunting/HunterController.h"
 #include "game/player/PlayerController.h"
 #include "game/production/Collector.h"
-#include "game/tutorial/hud/PopUpUI.h"
 #include "tests/game/tutorial/TutorialFixture.h"
 
 #include <glm/glm.hpp>

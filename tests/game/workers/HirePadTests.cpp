@@ -80,8 +80,8 @@ namespace
             seller = Object("SellerHire")->GetComponent<SellerAssistantManager>();
             hunter = Object("HunterHire")->GetComponent<HunterAssistantManager>();
             ASSERT_TRUE(seller && hunter);
-            seller->Init(nullptr);
-            hunter->Init(nullptr);
+            seller->Init(nullptr, nullptr);
+            hunter->Init(nullptr, nullptr, nullptr);
             Frame();
         }
 

@@ -4,7 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/flow/SceneController.h"
+#include "game/level/SceneController.h"
 #include "game/ui/TutorialController.h"
 #include "game/ui/Tutorial_DragToMove.h"
 #include "game/ui/Tutorial_TypeText.h"

@@ -1,11 +1,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "game/core/flow/SceneController.h"
+#include "game/hud/LevelUI.h"
+#include "game/hud/PopUpUI.h"
+#include "game/level/SceneController.h"
 #include "game/player/PlayerController.h"
 #include "game/production/NewWorkerScene.h"
-#include "game/tutorial/hud/LevelUI.h"
-#include "game/tutorial/hud/PopUpUI.h"
 #include "tests/core/ShippedGame.h"
 
 #include <gtest/gtest.h>
