@@ -112,31 +112,48 @@ def named(folder):
 
 
 # Back up: the included folder is declared to use the including one.
+climbing = set()
 for source, destination, where, what in includes:
     if source in declared.get(destination, set()):
+        climbing.add((source, destination))
         problems.append(f'{where}: {named(source)} includes game/{what}, but {named(destination)} sits above it')
 
-# Cycles among the folders' includes, reported by the includes that close them.
+# Cycles among the folders' includes that no climbing include above already explains: each is
+# shown once, by the include that closes it and the folders it runs through.
 graph = {}
 for source, destination, _, _ in includes:
     graph.setdefault(source, set()).add(destination)
 
 
-def reaches(start, goal):
-    seen, stack = set(), [start]
-    while stack:
-        at = stack.pop()
+def path(start, goal):
+    """The folders from start to goal along the includes, or None."""
+    came, queue = {start: None}, [start]
+    while queue:
+        at = queue.pop(0)
         if at == goal:
-            return True
-        if at not in seen:
-            seen.add(at)
-            stack.extend(graph.get(at, ()))
-    return False
+            steps = [at]
+            while came[steps[-1]] is not None:
+                steps.append(came[steps[-1]])
+            return steps[::-1]
+        for step in sorted(graph.get(at, ())):
+            if step not in came:
+                came[step] = at
+                queue.append(step)
+    return None
 
 
+shown = set()
 for source, destination, where, what in includes:
-    if reaches(destination, source):
-        problems.append(f'{where}: {named(source)} includes game/{what}, closing a cycle with {named(destination)}')
+    back = path(destination, source)
+    if back is None or (source, destination) in climbing:
+        continue
+    loop = [source] + back
+    edges = set(zip(loop, loop[1:]))
+    if edges & climbing or frozenset(edges) in shown:
+        continue
+    shown.add(frozenset(edges))
+    through = ' -> '.join(named(folder) for folder in loop)
+    problems.append(f'{where}: {named(source)} includes game/{what}, closing the cycle {through}')
 
 for problem in dict.fromkeys(problems):
     print(problem)
