@@ -30,7 +30,7 @@ for call in re.finditer(r'game_subsystem\((\w+)([^)]*)\)', game):
         continue
     words, key, found = call.group(2).split(), None, []
     for word in words:
-        if word in ('FOLDER', 'EXCLUDE', 'DEPS'):
+        if word in ('FOLDER', 'DEPS'):
             key = word
         elif key == 'DEPS' and (word.startswith(('engine_', 'game_')) or word == 'game'):
             found.append(word)
