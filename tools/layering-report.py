@@ -134,7 +134,12 @@ print(f'tree: {root}')
 print(f'folder pairs including each other both ways: {len(both)}  ' + ', '.join(f'{a}<->{b}' for a, b in both))
 print(f'folder include cycles: {len(components)}  ' + '; '.join(' '.join(c) for c in components))
 print(f'folder includes inside a cycle: {len(inside)}')
-print(f'hub look-ups from below the hub: {len(lookups)}  ' + ' '.join(lookups))
+per_library = {}
+for where in lookups:
+    owner = library_of(where[len('game/'):].split(':')[0])
+    per_library[owner] = per_library.get(owner, 0) + 1
+print(f'hub look-ups from below the hub: {len(lookups)}  (' + ', '.join(f'game_{n} {c}' for n, c in sorted(per_library.items())) +
+      ')  ' + ' '.join(lookups))
 print(f'files below the hub naming SceneController: {len(naming)}  ' + ' '.join(naming))
 calls = sum(len(v) for v in reached.values())
 print(f'singletons reached from below: {len(reached)} ({calls} calls)  ' +
