@@ -3,7 +3,7 @@
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealthController.h"
 #include "tests/core/ProjectFixture.h"
-#include "tests/player/PlayerAnimatorJson.h"
+#include "tests/game/player/PlayerAnimatorJson.h"
 
 namespace
 {

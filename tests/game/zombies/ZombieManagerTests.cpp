@@ -1,6 +1,6 @@
 #include "game/zombies/TasteDataProvider.h"
 #include "game/zombies/ZoneBounds.h"
-#include "tests/zombies/ZombieFixture.h"
+#include "tests/game/zombies/ZombieFixture.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "tests/zombies/ZombieFixture.h"
+#include "tests/game/zombies/ZombieFixture.h"
 
 #include <functional>
 

@@ -8,7 +8,7 @@
 #include "game/player/PlayerMovementController.h"
 #include "game/upgrades/UpgradableProperty.h"
 #include "tests/core/ProjectFixture.h"
-#include "tests/player/PlayerAnimatorJson.h"
+#include "tests/game/player/PlayerAnimatorJson.h"
 
 #include <glm/gtc/quaternion.hpp>
 

@@ -6,7 +6,7 @@
 #include "game/services/AnalyticsHelper.h"
 #include "game/zombies/ZombieAnimationController.h"
 #include "tests/core/ShippedGame.h"
-#include "tests/zombies/ZombieFixture.h"
+#include "tests/game/zombies/ZombieFixture.h"
 
 namespace
 {
