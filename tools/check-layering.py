@@ -4,8 +4,9 @@
 Libraries: every #include "game/..." of a library's files must name its own library or one it
 depends on (directly or not) in game/CMakeLists.txt. A library is every file under its folder.
 
-Folders: between game/'s top-level folders, no include may run back up (name a folder whose
-libraries are declared to use the including one) and the includes may not form a cycle.
+Folders: no library's folder lies inside another's; between game/'s top-level folders no include
+may run back up (name a folder whose libraries are declared to use the including one) and the
+includes may not form a cycle.
 
 Prints each offending include with its file and line; exit 1 when there is one."""
 import os
@@ -83,6 +84,11 @@ for folder in declared:
     declared[folder].discard(folder)
 
 problems = []
+# A library is one folder with everything under it: none may sit inside another's folder.
+for name, (folder, _) in sorted(libraries.items()):
+    for other, (outer, _) in sorted(libraries.items()):
+        if other != name and folder.startswith(outer.rstrip('/') + '/'):
+            problems.append(f'game/CMakeLists.txt: game_{name} (game/{folder}/) sits inside the folder of game_{other} (game/{outer}/)')
 includes = []  # (from folder, to folder, where, what)
 game = os.path.join(root, 'game')
 for folder, _, files in os.walk(game):
