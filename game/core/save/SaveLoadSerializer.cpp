@@ -28,7 +28,22 @@ namespace
         using Entry = T;
     };
 
-    std::string Join(const std::string& path, const char* key) { return path.empty() ? std::string(key) : path + "." + key; }
+    // Where a field sits, as a chain up to the document's root (a null parent); spelled out only
+    // for a message, so a sound document is read without building a single path.
+    struct FieldPath
+    {
+        const FieldPath* Parent = nullptr;
+        const char* Key = nullptr;  // null for a list entry
+        size_t Index = 0;
+
+        std::string Text() const
+        {
+            std::string text = Parent != nullptr ? Parent->Text() : std::string();
+            if (Key == nullptr)
+                return text + "[" + std::to_string(Index) + "]";
+            return text.empty() ? std::string(Key) : text + "." + Key;
+        }
+    };
 }
 
 namespace
@@ -125,7 +140,7 @@ namespace
         std::string Error;
 
         template <class R>
-        bool Record(const Json& object, const std::string& path, R& record)
+        bool Record(const Json& object, const FieldPath* path, R& record)
         {
             Fields<R> fields{record, object, path, *this};
             R::Reflect(fields);
@@ -133,19 +148,19 @@ namespace
         }
 
         template <class F>
-        void Member(const Json& parent, const char* key, const std::string& path, F& target)
+        void Member(const Json& parent, const char* key, const FieldPath* path, F& target)
         {
             auto found = parent.find(key);
             if (found == parent.end() || found->is_null())
                 return;
-            const std::string where = Join(path, key);
+            const FieldPath where{path, key};
             if constexpr (std::is_same_v<F, StoredValue<bool>> || std::is_same_v<F, StoredValue<int>>)
             {
                 if (!found->is_object())
                     return Fail(where, "expected an object {\"Value\": ...}");
                 auto value = found->find("Value");
                 if (value != found->end() && !value->is_null())
-                    Leaf(*value, where + ".Value", target);
+                    Leaf(*value, FieldPath{&where, "Value"}, target);
             }
             else if constexpr (IsList<F>::value)
             {
@@ -154,11 +169,11 @@ namespace
                 for (size_t i = 0; i < found->size() && Error.empty(); ++i)
                 {
                     const Json& item = (*found)[i];
-                    const std::string at = where + "[" + std::to_string(i) + "]";
+                    const FieldPath at{&where, nullptr, i};
                     if (!item.is_object())
                         return Fail(at, "expected an object");
                     auto entry = std::make_unique<typename IsList<F>::Entry>();
-                    if (Record(item, at, *entry))
+                    if (Record(item, &at, *entry))
                         target.push_back(std::move(entry));
                 }
             }
@@ -166,7 +181,7 @@ namespace
             {
                 if (!found->is_object())
                     return Fail(where, "expected an object");
-                Record(*found, where, target);
+                Record(*found, &where, target);
             }
         }
 
@@ -176,7 +191,7 @@ namespace
         {
             R& self;
             const Json& object;
-            const std::string& path;
+            const FieldPath* path;
             Reader& reader;
 
             template <class F, class Owner>
@@ -188,14 +203,14 @@ namespace
             }
         };
 
-        void Leaf(const Json& value, const std::string& where, StoredValue<bool>& target)
+        void Leaf(const Json& value, const FieldPath& where, StoredValue<bool>& target)
         {
             if (!value.is_boolean())
                 return Fail(where, "expected true or false");
             target.LoadValue(value.get<bool>());
         }
 
-        void Leaf(const Json& value, const std::string& where, StoredValue<int>& target)
+        void Leaf(const Json& value, const FieldPath& where, StoredValue<int>& target)
         {
             // Unsigned and float values are read as they are: a cast to int64 first would wrap
             // 2^64 - 1 into -1, and is undefined for floats beyond its range.
@@ -213,7 +228,7 @@ namespace
             target.LoadValue(static_cast<int>(number));
         }
 
-        void Fail(const std::string& where, const std::string& message) { Error = where + ": " + message; }
+        void Fail(const FieldPath& where, const char* message) { Error = where.Text() + ": " + message; }
     };
 }
 
@@ -226,14 +241,14 @@ namespace
         Clamper(int maxUpgradeLevel, std::vector<std::string>& fixes) : top(std::max(0, maxUpgradeLevel)), fixes(fixes) {}
 
         template <class R>
-        void Record(const std::string& path, R& record)
+        void Record(const FieldPath* path, R& record)
         {
             Fields<R> fields{record, path, *this};
             R::Reflect(fields);
         }
 
         template <class F>
-        void Member(const std::string& where, F& target, SavedRange range)
+        void Member(const FieldPath& where, F& target, SavedRange range)
         {
             if constexpr (std::is_same_v<F, StoredValue<bool>>)
                 return;
@@ -242,7 +257,7 @@ namespace
                 const int kept = std::clamp(target.Value(), range.Low, High(range));
                 if (kept == target.Value())
                     return;
-                fixes.push_back(where + " " + std::to_string(target.Value()) + " -> " + std::to_string(kept));
+                fixes.push_back(where.Text() + " " + std::to_string(target.Value()) + " -> " + std::to_string(kept));
                 target.LoadValue(kept);
             }
             else if constexpr (IsList<F>::value)
@@ -251,14 +266,17 @@ namespace
                 const size_t most = static_cast<size_t>(std::max(0, High(range)));
                 if (target.size() > most)
                 {
-                    fixes.push_back(where + ": " + std::to_string(target.size()) + " entries -> " + std::to_string(most));
+                    fixes.push_back(where.Text() + ": " + std::to_string(target.size()) + " entries -> " + std::to_string(most));
                     target.resize(most);
                 }
                 for (size_t i = 0; i < target.size(); ++i)
-                    Record(where + "[" + std::to_string(i) + "]", *target[i]);
+                {
+                    const FieldPath at{&where, nullptr, i};
+                    Record(&at, *target[i]);
+                }
             }
             else
-                Record(where, target);
+                Record(&where, target);
         }
 
     private:
@@ -266,13 +284,13 @@ namespace
         struct Fields
         {
             R& self;
-            const std::string& path;
+            const FieldPath* path;
             Clamper& clamper;
 
             template <class F, class Owner>
             Fields& Field(const char* key, F Owner::*member, SavedRange range = {})
             {
-                clamper.Member(Join(path, key), self.*member, range);
+                clamper.Member(FieldPath{path, key}, self.*member, range);
                 return *this;
             }
         };
@@ -311,7 +329,7 @@ bool SaveLoadSerializer::Deserialize(const std::string& text, SaveLoadData& data
         return false;
     }
     Reader reader;
-    if (reader.Record(root, std::string(), data))
+    if (reader.Record(root, nullptr, data))
         return true;
     error = reader.Error;
     return false;
@@ -320,6 +338,6 @@ bool SaveLoadSerializer::Deserialize(const std::string& text, SaveLoadData& data
 std::vector<std::string> SaveLoadSerializer::Clamp(SaveLoadData& data, int maxUpgradeLevel)
 {
     std::vector<std::string> fixes;
-    Clamper(maxUpgradeLevel, fixes).Record(std::string(), data);
+    Clamper(maxUpgradeLevel, fixes).Record(nullptr, data);
     return fixes;
 }
