@@ -23,8 +23,10 @@ public:
         Paid,     // the remaining price is 0: the purchase is to be completed now
     };
 
-    // The pad's own scene fields, which it keeps: the trigger whose label shows the remaining
-    // price, the money effect, the label's format and the share paid per step.
+    // Bound to the scene fields of the pad component that holds it (declared after them, so they
+    // outlive it): the trigger whose label shows the remaining price, the money effect, the
+    // label's format and the share paid per step. They are read at each use, so values the scene
+    // sets after construction count.
     PadPayment(const Engine::Ref<DelayedTrigger>& pad, const Engine::Ref<Engine::ParticleSystem>& moneyParticle,
                const std::string& textFormat, const float& paymentPercent)
         : pad(pad), moneyParticle(moneyParticle), textFormat(textFormat), paymentPercent(paymentPercent)
