@@ -1,5 +1,5 @@
 #include "engine/animation/AnimationClip.h"
-#include "engine/core/TextFile.h"
+#include "engine/core/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -187,12 +187,10 @@ namespace Engine
 
     bool AnimationClip::LoadFromFile(const std::string& path, AnimationClip& out, std::string& error)
     {
-        std::string text, readError;
-        if (!TextFile::Read(path, text, readError))
+        nlohmann::json json;
+        std::string readError;
+        if (!JsonFile::Read(path, json, readError))
             return error = "clip " + readError, false;
-        nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-        if (json.is_discarded())
-            return error = "clip '" + path + "': not valid JSON", false;
         if (!FromJson(json, out, error))
         {
             error = path + ": " + error;

@@ -2,7 +2,7 @@
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
-#include "engine/core/TextFile.h"
+#include "engine/core/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -330,12 +330,10 @@ namespace Engine
 
     bool AnimatorController::LoadFromFile(const std::string& path, AnimatorController& out, std::string& error)
     {
-        std::string text, readError;
-        if (!TextFile::Read(path, text, readError))
+        nlohmann::json json;
+        std::string readError;
+        if (!JsonFile::Read(path, json, readError))
             return error = "controller " + readError, false;
-        nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-        if (json.is_discarded())
-            return error = "controller '" + path + "': not valid JSON", false;
         const size_t slash = path.find_last_of('/');
         if (!FromJson(json, slash == std::string::npos ? std::string() : path.substr(0, slash), out, error))
         {

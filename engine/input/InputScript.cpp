@@ -1,5 +1,5 @@
 #include "engine/input/InputScript.h"
-#include "engine/core/TextFile.h"
+#include "engine/core/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,18 +10,12 @@ namespace Engine
 {
     bool InputScript::LoadFile(const std::string& path, std::string* error)
     {
-        std::string text, readError;
-        if (!TextFile::Read(path, text, readError))
+        nlohmann::json document;
+        std::string readError;
+        if (!JsonFile::Read(path, document, readError))
         {
             if (error)
                 *error = "input script " + readError;
-            return false;
-        }
-        nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-        if (document.is_discarded())
-        {
-            if (error)
-                *error = "input script " + path + ": not valid JSON";
             return false;
         }
         return LoadJson(document, path, error);

@@ -6,8 +6,8 @@
 #include "engine/animation/Rope.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Haptics.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
-#include "engine/core/TextFile.h"
 #include "engine/core/WallClock.h"
 #include "engine/core/World.h"
 #include "engine/feedback/FeedbackPlayer.h"
@@ -276,18 +276,12 @@ namespace Engine
             std::error_code ignored;
             if (std::filesystem::exists(physicsFile, ignored))
             {
-                std::string text, readError;
-                if (!TextFile::Read(physicsFile.string(), text, readError))
+                nlohmann::json document;
+                std::string readError;
+                if (!JsonFile::Read(physicsFile.string(), document, readError))
                 {
                     if (error)
                         *error = readError;
-                    return false;
-                }
-                nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-                if (document.is_discarded())
-                {
-                    if (error)
-                        *error = physicsFile.string() + ": not valid JSON";
                     return false;
                 }
                 if (!world->GetService<PhysicsWorld>()->Settings().LoadFromJson(document, physicsFile.string(), settings.get(), error))

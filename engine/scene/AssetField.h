@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/TextFile.h"
+#include "engine/core/JsonFile.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/ProjectSettings.h"
 
@@ -32,12 +32,9 @@ namespace Engine
                     return context.Error =
                                std::string(1, '"').append(value.get<std::string>()).append("\" is not a path inside the asset folder"),
                            false;
-                std::string text, readError;
-                if (!TextFile::Read(*path, text, readError))
+                std::string readError;
+                if (!JsonFile::Read(*path, document, readError))
                     return context.Error = "data asset " + readError, false;
-                document = nlohmann::json::parse(text, nullptr, false);
-                if (document.is_discarded())
-                    return context.Error = "data asset " + value.get<std::string>() + ": not valid JSON", false;
                 where = "data asset " + value.get<std::string>() + ": ";
             }
             if constexpr (requires { T::Load(document, context); })

@@ -1,4 +1,5 @@
 #include "engine/scene/ProjectSettings.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/TextFile.h"
 
 #include <nlohmann/json.hpp>
@@ -28,11 +29,11 @@ namespace Engine
                 *error = readError + " (cannot open the project file)";
             return false;
         }
-        nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-        if (document.is_discarded())
+        nlohmann::json document;
+        if (!JsonFile::Parse(text, file, document, readError))
         {
             if (error)
-                *error = file + ": not valid JSON";
+                *error = readError;
             return false;
         }
         return LoadFromJson(document, file, error);

@@ -1,6 +1,6 @@
 #include "engine/scene/SceneLoader.h"
 
-#include "engine/core/TextFile.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ProjectSettings.h"
@@ -132,23 +132,7 @@ namespace Engine
             error = relativePath + ": not a path inside the asset folder";
             return false;
         }
-        std::string text;
-        if (!TextFile::Read(*full, text, error))
-        {
-            error = relativePath + ": " + (std::filesystem::is_directory(*full) ? "is a folder, not a file" : "file not found") + " (" +
-                    *full + ")";
-            return false;
-        }
-        try
-        {
-            out = nlohmann::json::parse(text);
-        }
-        catch (const nlohmann::json::parse_error& parseError)
-        {
-            error = relativePath + ": not valid JSON: " + parseError.what();
-            return false;
-        }
-        return true;
+        return JsonFile::Read(*full, out, error);
     }
 
     const nlohmann::json* SceneLoader::PrefabDocument(const std::string& relativePath, std::string& error)

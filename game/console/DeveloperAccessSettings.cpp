@@ -1,12 +1,12 @@
 #include "game/console/DeveloperAccessSettings.h"
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 bool DeveloperAccessSettings::IsValidCode(const std::string& candidate)
 {
@@ -34,9 +34,14 @@ DeveloperAccessSettings DeveloperAccessSettings::Load(const std::string& dataFol
     std::error_code failed;
     if (!std::filesystem::is_regular_file(path, failed))
         return DeveloperAccessSettings();
-    std::ifstream in(path);
-    nlohmann::json config = nlohmann::json::parse(in, nullptr, false);
-    if (config.is_discarded() || !config.is_object())
+    nlohmann::json config;
+    std::string readError;
+    if (!Engine::JsonFile::Read(path.string(), config, readError))
+    {
+        Engine::Log::Warning("Developer tools - " + readError + "; the default access code stays in use");
+        return DeveloperAccessSettings();
+    }
+    if (!config.is_object())
     {
         Engine::Log::Warning("Developer tools - " + path.string() + " is not a JSON object; the default access code stays in use");
         return DeveloperAccessSettings();

@@ -115,19 +115,9 @@ void ExtractorsController::UpdateUnlocker()
             pad->Hide();
         return;
     }
-    if (SaveLoadData* data = SLS::Data())
-    {
-        StoredValue<int>& price = data->UpgradeData.CurrentExtractorPrice;
-        if (price.Value() < 0)
-            Engine::Log::Warning("ExtractorsController - stored remaining extractor price " + std::to_string(price.Value()) +
-                                     " is negative; the full price " + std::to_string(PriceOf(k)) + " is asked again",
-                                 this);
-        if (price.Value() <= 0)
-            price.SetValue(PriceOf(k));
-    }
     Engine::GameObject* place = k < static_cast<int>(unlockerPositions.size()) ? unlockerPositions[static_cast<size_t>(k)].Get() : nullptr;
     if (pad != nullptr)
-        pad->Init(place != nullptr ? place->GetTransform().Position() : GetTransform().Position());
+        pad->Init(place != nullptr ? place->GetTransform().Position() : GetTransform().Position(), PriceOf(k));
 }
 
 void ExtractorsController::UnlockExtractor()

@@ -11,8 +11,9 @@ class IExtractorUnlocker
 {
 public:
     virtual ~IExtractorUnlocker() = default;
-    // Moves the pad to position, shows the stored remaining price and shows the pad.
-    virtual void Init(glm::vec3 position) = 0;
+    // Offers the next machine for fullPrice: the stored remaining price, or the full price when
+    // none is set yet (the stored 0); then moves the pad to position and shows it.
+    virtual void Init(glm::vec3 position, int fullPrice) = 0;
     virtual void Hide() = 0;
     // Raised once the remaining price has been paid off.
     virtual Engine::Event<>& UnlockedEvent() = 0;

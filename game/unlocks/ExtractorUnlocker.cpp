@@ -2,13 +2,8 @@
 
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/Text.h"
 #include "game/core/save/SLS.h"
 #include "game/core/save/SaveLoadData.h"
-#include "game/services/Taptic.h"
-#include "game/upgrades/UpgradeButton.h"
-
-#include <cmath>
 
 void ExtractorUnlocker::Reflect(Engine::TypeBuilder<ExtractorUnlocker>& type)
 {
@@ -36,33 +31,11 @@ void ExtractorUnlocker::OnDestroy()
     exitSubscription.Release();
 }
 
-int ExtractorUnlocker::PaymentStep(float percent, int price, int coins)
+void ExtractorUnlocker::Init(glm::vec3 position, int fullPrice)
 {
-    int step = static_cast<int>(std::ceil(percent * static_cast<float>(price)));
-    if (step > price || step > coins)
-        step = 1;
-    return step;
-}
-
-std::string ExtractorUnlocker::Label() const
-{
-    DelayedTrigger* pad = unlockTrigger.Get();
-    Engine::Text* text = pad != nullptr ? pad->Text() : nullptr;
-    return text != nullptr ? text->GetText() : std::string();
-}
-
-void ExtractorUnlocker::SetLabel(int price)
-{
-    DelayedTrigger* pad = unlockTrigger.Get();
-    if (Engine::Text* text = pad != nullptr ? pad->Text() : nullptr)
-        text->SetText(FormatFirst(textFormat, std::to_string(price)));
-}
-
-void ExtractorUnlocker::Init(glm::vec3 position)
-{
-    GetTransform().SetPosition(position);
     SaveLoadData* data = SLS::Data();
-    SetLabel(data != nullptr ? data->UpgradeData.CurrentExtractorPrice.Value() : 0);
+    payment.Offer(data != nullptr ? &data->UpgradeData.CurrentExtractorPrice : nullptr, fullPrice);
+    GetTransform().SetPosition(position);
     Show();
 }
 
@@ -98,70 +71,32 @@ void ExtractorUnlocker::Hide()
     scaleTween->SetEase(unlockerHideCurve);
 }
 
-void ExtractorUnlocker::OnPlayerEnter(Engine::Collider&) { BeginPayment(); }
-
-void ExtractorUnlocker::OnPlayerExit(Engine::Collider&)
+void ExtractorUnlocker::OnPlayerEnter(Engine::Collider&)
 {
-    paying = false;
-    if (Engine::ParticleSystem* particle = moneyParticle.Get())
-        particle->Stop();
-}
-
-void ExtractorUnlocker::BeginPayment()
-{
-    SaveLoadData* data = SLS::Data();
-    if (data == nullptr)
+    // A second entry while paying (another counted collider) pays nothing extra.
+    if (payment.IsPaying())
         return;
-    const int price = data->UpgradeData.CurrentExtractorPrice.Value();
-    const int coins = data->Game.Coins.Value();
-    if (coins <= 0 || price <= 0)
-        Taptic::Warning();
-    else
-    {
-        if (Engine::ParticleSystem* particle = moneyParticle.Get())
-            particle->Play();
-        Taptic::Light();
-    }
-    paying = true;
-    PayStep();
+    if (SaveLoadData* data = SLS::Data())
+        Settle(payment.Begin(data->UpgradeData.CurrentExtractorPrice, data->Game.Coins));
 }
+
+void ExtractorUnlocker::OnPlayerExit(Engine::Collider&) { payment.Stop(); }
 
 void ExtractorUnlocker::FixedUpdate()
 {
-    if (paying)
-        PayStep();
-}
-
-void ExtractorUnlocker::PayStep()
-{
+    if (!payment.IsPaying())
+        return;
     SaveLoadData* data = SLS::Data();
     if (data == nullptr)
     {
-        paying = false;
+        payment.Stop();
         return;
     }
-    StoredValue<int>& price = data->UpgradeData.CurrentExtractorPrice;
-    StoredValue<int>& coins = data->Game.Coins;
-    if (coins.Value() <= 0 || price.Value() <= 0)
-    {
-        EndPayment();
-        return;
-    }
-    const int step = PaymentStep(paymentPercent, price.Value(), coins.Value());
-    price.SetValue(price.Value() - step);
-    coins.SetValue(coins.Value() - step);
-    SetLabel(price.Value());
-    // The last coin and the machine belong to one purchase: no frame may end between them.
-    if (price.Value() <= 0)
-        EndPayment();
+    Settle(payment.Step(data->UpgradeData.CurrentExtractorPrice, data->Game.Coins));
 }
 
-void ExtractorUnlocker::EndPayment()
+void ExtractorUnlocker::Settle(PadPayment::Outcome outcome)
 {
-    paying = false;
-    if (Engine::ParticleSystem* particle = moneyParticle.Get())
-        particle->Stop();
-    SaveLoadData* data = SLS::Data();
-    if (data != nullptr && data->UpgradeData.CurrentExtractorPrice.Value() <= 0)
+    if (outcome == PadPayment::Outcome::Paid)
         OnUnlocked.Invoke();
 }

@@ -8,13 +8,13 @@
 #include "engine/tween/Tweener.h"
 #include "game/core/triggers/DelayedTrigger.h"
 #include "game/production/IExtractorUnlocker.h"
+#include "game/trade/PadPayment.h"
 
 #include <memory>
 #include <string>
 
-// The pay pad of the next machine: while the player stands on it, coins flow into the stored
-// remaining price a little every physics step (a share of what remains, at least one coin), until
-// it is paid off or the coins run out. What was paid stays paid, across visits and sessions.
+// The pay pad of the next machine: while the player stands on it, its payment runs one step every
+// physics step, until the stored remaining price is paid off or the coins run out.
 class ExtractorUnlocker : public Engine::Component, public IExtractorUnlocker
 {
 public:
@@ -25,7 +25,7 @@ public:
     void OnDestroy() override;
     void FixedUpdate() override;
 
-    void Init(glm::vec3 position) override;
+    void Init(glm::vec3 position, int fullPrice) override;
     void Hide() override;
     Engine::Event<>& UnlockedEvent() override { return OnUnlocked; }
     void Show();
@@ -33,19 +33,13 @@ public:
     void OnPlayerEnter(Engine::Collider& col);
     void OnPlayerExit(Engine::Collider& col);
 
-    bool IsPaying() const { return paying; }
-    std::string Label() const;
-    // One step's payment for a remaining price and the coins at hand.
-    static int PaymentStep(float paymentPercent, int price, int coins);
+    bool IsPaying() const { return payment.IsPaying(); }
+    std::string Label() const { return payment.Label(); }
 
     static void Reflect(Engine::TypeBuilder<ExtractorUnlocker>& type);
 
 private:
-    void BeginPayment();
-    // Pays once if it can; otherwise ends the payment.
-    void PayStep();
-    void EndPayment();
-    void SetLabel(int price);
+    void Settle(PadPayment::Outcome outcome);
     void CompleteAnimation();
 
     Engine::Ref<DelayedTrigger> unlockTrigger;
@@ -56,7 +50,7 @@ private:
     float paymentPercent = 0.025f;
     Engine::Ref<Engine::ParticleSystem> moneyParticle;
 
-    bool paying = false;
+    PadPayment payment{unlockTrigger, moneyParticle, textFormat, paymentPercent};
     std::shared_ptr<Engine::Tweener> scaleTween;
     Engine::Subscription enterSubscription;
     Engine::Subscription exitSubscription;

@@ -7,12 +7,13 @@
 #include "game/core/foundation/ImprovedBehaviour.h"
 #include "game/core/save/StoredValue.h"
 #include "game/core/triggers/DelayedTrigger.h"
+#include "game/trade/PadPayment.h"
 
 #include <string>
 
-// The hire pad both worker managers share: while the player stands on it, coins flow into the
-// stored remaining price once per frame (a share of what remains, at least one coin) until it is
-// paid off or the coins run out. Stepping off stops at once and keeps what was paid.
+// The hire pad both worker managers share: while the player stands on it, its payment runs one
+// step every frame until the stored remaining price is paid off or the coins run out. Stepping off
+// stops at once and keeps what was paid.
 class AssistantHireManager : public ImprovedBehaviour
 {
 public:
@@ -21,10 +22,8 @@ public:
     bool IsPaying() const;
     int FullPrice() const { return sellerPrice; }
     // The pad's price label as it reads now.
-    std::string Label() const;
+    std::string Label() const { return payment.Label(); }
     DelayedTrigger* PurchaseTrigger() const { return purchaseTrigger.Get(); }
-    // One frame's payment for a remaining price and the coins at hand.
-    static int PaymentStep(float paymentPercent, int price, int coins);
 
     template <class T>
     static void ReflectHire(Engine::TypeBuilder<T>& type)
@@ -52,7 +51,6 @@ private:
     void OnPadExit(Engine::Collider& col);
     Engine::Routine PaymentCoroutine();
     void StopPayment();
-    void SetLabel(int price);
 
     Engine::Ref<Engine::ParticleSystem> moneyParticle;
     int sellerPrice = 0;
@@ -60,6 +58,7 @@ private:
     std::string textFormat = "{0} <sprite=0>";
     float paymentPercent = 0.025f;
 
+    PadPayment payment{purchaseTrigger, moneyParticle, textFormat, paymentPercent};
     Engine::RoutineHandle paymentCoroutine;
     Engine::Subscription enterSubscription;
     Engine::Subscription exitSubscription;

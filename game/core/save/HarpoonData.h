@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/save/SavedRange.h"
 #include "game/core/save/StoredValue.h"
 
 // Harpoon upgrade levels.
@@ -7,4 +8,11 @@ struct HarpoonData
 {
     StoredValue<int> RopesAmount{0};
     StoredValue<int> Range{0};
+
+    template <class Type>
+    static void Reflect(Type& type)
+    {
+        type.Field("RopesAmount", &HarpoonData::RopesAmount, SavedRange::Upgrade())
+            .Field("Range", &HarpoonData::Range, SavedRange::Upgrade());
+    }
 };

@@ -8,86 +8,40 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <type_traits>
+
+// Each record's Reflect lists its stored keys once; the three walks below (write, read, bring
+// into range) visit a record through it, so a key is named in one place only.
 
 namespace
 {
     using Json = nlohmann::json;
 
-    // Reading walks the document with a path for messages; the first problem stops it.
-    class Reader
+    template <class T>
+    struct IsList : std::false_type
     {
-    public:
-        std::string Error;
+    };
+    template <class T>
+    struct IsList<std::vector<std::unique_ptr<T>>> : std::true_type
+    {
+        using Entry = T;
+    };
 
-        bool Record(const Json& parent, const char* key, const std::string& path, const Json*& out)
-        {
-            out = nullptr;
-            auto found = parent.find(key);
-            if (found == parent.end() || found->is_null())
-                return true;  // missing or null: keep the defaults
-            if (!found->is_object())
-                return Fail(path + "." + key, "expected an object");
-            out = &*found;
-            return true;
-        }
+    // Where a field sits, as a chain up to the document's root (a null parent); spelled out only
+    // for a message, so a sound document is read without building a single path.
+    struct FieldPath
+    {
+        const FieldPath* Parent = nullptr;
+        const char* Key = nullptr;  // null for a list entry
+        size_t Index = 0;
 
-        bool Read(const Json& parent, const char* key, const std::string& path, StoredValue<bool>& target)
+        std::string Text() const
         {
-            const Json* value = nullptr;
-            if (!LeafValue(parent, key, path, value))
-                return false;
-            if (value == nullptr)
-                return true;
-            if (!value->is_boolean())
-                return Fail(path + "." + key + ".Value", "expected true or false");
-            target.LoadValue(value->get<bool>());
-            return true;
-        }
-
-        bool Read(const Json& parent, const char* key, const std::string& path, StoredValue<int>& target)
-        {
-            const Json* value = nullptr;
-            if (!LeafValue(parent, key, path, value))
-                return false;
-            if (value == nullptr)
-                return true;
-            // Unsigned and float values are read as they are: a cast to int64 first would wrap
-            // 2^64 - 1 into -1, and is undefined for floats beyond its range.
-            double number = 0.0;
-            if (value->is_number_unsigned())
-                number = static_cast<double>(value->get<uint64_t>());
-            else if (value->is_number_integer())
-                number = static_cast<double>(value->get<int64_t>());
-            else if (value->is_number_float() && std::trunc(value->get<double>()) == value->get<double>())
-                number = value->get<double>();
-            else
-                return Fail(path + "." + key + ".Value", "expected a whole number");
-            if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-                return Fail(path + "." + key + ".Value", "number out of the 32-bit range");
-            target.LoadValue(static_cast<int>(number));
-            return true;
-        }
-
-    private:
-        bool LeafValue(const Json& parent, const char* key, const std::string& path, const Json*& out)
-        {
-            out = nullptr;
-            auto found = parent.find(key);
-            if (found == parent.end() || found->is_null())
-                return true;
-            if (!found->is_object())
-                return Fail(path + "." + key, "expected an object {\"Value\": ...}");
-            auto value = found->find("Value");
-            if (value == found->end() || value->is_null())
-                return true;
-            out = &*value;
-            return true;
-        }
-
-        bool Fail(const std::string& where, const std::string& message)
-        {
-            Error = where + ": " + message;
-            return false;
+            std::string text = Parent != nullptr ? Parent->Text() : std::string();
+            if (Key == nullptr)
+                return text + "[" + std::to_string(Index) + "]";
+            return text.empty() ? std::string(Key) : text + "." + Key;
         }
     };
 }
@@ -101,54 +55,61 @@ namespace
     public:
         explicit Writer(std::string& out) : out(out) {}
 
-        void Open()
+        template <class R>
+        void Record(const R& record)
         {
             Put('{');
             first = true;
-        }
-        void Close()
-        {
-            Put('}');
-            first = false;
-        }
-        void OpenList(const char* key)
-        {
-            Key(key);
-            Put('[');
-            first = true;
-        }
-        void CloseList()
-        {
-            Put(']');
-            first = false;
-        }
-        void Record(const char* key)
-        {
-            Key(key);
-            Open();
-        }
-        void Item()
-        {
-            if (!first)
-                Put(',');
-            Open();
-        }
-        void Leaf(const char* key, const StoredValue<bool>& value)
-        {
-            Key(key);
-            out.append(value.Value() ? "{\"Value\":true}" : "{\"Value\":false}");
-        }
-        void Leaf(const char* key, const StoredValue<int>& value)
-        {
-            Key(key);
-            out.append("{\"Value\":");
-            char digits[16];
-            auto written = std::to_chars(digits, digits + sizeof digits, value.Value());
-            out.append(digits, written.ptr);
+            Fields<R> fields{record, *this};
+            R::Reflect(fields);
             Put('}');
         }
 
+        template <class F>
+        void Member(const char* key, const F& value)
+        {
+            Key(key);
+            if constexpr (std::is_same_v<F, StoredValue<bool>>)
+                out.append(value.Value() ? "{\"Value\":true}" : "{\"Value\":false}");
+            else if constexpr (std::is_same_v<F, StoredValue<int>>)
+            {
+                out.append("{\"Value\":");
+                char digits[16];
+                auto written = std::to_chars(digits, digits + sizeof digits, value.Value());
+                out.append(digits, written.ptr);
+                Put('}');
+            }
+            else if constexpr (IsList<F>::value)
+            {
+                Put('[');
+                first = true;
+                for (const auto& entry : value)
+                {
+                    if (!first)
+                        Put(',');
+                    Record(*entry);
+                }
+                Put(']');
+            }
+            else
+                Record(value);
+        }
+
     private:
+        template <class R>
+        struct Fields
+        {
+            const R& self;
+            Writer& writer;
+
+            template <class F, class Owner>
+            Fields& Field(const char* key, F Owner::*member, SavedRange = {})
+            {
+                writer.Member(key, self.*member);
+                return *this;
+            }
+        };
+
         // Keys are the tree's own member names: plain ASCII, nothing to escape.
         void Key(const char* key)
         {
@@ -169,6 +130,178 @@ namespace
     };
 }
 
+namespace
+{
+    // Reads into a default-built tree with a path for messages; the first problem stops it.
+    // Missing keys and nulls keep the defaults; keys the tree lacks are passed over.
+    class Reader
+    {
+    public:
+        std::string Error;
+
+        template <class R>
+        bool Record(const Json& object, const FieldPath* path, R& record)
+        {
+            Fields<R> fields{record, object, path, *this};
+            R::Reflect(fields);
+            return Error.empty();
+        }
+
+        template <class F>
+        void Member(const Json& parent, const char* key, const FieldPath* path, F& target)
+        {
+            auto found = parent.find(key);
+            if (found == parent.end() || found->is_null())
+                return;
+            const FieldPath where{path, key};
+            if constexpr (std::is_same_v<F, StoredValue<bool>> || std::is_same_v<F, StoredValue<int>>)
+            {
+                if (!found->is_object())
+                    return Fail(where, "expected an object {\"Value\": ...}");
+                auto value = found->find("Value");
+                if (value != found->end() && !value->is_null())
+                    Leaf(*value, FieldPath{&where, "Value"}, target);
+            }
+            else if constexpr (IsList<F>::value)
+            {
+                if (!found->is_array())
+                    return Fail(where, "expected a list");
+                for (size_t i = 0; i < found->size() && Error.empty(); ++i)
+                {
+                    const Json& item = (*found)[i];
+                    const FieldPath at{&where, nullptr, i};
+                    if (!item.is_object())
+                        return Fail(at, "expected an object");
+                    auto entry = std::make_unique<typename IsList<F>::Entry>();
+                    if (Record(item, &at, *entry))
+                        target.push_back(std::move(entry));
+                }
+            }
+            else
+            {
+                if (!found->is_object())
+                    return Fail(where, "expected an object");
+                Record(*found, &where, target);
+            }
+        }
+
+    private:
+        template <class R>
+        struct Fields
+        {
+            R& self;
+            const Json& object;
+            const FieldPath* path;
+            Reader& reader;
+
+            template <class F, class Owner>
+            Fields& Field(const char* key, F Owner::*member, SavedRange = {})
+            {
+                if (reader.Error.empty())
+                    reader.Member(object, key, path, self.*member);
+                return *this;
+            }
+        };
+
+        void Leaf(const Json& value, const FieldPath& where, StoredValue<bool>& target)
+        {
+            if (!value.is_boolean())
+                return Fail(where, "expected true or false");
+            target.LoadValue(value.get<bool>());
+        }
+
+        void Leaf(const Json& value, const FieldPath& where, StoredValue<int>& target)
+        {
+            // Unsigned and float values are read as they are: a cast to int64 first would wrap
+            // 2^64 - 1 into -1, and is undefined for floats beyond its range.
+            double number = 0.0;
+            if (value.is_number_unsigned())
+                number = static_cast<double>(value.get<uint64_t>());
+            else if (value.is_number_integer())
+                number = static_cast<double>(value.get<int64_t>());
+            else if (value.is_number_float() && std::trunc(value.get<double>()) == value.get<double>())
+                number = value.get<double>();
+            else
+                return Fail(where, "expected a whole number");
+            if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+                return Fail(where, "number out of the 32-bit range");
+            target.LoadValue(static_cast<int>(number));
+        }
+
+        void Fail(const FieldPath& where, const char* message) { Error = where.Text() + ": " + message; }
+    };
+}
+
+namespace
+{
+    // Brings every number into its record's range, noting each change.
+    class Clamper
+    {
+    public:
+        Clamper(int maxUpgradeLevel, std::vector<std::string>& fixes) : top(std::max(0, maxUpgradeLevel)), fixes(fixes) {}
+
+        template <class R>
+        void Record(const FieldPath* path, R& record)
+        {
+            Fields<R> fields{record, path, *this};
+            R::Reflect(fields);
+        }
+
+        template <class F>
+        void Member(const FieldPath& where, F& target, SavedRange range)
+        {
+            if constexpr (std::is_same_v<F, StoredValue<bool>>)
+                return;
+            else if constexpr (std::is_same_v<F, StoredValue<int>>)
+            {
+                const int kept = std::clamp(target.Value(), range.Low, High(range));
+                if (kept == target.Value())
+                    return;
+                fixes.push_back(where.Text() + " " + std::to_string(target.Value()) + " -> " + std::to_string(kept));
+                target.LoadValue(kept);
+            }
+            else if constexpr (IsList<F>::value)
+            {
+                // The first entries are kept, as read.
+                const size_t most = static_cast<size_t>(std::max(0, High(range)));
+                if (target.size() > most)
+                {
+                    fixes.push_back(where.Text() + ": " + std::to_string(target.size()) + " entries -> " + std::to_string(most));
+                    target.resize(most);
+                }
+                for (size_t i = 0; i < target.size(); ++i)
+                {
+                    const FieldPath at{&where, nullptr, i};
+                    Record(&at, *target[i]);
+                }
+            }
+            else
+                Record(&where, target);
+        }
+
+    private:
+        template <class R>
+        struct Fields
+        {
+            R& self;
+            const FieldPath* path;
+            Clamper& clamper;
+
+            template <class F, class Owner>
+            Fields& Field(const char* key, F Owner::*member, SavedRange range = {})
+            {
+                clamper.Member(FieldPath{path, key}, self.*member, range);
+                return *this;
+            }
+        };
+
+        int High(SavedRange range) const { return range.UpgradeLevel ? top : range.High; }
+
+        int top;
+        std::vector<std::string>& fixes;
+    };
+}
+
 std::string SaveLoadSerializer::Serialize(const SaveLoadData& data)
 {
     std::string text;
@@ -179,61 +312,7 @@ std::string SaveLoadSerializer::Serialize(const SaveLoadData& data)
 void SaveLoadSerializer::SerializeInto(const SaveLoadData& data, std::string& out)
 {
     out.clear();
-    Writer w(out);
-    w.Open();
-
-    const GameData& game = data.Game;
-    w.Record("Game");
-    w.Leaf("IsBasicTutorialComplete", game.IsBasicTutorialComplete);
-    w.Leaf("IsGrassTutorialComplete", game.IsGrassTutorialComplete);
-    w.Leaf("IsPurchaseTutorialComplete", game.IsPurchaseTutorialComplete);
-    w.Leaf("IsUpgradeTutorialComplete", game.IsUpgradeTutorialComplete);
-    w.Leaf("Level", game.Level);
-    w.Leaf("Coins", game.Coins);
-    w.Close();
-
-    w.Record("Settings");
-    w.Leaf("SoundEnabled", data.Settings.SoundEnabled);
-    w.Leaf("VibrationEnabled", data.Settings.VibrationEnabled);
-    w.Close();
-
-    const UpgradeData& upgrades = data.UpgradeData;
-    w.Record("UpgradeData");
-    w.Leaf("CurrentExtractorPrice", upgrades.CurrentExtractorPrice);
-    w.Leaf("CurrentHunterPrice", upgrades.CurrentHunterPrice);
-    w.Leaf("CurrentAssistentPrice", upgrades.CurrentAssistentPrice);
-    w.Leaf("UnlockedHunters", upgrades.UnlockedHunters);
-    w.Leaf("UnlockeSalers", upgrades.UnlockeSalers);
-    w.Record("PlayerData");
-    w.Leaf("PlayerSpeedLvl", upgrades.PlayerData.PlayerSpeedLvl);
-    w.Leaf("PlayerStrengthLvl", upgrades.PlayerData.PlayerStrengthLvl);
-    w.Close();
-    w.Record("ExtractorsData");
-    w.OpenList("Extractors");
-    for (const auto& entry : upgrades.ExtractorsData.Extractors)
-    {
-        w.Item();
-        w.Leaf("Capacity", entry->Capacity);
-        w.Leaf("Income", entry->Income);
-        w.Close();
-    }
-    w.CloseList();
-    w.Close();
-    w.Record("CollectorData");
-    w.Leaf("Capacity", upgrades.CollectorData.Capacity);
-    w.Close();
-    w.Record("HarpoonData");
-    w.Leaf("RopesAmount", upgrades.HarpoonData.RopesAmount);
-    w.Leaf("Range", upgrades.HarpoonData.Range);
-    w.Close();
-    w.Record("NetData");
-    w.Leaf("Width", upgrades.NetData.Width);
-    w.Leaf("Range", upgrades.NetData.Range);
-    w.Leaf("Ammo", upgrades.NetData.Ammo);
-    w.Close();
-    w.Close();
-
-    w.Close();
+    Writer(out).Record(data);
 }
 
 bool SaveLoadSerializer::Deserialize(const std::string& text, SaveLoadData& data, std::string& error)
@@ -250,151 +329,15 @@ bool SaveLoadSerializer::Deserialize(const std::string& text, SaveLoadData& data
         return false;
     }
     Reader reader;
-    auto done = [&](bool ok)
-    {
-        if (!ok)
-            error = reader.Error;
-        return ok;
-    };
-
-    const Json* game = nullptr;
-    if (!reader.Record(root, "Game", "Game", game))
-        return done(false);
-    if (game != nullptr)
-    {
-        GameData& g = data.Game;
-        if (!reader.Read(*game, "IsBasicTutorialComplete", "Game", g.IsBasicTutorialComplete) ||
-            !reader.Read(*game, "IsGrassTutorialComplete", "Game", g.IsGrassTutorialComplete) ||
-            !reader.Read(*game, "IsPurchaseTutorialComplete", "Game", g.IsPurchaseTutorialComplete) ||
-            !reader.Read(*game, "IsUpgradeTutorialComplete", "Game", g.IsUpgradeTutorialComplete) ||
-            !reader.Read(*game, "Level", "Game", g.Level) || !reader.Read(*game, "Coins", "Game", g.Coins))
-            return done(false);
-    }
-
-    const Json* settings = nullptr;
-    if (!reader.Record(root, "Settings", "Settings", settings))
-        return done(false);
-    if (settings != nullptr)
-    {
-        if (!reader.Read(*settings, "SoundEnabled", "Settings", data.Settings.SoundEnabled) ||
-            !reader.Read(*settings, "VibrationEnabled", "Settings", data.Settings.VibrationEnabled))
-            return done(false);
-    }
-
-    const Json* upgrades = nullptr;
-    if (!reader.Record(root, "UpgradeData", "UpgradeData", upgrades))
-        return done(false);
-    if (upgrades == nullptr)
+    if (reader.Record(root, nullptr, data))
         return true;
-    UpgradeData& u = data.UpgradeData;
-    const std::string at = "UpgradeData";
-    if (!reader.Read(*upgrades, "CurrentExtractorPrice", at, u.CurrentExtractorPrice) ||
-        !reader.Read(*upgrades, "CurrentHunterPrice", at, u.CurrentHunterPrice) ||
-        !reader.Read(*upgrades, "CurrentAssistentPrice", at, u.CurrentAssistentPrice) ||
-        !reader.Read(*upgrades, "UnlockedHunters", at, u.UnlockedHunters) || !reader.Read(*upgrades, "UnlockeSalers", at, u.UnlockeSalers))
-        return done(false);
-
-    const Json* record = nullptr;
-    if (!reader.Record(*upgrades, "PlayerData", at + ".PlayerData", record))
-        return done(false);
-    if (record != nullptr && (!reader.Read(*record, "PlayerSpeedLvl", at + ".PlayerData", u.PlayerData.PlayerSpeedLvl) ||
-                              !reader.Read(*record, "PlayerStrengthLvl", at + ".PlayerData", u.PlayerData.PlayerStrengthLvl)))
-        return done(false);
-
-    if (!reader.Record(*upgrades, "ExtractorsData", at + ".ExtractorsData", record))
-        return done(false);
-    if (record != nullptr)
-    {
-        auto list = record->find("Extractors");
-        if (list != record->end() && !list->is_null())
-        {
-            if (!list->is_array())
-            {
-                error = at + ".ExtractorsData.Extractors: expected a list";
-                return false;
-            }
-            for (size_t i = 0; i < list->size(); ++i)
-            {
-                const Json& item = (*list)[i];
-                std::string where = at + ".ExtractorsData.Extractors[" + std::to_string(i) + "]";
-                if (!item.is_object())
-                {
-                    error = where + ": expected an object";
-                    return false;
-                }
-                auto entry = std::make_unique<ExtractorData>();
-                if (!reader.Read(item, "Capacity", where, entry->Capacity) || !reader.Read(item, "Income", where, entry->Income))
-                    return done(false);
-                u.ExtractorsData.Extractors.push_back(std::move(entry));
-            }
-        }
-    }
-
-    if (!reader.Record(*upgrades, "CollectorData", at + ".CollectorData", record))
-        return done(false);
-    if (record != nullptr && !reader.Read(*record, "Capacity", at + ".CollectorData", u.CollectorData.Capacity))
-        return done(false);
-
-    if (!reader.Record(*upgrades, "HarpoonData", at + ".HarpoonData", record))
-        return done(false);
-    if (record != nullptr && (!reader.Read(*record, "RopesAmount", at + ".HarpoonData", u.HarpoonData.RopesAmount) ||
-                              !reader.Read(*record, "Range", at + ".HarpoonData", u.HarpoonData.Range)))
-        return done(false);
-
-    if (!reader.Record(*upgrades, "NetData", at + ".NetData", record))
-        return done(false);
-    if (record != nullptr && (!reader.Read(*record, "Width", at + ".NetData", u.NetData.Width) ||
-                              !reader.Read(*record, "Range", at + ".NetData", u.NetData.Range) ||
-                              !reader.Read(*record, "Ammo", at + ".NetData", u.NetData.Ammo)))
-        return done(false);
-    return true;
-}
-
-namespace
-{
-    void ClampValue(StoredValue<int>& value, int low, int high, const std::string& field, std::vector<std::string>& fixes)
-    {
-        const int kept = std::clamp(value.Value(), low, high);
-        if (kept == value.Value())
-            return;
-        fixes.push_back(field + " " + std::to_string(value.Value()) + " -> " + std::to_string(kept));
-        value.LoadValue(kept);
-    }
+    error = reader.Error;
+    return false;
 }
 
 std::vector<std::string> SaveLoadSerializer::Clamp(SaveLoadData& data, int maxUpgradeLevel)
 {
-    constexpr int Most = std::numeric_limits<int>::max();
     std::vector<std::string> fixes;
-    ClampValue(data.Game.Level, 1, Most, "Game.Level", fixes);
-    ClampValue(data.Game.Coins, 0, Most, "Game.Coins", fixes);
-    UpgradeData& u = data.UpgradeData;
-    ClampValue(u.CurrentExtractorPrice, 0, Most, "UpgradeData.CurrentExtractorPrice", fixes);
-    ClampValue(u.CurrentHunterPrice, 0, Most, "UpgradeData.CurrentHunterPrice", fixes);
-    ClampValue(u.CurrentAssistentPrice, 0, Most, "UpgradeData.CurrentAssistentPrice", fixes);
-    ClampValue(u.UnlockedHunters, 0, 1, "UpgradeData.UnlockedHunters", fixes);
-    ClampValue(u.UnlockeSalers, 0, 1, "UpgradeData.UnlockeSalers", fixes);
-    const int top = std::max(0, maxUpgradeLevel);
-    ClampValue(u.PlayerData.PlayerSpeedLvl, 0, top, "UpgradeData.PlayerData.PlayerSpeedLvl", fixes);
-    ClampValue(u.PlayerData.PlayerStrengthLvl, 0, top, "UpgradeData.PlayerData.PlayerStrengthLvl", fixes);
-    ClampValue(u.CollectorData.Capacity, 0, top, "UpgradeData.CollectorData.Capacity", fixes);
-    ClampValue(u.HarpoonData.RopesAmount, 0, top, "UpgradeData.HarpoonData.RopesAmount", fixes);
-    ClampValue(u.HarpoonData.Range, 0, top, "UpgradeData.HarpoonData.Range", fixes);
-    ClampValue(u.NetData.Width, 0, top, "UpgradeData.NetData.Width", fixes);
-    ClampValue(u.NetData.Range, 0, top, "UpgradeData.NetData.Range", fixes);
-    ClampValue(u.NetData.Ammo, 0, top, "UpgradeData.NetData.Ammo", fixes);
-    auto& list = u.ExtractorsData.Extractors;
-    if (list.size() > static_cast<size_t>(MaxExtractors))
-    {
-        fixes.push_back("UpgradeData.ExtractorsData.Extractors: " + std::to_string(list.size()) + " entries -> " +
-                        std::to_string(MaxExtractors));
-        list.resize(MaxExtractors);
-    }
-    for (size_t i = 0; i < list.size(); ++i)
-    {
-        const std::string where = "UpgradeData.ExtractorsData.Extractors[" + std::to_string(i) + "]";
-        ClampValue(list[i]->Capacity, 0, top, where + ".Capacity", fixes);
-        ClampValue(list[i]->Income, 0, top, where + ".Income", fixes);
-    }
+    Clamper(maxUpgradeLevel, fixes).Record(nullptr, data);
     return fixes;
 }

@@ -5,8 +5,8 @@
 
 struct SaveLoadData;
 
-// Reads and writes the stored document: compact JSON, members in declaration order, each
-// stored value as {"Value": ...}.
+// Reads and writes the stored document: compact JSON, each record's keys in the order its Reflect
+// lists them, each stored value as {"Value": ...}.
 class SaveLoadSerializer
 {
 public:
@@ -21,10 +21,9 @@ public:
     // may then be partly filled and should be discarded.
     static bool Deserialize(const std::string& text, SaveLoadData& data, std::string& error);
 
-    // Brings every value into the range the game can hold (no negative coins or prices, a level
+    // Brings every value into the range its record gives (no negative coins or prices, a level
     // from 1, upgrade levels from 0 to maxUpgradeLevel, at most one worker of each kind and one
     // machine per taste). Returns one line per value changed, naming the field, the value read
     // and the value kept; empty when the document was already sound.
     static std::vector<std::string> Clamp(SaveLoadData& data, int maxUpgradeLevel);
-    static constexpr int MaxExtractors = 4;  // one per taste
 };

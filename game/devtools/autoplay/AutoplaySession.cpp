@@ -1,6 +1,6 @@
 #include "game/devtools/autoplay/AutoplaySession.h"
 
-#include "engine/core/TextFile.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/devtools/autoplay/EconomyChart.h"
@@ -25,21 +25,21 @@ bool AutoplaySession::ReadSettings(const std::string& path, AutoPlayer::Settings
     std::error_code missing;
     if (!std::filesystem::exists(path, missing))
         return true;  // no file: the defaults
-    std::string text, readError;
-    if (!Engine::TextFile::Read(path, text, readError))
+    nlohmann::json document;
+    std::string readError;
+    if (!Engine::JsonFile::Read(path, document, readError))
     {
         if (error != nullptr)
             *error = readError;
         return false;
     }
-    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     auto fail = [&](const std::string& message)
     {
         if (error != nullptr)
             *error = path + ": " + message;
         return false;
     };
-    if (document.is_discarded() || !document.is_object())
+    if (!document.is_object())
         return fail("not a JSON object");
     auto number = [&](const char* key, float& target, float minimum)
     {

@@ -1,4 +1,5 @@
 #include "engine/core/Haptics.h"
+#include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/save/SLS.h"
 #include "game/core/save/SaveLoadData.h"
@@ -295,4 +296,28 @@ TEST_F(HirePad, AStoredPartialPriceIsWhatThePadAsks)
     EXPECT_EQ(hunter->Label(), "777 <sprite=0>");
     EXPECT_EQ(Price(Worker::Seller).Value(), 123);
     EXPECT_EQ(Price(Worker::Hunter).Value(), 777);
+}
+
+// A negative remaining price (a value changed during play; a stored one is already brought to 0 on
+// load) is no price at all: the pad asks the full price again instead of hiring for free.
+TEST_F(HirePad, ANegativeRemainingPriceAsksTheFullPriceAgain)
+{
+    Engine::Log::ClearEntries();
+    StartPads(50, -40, -1);
+    EXPECT_EQ(seller->Label(), "500 <sprite=0>");
+    EXPECT_EQ(hunter->Label(), "1000 <sprite=0>");
+    EXPECT_EQ(Price(Worker::Seller).Value(), 500);
+    EXPECT_EQ(Price(Worker::Hunter).Value(), 1000);
+    int named = 0;
+    for (const auto& entry : Engine::Log::Entries())
+        if (entry.Level == Engine::LogLevel::Warning && entry.Message.find("-40") != std::string::npos)
+            ++named;
+    EXPECT_EQ(named, 1) << "the warning names the value found";
+
+    StepOn(Worker::Seller);
+    Run(1.1f);
+    RunWhilePaying(Worker::Seller, 400);
+    EXPECT_EQ(Hired(Worker::Seller), 0);
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_EQ(Price(Worker::Seller).Value(), 450);
 }
