@@ -72,7 +72,8 @@ bool NewWorkerScene::FitToWindow()
     if (frame == nullptr || holder == nullptr || camera == nullptr || input == nullptr)
         return false;
     const Engine::Rect pixels = frame->ScreenRect();
-    if (pixels.Size().x < 1.0f || pixels.Size().y < 1.0f)
+    // Written so that a window with no size yet (a NaN rectangle) is refused too.
+    if (!(pixels.Size().x >= 1.0f && pixels.Size().y >= 1.0f))
         return false;
     const int width = input->ScreenWidth(), height = input->ScreenHeight();
     const Engine::Transform& view = camera->GetTransform();

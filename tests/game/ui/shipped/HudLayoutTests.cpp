@@ -110,26 +110,40 @@ TEST(HudLayout, NothingOverlapsOrLeavesTheScreenAtEitherShape)
 }
 
 // The showcase after a purchase: its banner stays under the level caption and the settings gear,
-// which draw over it, and above its window, at the phone shape.
+// which draw over it, and above its window, which keeps a size of its own, at the phone shape, a
+// square and a landscape window; its button stays on screen.
 TEST(HudLayout, TheShowcaseBannerClearsTheTopRowAndItsWindow)
 {
-    ShippedGame game;
-    std::string error;
-    ASSERT_TRUE(game.Start(5, &error)) << error;
-    game.Runtime().GetInput().SetScreenSize(540, 960);
-    game.Run(1.0f);
-    PlayerFinger finger(game);
-    auto area = [&](const char* name)
+    for (Shape shape : {Shape{540, 960}, Shape{1080, 1080}, Shape{1280, 800}, Shape{1920, 1080}})
     {
-        Engine::GameObject* object = finger.Find(name);
-        EXPECT_NE(object, nullptr) << name;
-        return object != nullptr ? ShownArea(game, *object) : Engine::Rect{};
-    };
-    Engine::Rect banner = area("NewLevelBanner");
-    EXPECT_GT(banner.Size().y, 0.0f);
-    for (const char* name : {"LevelWidgetPanel", "LevelWidgetRestart", "SettingsButton", "NewLevelWindowTop"})
-    {
-        Engine::Rect other = area(name);
-        EXPECT_FALSE(Overlap(banner, other)) << "the banner " << Describe(banner) << " overlaps " << name << " " << Describe(other);
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        ShippedGame game;
+        std::string error;
+        ASSERT_TRUE(game.Start(5, &error)) << error;
+        game.Runtime().GetInput().SetScreenSize(shape.width, shape.height);
+        game.Run(1.0f);
+        PlayerFinger finger(game);
+        auto area = [&](const char* name)
+        {
+            Engine::GameObject* object = finger.Find(name);
+            EXPECT_NE(object, nullptr) << name;
+            return object != nullptr ? ShownArea(game, *object) : Engine::Rect{};
+        };
+        auto onScreen = [&](const Engine::Rect& r)
+        { return r.Min.x >= 0.0f && r.Min.y >= 0.0f && r.Max.x <= shape.width && r.Max.y <= shape.height; };
+        Engine::Rect banner = area("NewLevelBanner");
+        EXPECT_GT(banner.Size().y, 0.0f);
+        EXPECT_TRUE(onScreen(banner)) << "the banner is cut at " << Describe(banner);
+        for (const char* name : {"LevelWidgetPanel", "LevelWidgetRestart", "SettingsButton", "CoinCounter", "NewLevelWindowTop"})
+        {
+            Engine::Rect other = area(name);
+            EXPECT_FALSE(Overlap(banner, other)) << "the banner " << Describe(banner) << " overlaps " << name << " " << Describe(other);
+        }
+        Engine::Rect window = area("NewLevelWindow");
+        EXPECT_GT(window.Size().y, 0.1f * shape.height) << "the window " << Describe(window);
+        Engine::Rect button = area("NewLevelOk");
+        EXPECT_TRUE(onScreen(button)) << "the button is cut at " << Describe(button);
+        Engine::Rect bottom = area("NewLevelWindowBottom");
+        EXPECT_FALSE(Overlap(button, bottom)) << "the button " << Describe(button) << " overlaps the window " << Describe(bottom);
     }
 }
