@@ -67,8 +67,10 @@ namespace Morvane::UI
             return;
         // Every hint teaches moving. A player who has walked to the first machine and bought it
         // has learnt that, so the hints stop for good, as the level's own tutorial does; one who
-        // has only tapped buttons still sees the level's hint.
-        if (const SaveLoadData* data = SLS::Data(); data != nullptr && data->Game.IsPurchaseTutorialComplete.Value())
+        // has only tapped buttons still sees the level's hint. The purchase flag is set only once
+        // the level is in, so a bought machine in the save counts as well.
+        if (const SaveLoadData* data = SLS::Data();
+            data != nullptr && (data->Game.IsPurchaseTutorialComplete.Value() || !data->UpgradeData.ExtractorsData.Extractors.empty()))
             return;
         currentTutorialNumber = levelNumber;
         if (TutorialItem* hint = tutorialItems[static_cast<size_t>(levelNumber)].Get())

@@ -212,13 +212,21 @@ TEST(HandHints, TheyStopForGoodOnceThePlayerHasBoughtTheFirstMachine)
         ASSERT_TRUE(SceneController::InstanceOrNull() != nullptr && SceneController::InstanceOrNull()->IsWired());
         EXPECT_EQ(Playing(*hints), none);
     }
-    // A returning player's save.
-    nlohmann::ordered_json save;
-    save["Game"]["Level"]["Value"] = 2;
-    save["Game"]["IsPurchaseTutorialComplete"]["Value"] = true;
-    ShippedGame game;
-    std::string error;
-    ASSERT_TRUE(game.Start(2, &error, save.dump())) << error;
-    StartLevel(game);
-    EXPECT_EQ(Playing(*Hints(game)), none);
+    // Returning players' saves: the flag, or a machine bought in a game that stopped before the
+    // flag was written.
+    for (bool flag : {true, false})
+    {
+        SCOPED_TRACE(flag);
+        nlohmann::ordered_json save;
+        save["Game"]["Level"]["Value"] = 2;
+        save["Game"]["IsPurchaseTutorialComplete"]["Value"] = flag;
+        if (!flag)
+            save["UpgradeData"]["ExtractorsData"]["Extractors"] =
+                nlohmann::json::array({{{"Capacity", {{"Value", 0}}}, {"Income", {{"Value", 0}}}}});
+        ShippedGame game;
+        std::string error;
+        ASSERT_TRUE(game.Start(2, &error, save.dump())) << error;
+        StartLevel(game);
+        EXPECT_EQ(Playing(*Hints(game)), none);
+    }
 }
