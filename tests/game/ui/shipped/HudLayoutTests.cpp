@@ -2,6 +2,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
+#include "game/ui/BaseUIBehaviour.h"
 #include "tests/core/PlayerFinger.h"
 #include "tests/core/ShippedGame.h"
 
@@ -145,5 +146,48 @@ TEST(HudLayout, TheShowcaseBannerClearsTheTopRowAndItsWindow)
         EXPECT_TRUE(onScreen(button)) << "the button is cut at " << Describe(button);
         Engine::Rect bottom = area("NewLevelWindowBottom");
         EXPECT_FALSE(Overlap(button, bottom)) << "the button " << Describe(button) << " overlaps the window " << Describe(bottom);
+    }
+}
+
+// The two shops the upgrade pads open: whole on screen and clear of the level row, the coins and
+// the settings gear, which stay over them, at every shape. A short landscape canvas used to put the
+// player shop's close button on the coin counter.
+TEST(HudLayout, TheShopPanelsClearTheTopRowAtEveryShape)
+{
+    const char* top[] = {"LevelWidgetPanel", "LevelWidgetRestart", "CoinCounter", "SettingsButton"};
+    const char* panels[] = {"PlayerUpgradeContent", "PlayerUpgradeClose", "WeaponUpgradeContent", "WeaponUpgradeClose", "HarpoonTabButton"};
+    for (Shape shape : {Shape{540, 960}, Shape{1080, 1080}, Shape{1280, 800}, Shape{1920, 1080}})
+    {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        ShippedGame game;
+        std::string error;
+        ASSERT_TRUE(game.Start(5, &error)) << error;
+        game.Runtime().GetInput().SetScreenSize(shape.width, shape.height);
+        game.Run(1.0f);
+        PlayerFinger finger(game);
+        // Opened as their pads open them: the weapon shop slides up from below the screen.
+        for (const char* shop : {"PlayerUpgradeUI", "WeaponUpgradeUI"})
+        {
+            Engine::GameObject* object = finger.Find(shop);
+            ASSERT_NE(object, nullptr) << shop;
+            object->GetComponent<Morvane::UI::BaseUIBehaviour>()->Show();
+        }
+        game.Run(1.5f);
+        for (const char* name : panels)
+        {
+            Engine::GameObject* object = finger.Find(name);
+            ASSERT_NE(object, nullptr) << name;
+            Engine::Rect area = ShownArea(game, *object);
+            EXPECT_GT(area.Size().y, 0.0f) << name;
+            EXPECT_TRUE(area.Min.x >= 0.0f && area.Min.y >= 0.0f && area.Max.x <= shape.width && area.Max.y <= shape.height + 0.5f)
+                << name << " is cut at " << Describe(area);
+            for (const char* other : top)
+            {
+                Engine::GameObject* widget = finger.Find(other);
+                ASSERT_NE(widget, nullptr) << other;
+                Engine::Rect taken = ShownArea(game, *widget);
+                EXPECT_FALSE(Overlap(area, taken)) << name << " " << Describe(area) << " overlaps " << other << " " << Describe(taken);
+            }
+        }
     }
 }
