@@ -7,12 +7,14 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasRegistry.h"
 #include "game/hud/LevelUI.h"
 
 #include <algorithm>
 
 void NewWorkerScene::Start()
 {
+    hiddenLabels.reserve(64);
     if (Engine::GameObject* back = backdrop.Get())
         back->SetActive(false);
     if (LevelUI* hud = LevelUI::InstanceOrNull())
@@ -54,13 +56,38 @@ void NewWorkerScene::SetNewLevelScene(const std::string& worker)
             popUp->Show();
     if (Engine::GameObject* back = backdrop.Get())
         back->SetActive(spawnedWorker.Get() != nullptr);
+    if (spawnedWorker.Get() != nullptr)
+        HideSceneLabels();
     FitToWindow();
+}
+
+// Also every frame while the model is shown: the purchase puts up labels of its own after the
+// pop-up opens (the pay pad at the next machine, the new machine's).
+void NewWorkerScene::HideSceneLabels()
+{
+    const size_t first = hiddenLabels.size();
+    // Collected first: a canvas leaves the registry's list as it is switched off.
+    for (Engine::Canvas* canvas : Engine::CanvasRegistry::Of(GetWorld()).Canvases())
+        if (canvas->Mode == Engine::CanvasMode::WorldSpace && canvas->IsActiveAndEnabled())
+            hiddenLabels.emplace_back(canvas);
+    for (size_t i = first; i < hiddenLabels.size(); ++i)
+        hiddenLabels[i]->SetEnabled(false);
+}
+
+void NewWorkerScene::RestoreSceneLabels()
+{
+    for (const auto& label : hiddenLabels)
+        if (Engine::Canvas* canvas = label.Get())
+            canvas->SetEnabled(true);
+    hiddenLabels.clear();
 }
 
 void NewWorkerScene::LateUpdate()
 {
-    if (spawnedWorker.Get() != nullptr)
-        FitToWindow();
+    if (spawnedWorker.Get() == nullptr)
+        return;
+    HideSceneLabels();
+    FitToWindow();
 }
 
 bool NewWorkerScene::FitToWindow()
@@ -72,7 +99,8 @@ bool NewWorkerScene::FitToWindow()
     if (frame == nullptr || holder == nullptr || camera == nullptr || input == nullptr)
         return false;
     const Engine::Rect pixels = frame->ScreenRect();
-    if (pixels.Size().x < 1.0f || pixels.Size().y < 1.0f)
+    // Written so that a window with no size yet (a NaN rectangle) is refused too.
+    if (!(pixels.Size().x >= 1.0f && pixels.Size().y >= 1.0f))
         return false;
     const int width = input->ScreenWidth(), height = input->ScreenHeight();
     const Engine::Transform& view = camera->GetTransform();
@@ -99,6 +127,7 @@ bool NewWorkerScene::FitToWindow()
 
 void NewWorkerScene::ResetScene()
 {
+    RestoreSceneLabels();
     if (Engine::GameObject* back = backdrop.Get())
         back->SetActive(false);
     Engine::GameObject* shown = spawnedWorker.Get();

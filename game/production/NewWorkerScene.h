@@ -3,16 +3,20 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 #include <glm/glm.hpp>
 
 #include <string>
+#include <vector>
 
 // The stage of the new-level pop-up: shows the model that comes with a newly bought machine,
 // swinging back and forth, until the pop-up closes. The model stands in the pop-up's window, in
 // front of its own backdrop, both fitted to that window every frame (the pop-up scales in, and
-// the screen may change shape), so the scene around stays visible and nothing sits over it.
+// the screen may change shape), so the scene around stays visible and nothing sits over it. The
+// scene's floating labels (pad prices, arrows) are drawn over every model, so they are put away
+// while the model is shown, or they would show through its window.
 class NewWorkerScene : public Engine::Component
 {
 public:
@@ -42,6 +46,9 @@ public:
     bool FitToWindow();
 
 private:
+    void HideSceneLabels();
+    void RestoreSceneLabels();
+
     Engine::Ref<Engine::GameObject> workerSpawn;
     glm::vec3 spawnOffset{0.0f};
     float rotationDuration = 3.0f;
@@ -56,4 +63,5 @@ private:
     float backdropDistance = 1.0f;
     Engine::Ref<Engine::GameObject> spawnedWorker;
     Engine::Subscription hiddenSubscription;
+    std::vector<Engine::Ref<Engine::Canvas>> hiddenLabels;
 };

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/core/flow/GameC.h"
 #include "game/core/save/SLS.h"
 #include "game/core/save/SaveLoadData.h"
 #include "game/services/Taptic.h"
@@ -29,9 +30,26 @@ namespace Morvane::UI
         bind(settingsButton.Get(), settingsClick, &BaseSettingsUI::OnSettingsButonClicked);
         bind(soundButton.Get(), soundClick, &BaseSettingsUI::OnSoundButtonClicked);
         bind(vibrationButton.Get(), vibrationClick, &BaseSettingsUI::OnVibrationButtonClicked);
+        auto close = [self]
+        {
+            if (BaseSettingsUI* live = self.Get())
+                live->CloseIfOpened();
+        };
+        if (GameC* game = GameC::InstanceOrNull())
+            levelEndSubscription = Engine::Subscription(game->OnLevelEnd, [close](bool) { close(); });
+        panelShownSubscriptions.clear();
+        for (const auto& panel : closeWhenShown)
+            if (BaseUIBehaviour* shown = panel.Get())
+                panelShownSubscriptions.emplace_back(shown->OnShow, close);
         SaveLoadData* data = SLS::Data();
         SetSound(data == nullptr || data->Settings.SoundEnabled.Value());
         SetVibration(data == nullptr || data->Settings.VibrationEnabled.Value());
+    }
+
+    void BaseSettingsUI::CloseIfOpened()
+    {
+        if (IsOpened())
+            TogglePanel();
     }
 
     void BaseSettingsUI::OnSettingsButonClicked()

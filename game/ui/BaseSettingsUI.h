@@ -5,14 +5,18 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/ui/BaseUIBehaviour.h"
 
 #include <string>
+#include <vector>
 
 namespace Morvane::UI
 {
     // The settings widget: a button that opens and closes the settings, with a sound toggle and a
     // vibration toggle. Sound is the global audio volume, vibration the haptics switch; both come
-    // from the stored settings at start and are written back at once when toggled.
+    // from the stored settings at start and are written back at once when toggled. An open panel
+    // closes when the level ends or one of the scene's full-screen panels shows, so it never
+    // lingers behind them.
     class BaseSettingsUI : public Engine::Component
     {
     public:
@@ -29,6 +33,7 @@ namespace Morvane::UI
         virtual void OnVibrationButtonClicked();
         virtual void SetVibration(bool enable);
         virtual void SetSound(bool enable);
+        void CloseIfOpened();
 
         Engine::Button* SettingsButton() const { return settingsButton.Get(); }
         Engine::Button* SoundButton() const { return soundButton.Get(); }
@@ -50,7 +55,8 @@ namespace Morvane::UI
                 .Field("soundOn", &BaseSettingsUI::soundOn)
                 .Field("soundOff", &BaseSettingsUI::soundOff)
                 .Field("vibrationOn", &BaseSettingsUI::vibrationOn)
-                .Field("vibrationOff", &BaseSettingsUI::vibrationOff);
+                .Field("vibrationOff", &BaseSettingsUI::vibrationOff)
+                .Field("closeWhenShown", &BaseSettingsUI::closeWhenShown);
         }
 
     protected:
@@ -70,11 +76,14 @@ namespace Morvane::UI
         std::string soundOff;
         std::string vibrationOn;
         std::string vibrationOff;
+        std::vector<Engine::Ref<BaseUIBehaviour>> closeWhenShown;
 
     private:
         bool isOpened = false;
         Engine::Subscription settingsClick;
         Engine::Subscription soundClick;
         Engine::Subscription vibrationClick;
+        Engine::Subscription levelEndSubscription;
+        std::vector<Engine::Subscription> panelShownSubscriptions;
     };
 }

@@ -4,6 +4,8 @@
 #include "engine/input/Input.h"
 #include "game/core/flow/GameC.h"
 #include "game/core/input/InputSystem.h"
+#include "game/core/save/SLS.h"
+#include "game/core/save/SaveLoadData.h"
 
 namespace Morvane::UI
 {
@@ -62,6 +64,13 @@ namespace Morvane::UI
     void TutorialController::ShowTutorial(int levelNumber)
     {
         if (levelNumber < 0 || levelNumber >= static_cast<int>(tutorialItems.size()))
+            return;
+        // Every hint teaches moving. A player who has walked to the first machine and bought it
+        // has learnt that, so the hints stop for good, as the level's own tutorial does; one who
+        // has only tapped buttons still sees the level's hint. The purchase flag is set only once
+        // the level is in, so a bought machine in the save counts as well.
+        if (const SaveLoadData* data = SLS::Data();
+            data != nullptr && (data->Game.IsPurchaseTutorialComplete.Value() || !data->UpgradeData.ExtractorsData.Extractors.empty()))
             return;
         currentTutorialNumber = levelNumber;
         if (TutorialItem* hint = tutorialItems[static_cast<size_t>(levelNumber)].Get())

@@ -11,7 +11,8 @@ class InputSystem;
 namespace Morvane::UI
 {
     // Shows the hand hint of the level being loaded (the item at the stored level number) and
-    // hides it at the player's first touch.
+    // hides it at the player's first touch; none once the save says the player has bought the
+    // first machine, which they walked to.
     class TutorialController : public Engine::Component
     {
     public:

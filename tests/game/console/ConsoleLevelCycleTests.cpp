@@ -194,8 +194,10 @@ TEST_F(ConsoleLevelCycle, TheConsolesWinAndLoseShowTheirScreenAndLeadOnToTheRigh
         game.Frame();
         EXPECT_TRUE(Shown(c.screen));
         EXPECT_FALSE(Shown(c.other));
-        // The screen is the player's now: the console's panel has stepped aside.
+        // The screen is the player's now: the console's panel has stepped aside, and so have the
+        // settings it was reached through.
         EXPECT_FALSE(Console()->IsOpen());
+        EXPECT_FALSE(finger.Find("Settings")->GetComponent<Morvane::UI::SettingsPanelUI>()->IsOpened());
 
         if (c.coinsGained > 0)
         {

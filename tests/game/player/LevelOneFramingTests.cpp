@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLayout.h"
 #include "game/core/triggers/DelayedTrigger.h"
 #include "game/level/SceneController.h"
 #include "game/player/CameraController.h"
@@ -48,6 +49,14 @@ namespace
         Engine::Camera* camera = Engine::Camera::Main(world);
         ASSERT_NE(camera, nullptr);
         const std::vector<Landmark> marks = BaseLandmarks(world);
+        Engine::Rect ring;
+        if (Engine::GameObject* stick = world.Find("Joystick"))
+        {
+            Engine::UiLayout layout;
+            layout.Build(world);
+            if (const Engine::UiLayoutEntry* entry = layout.Find(stick))
+                ring = entry->ScreenArea;
+        }
         ASSERT_GE(marks.size(), 16u) << "pads, counter and gate found";
         for (const Landmark& mark : marks)
         {
@@ -58,6 +67,11 @@ namespace
             // Clear of the coin counter at the top and of the joystick's ring at the bottom.
             EXPECT_GT(screen.y, 0.1f * height) << mark.name << " " << when;
             EXPECT_LT(screen.y, 0.75f * height) << mark.name << " " << when;
+            // In a landscape window the ring takes a good part of the screen's height: no pad
+            // under it either.
+            EXPECT_FALSE(ring.Size().x > 0.0f && screen.x > ring.Min.x && screen.x < ring.Max.x && screen.y > ring.Min.y &&
+                         screen.y < ring.Max.y)
+                << mark.name << " at (" << screen.x << ", " << screen.y << ") is under the joystick, " << when;
         }
     }
 }

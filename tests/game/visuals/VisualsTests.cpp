@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -94,16 +95,24 @@ TEST_F(VisualsFixture, NoFieldOfViewAmountLeavesTheFieldOfViewAlone)
     }
 }
 
-TEST_F(VisualsFixture, SpinnerTurnsHalfARevolutionPerSecondFromARandomStart)
+TEST_F(VisualsFixture, SpinnerTurnsHalfARevolutionPerSecondFromAStartOfItsOwn)
 {
-    auto* spinner = world.CreateGameObject("Spinner")->AddComponent<Spinner>();
+    // Placing spinners leaves the game's random stream where it was, so seeded play stays the same.
+    world.GetRandom().Seed(7);
+    const float expected = world.GetRandom().Value();
+    world.GetRandom().Seed(7);
+    Engine::GameObject* object = world.CreateGameObject("Spinner");
+    object->GetTransform().SetPosition({2.0f, 1.7f, -3.0f});
+    auto* spinner = object->AddComponent<Spinner>();
+    EXPECT_FLOAT_EQ(world.GetRandom().Value(), expected);
+
     spinner->Speed = 0.5f;
     float start = spinner->Angle();
     Run(1.0f);
     EXPECT_NEAR(spinner->Angle() - start, 180.0f, 1.0f);
     spinner->GetGameObject().SetActive(false);
     spinner->GetGameObject().SetActive(true);
-    EXPECT_NE(spinner->Angle(), start + 180.0f);  // a fresh random angle on activation
+    EXPECT_GT(std::abs(spinner->Angle() - start), 10.0f) << "a fresh start on activation";
     // Clockwise from above: the forward axis heads towards -x first.
     auto* fresh = world.CreateGameObject("Fresh")->AddComponent<Spinner>();
     fresh->Speed = 0.25f;
@@ -111,6 +120,27 @@ TEST_F(VisualsFixture, SpinnerTurnsHalfARevolutionPerSecondFromARandomStart)
     float before = fresh->Angle();
     Run(0.1f);
     EXPECT_GT(fresh->Angle(), before);
+}
+
+// Coins side by side on the pads and far out on the map start at angles of their own, all in range.
+TEST(SpinnerStart, DiffersFromPlaceToPlaceAndStaysInRange)
+{
+    const glm::vec3 places[] = {{0, 0, 0},           {0.5f, 1.7f, 0},         {-0.5f, 1.7f, 0},
+                                {4.5f, 1.7f, -3.5f}, {-250.0f, 2.4f, 900.0f}, {1e4f, 0, -1e4f}};
+    std::vector<float> starts;
+    for (const glm::vec3& at : places)
+        for (int activation : {0, 1, 2, 1000})
+        {
+            const float angle = Spinner::StartAngle(at, activation);
+            EXPECT_GE(angle, 0.0f);
+            EXPECT_LT(angle, 360.0f);
+            EXPECT_FLOAT_EQ(angle, Spinner::StartAngle(at, activation)) << "the same place and count, the same start";
+            if (activation == 0)
+                starts.push_back(angle);
+        }
+    for (size_t a = 0; a < starts.size(); ++a)
+        for (size_t b = a + 1; b < starts.size(); ++b)
+            EXPECT_NE(starts[a], starts[b]) << a << " and " << b;
 }
 
 TEST_F(VisualsFixture, SlowMotionSlowsGameTimeButNotRealTime)

@@ -4,10 +4,13 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/save/SLS.h"
+#include "game/core/save/SaveLoadData.h"
 #include "game/level/SceneController.h"
 #include "game/ui/TutorialController.h"
 #include "game/ui/Tutorial_DragToMove.h"
 #include "game/ui/Tutorial_TypeText.h"
+#include "tests/core/PlayerFinger.h"
 #include "tests/core/ShippedGame.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -170,4 +174,59 @@ TEST(HandHints, TheTypedHintWritesItsWholeTextAgainEachTimeItPlays)
     typing->Play();
     game.Run(2.0f);
     EXPECT_EQ(label->GetText(), whole);
+}
+
+// The hints teach moving. Tapping buttons is not moving: the restarted level shows its hint again.
+// Walking to the first machine and buying it is, and the save says so: from then on no level start
+// shows a hint, after a restart or on the next level.
+TEST(HandHints, TheyStopForGoodOnceThePlayerHasBoughtTheFirstMachine)
+{
+    Engine::Log::SetEcho(false);
+    const std::vector<bool> none(5, false);
+    for (int level : {1, 2})
+    {
+        SCOPED_TRACE(level);
+        ShippedGame game;
+        std::string error;
+        ASSERT_TRUE(game.Start(2, &error, SaveAtLevel(level))) << error;
+        StartLevel(game);
+        Morvane::UI::TutorialController* hints = Hints(game);
+        ASSERT_NE(hints, nullptr);
+        PlayerFinger finger(game);
+        const std::vector<bool> shown = Playing(*hints);
+        ASSERT_NE(shown, none);
+
+        game.Run(2.5f);  // the fader has uncovered the level
+        finger.Tap("SettingsButton");
+        game.Run(0.6f);
+        finger.Tap("SettingsCloseButton");
+        game.Run(0.6f);
+        finger.Tap("LevelWidgetRestart");
+        game.Run(6.0f);
+        ASSERT_TRUE(SceneController::InstanceOrNull() != nullptr && SceneController::InstanceOrNull()->IsWired());
+        EXPECT_EQ(Playing(*hints), shown) << "only buttons were tapped";
+
+        SLS::Data()->Game.IsPurchaseTutorialComplete.SetValue(true);
+        finger.Tap("LevelWidgetRestart");
+        game.Run(6.0f);
+        ASSERT_TRUE(SceneController::InstanceOrNull() != nullptr && SceneController::InstanceOrNull()->IsWired());
+        EXPECT_EQ(Playing(*hints), none);
+    }
+    // Returning players' saves: the flag, or a machine bought in a game that stopped before the
+    // flag was written.
+    for (bool flag : {true, false})
+    {
+        SCOPED_TRACE(flag);
+        nlohmann::ordered_json save;
+        save["Game"]["Level"]["Value"] = 2;
+        save["Game"]["IsPurchaseTutorialComplete"]["Value"] = flag;
+        if (!flag)
+            save["UpgradeData"]["ExtractorsData"]["Extractors"] =
+                nlohmann::json::array({{{"Capacity", {{"Value", 0}}}, {"Income", {{"Value", 0}}}}});
+        ShippedGame game;
+        std::string error;
+        ASSERT_TRUE(game.Start(2, &error, save.dump())) << error;
+        StartLevel(game);
+        EXPECT_EQ(Playing(*Hints(game)), none);
+    }
 }

@@ -2,6 +2,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
+#include "game/ui/BaseUIBehaviour.h"
 #include "tests/core/PlayerFinger.h"
 #include "tests/core/ShippedGame.h"
 
@@ -110,26 +111,83 @@ TEST(HudLayout, NothingOverlapsOrLeavesTheScreenAtEitherShape)
 }
 
 // The showcase after a purchase: its banner stays under the level caption and the settings gear,
-// which draw over it, and above its window, at the phone shape.
+// which draw over it, and above its window, which keeps a size of its own, at the phone shape, a
+// square and a landscape window; its button stays on screen.
 TEST(HudLayout, TheShowcaseBannerClearsTheTopRowAndItsWindow)
 {
-    ShippedGame game;
-    std::string error;
-    ASSERT_TRUE(game.Start(5, &error)) << error;
-    game.Runtime().GetInput().SetScreenSize(540, 960);
-    game.Run(1.0f);
-    PlayerFinger finger(game);
-    auto area = [&](const char* name)
+    for (Shape shape : {Shape{540, 960}, Shape{1080, 1080}, Shape{1280, 800}, Shape{1920, 1080}})
     {
-        Engine::GameObject* object = finger.Find(name);
-        EXPECT_NE(object, nullptr) << name;
-        return object != nullptr ? ShownArea(game, *object) : Engine::Rect{};
-    };
-    Engine::Rect banner = area("NewLevelBanner");
-    EXPECT_GT(banner.Size().y, 0.0f);
-    for (const char* name : {"LevelWidgetPanel", "LevelWidgetRestart", "SettingsButton", "NewLevelWindowTop"})
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        ShippedGame game;
+        std::string error;
+        ASSERT_TRUE(game.Start(5, &error)) << error;
+        game.Runtime().GetInput().SetScreenSize(shape.width, shape.height);
+        game.Run(1.0f);
+        PlayerFinger finger(game);
+        auto area = [&](const char* name)
+        {
+            Engine::GameObject* object = finger.Find(name);
+            EXPECT_NE(object, nullptr) << name;
+            return object != nullptr ? ShownArea(game, *object) : Engine::Rect{};
+        };
+        auto onScreen = [&](const Engine::Rect& r)
+        { return r.Min.x >= 0.0f && r.Min.y >= 0.0f && r.Max.x <= shape.width && r.Max.y <= shape.height; };
+        Engine::Rect banner = area("NewLevelBanner");
+        EXPECT_GT(banner.Size().y, 0.0f);
+        EXPECT_TRUE(onScreen(banner)) << "the banner is cut at " << Describe(banner);
+        for (const char* name : {"LevelWidgetPanel", "LevelWidgetRestart", "SettingsButton", "CoinCounter", "NewLevelWindowTop"})
+        {
+            Engine::Rect other = area(name);
+            EXPECT_FALSE(Overlap(banner, other)) << "the banner " << Describe(banner) << " overlaps " << name << " " << Describe(other);
+        }
+        Engine::Rect window = area("NewLevelWindow");
+        EXPECT_GT(window.Size().y, 0.1f * shape.height) << "the window " << Describe(window);
+        Engine::Rect button = area("NewLevelOk");
+        EXPECT_TRUE(onScreen(button)) << "the button is cut at " << Describe(button);
+        Engine::Rect bottom = area("NewLevelWindowBottom");
+        EXPECT_FALSE(Overlap(button, bottom)) << "the button " << Describe(button) << " overlaps the window " << Describe(bottom);
+    }
+}
+
+// The two shops the upgrade pads open: whole on screen and clear of the level row, the coins and
+// the settings gear, which stay over them, at every shape. A short landscape canvas used to put the
+// player shop's close button on the coin counter.
+TEST(HudLayout, TheShopPanelsClearTheTopRowAtEveryShape)
+{
+    const char* top[] = {"LevelWidgetPanel", "LevelWidgetRestart", "CoinCounter", "SettingsButton"};
+    const char* panels[] = {"PlayerUpgradeContent", "PlayerUpgradeClose", "WeaponUpgradeContent", "WeaponUpgradeClose", "HarpoonTabButton"};
+    for (Shape shape : {Shape{540, 960}, Shape{1080, 1080}, Shape{1280, 800}, Shape{1920, 1080}})
     {
-        Engine::Rect other = area(name);
-        EXPECT_FALSE(Overlap(banner, other)) << "the banner " << Describe(banner) << " overlaps " << name << " " << Describe(other);
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        ShippedGame game;
+        std::string error;
+        ASSERT_TRUE(game.Start(5, &error)) << error;
+        game.Runtime().GetInput().SetScreenSize(shape.width, shape.height);
+        game.Run(1.0f);
+        PlayerFinger finger(game);
+        // Opened as their pads open them: the weapon shop slides up from below the screen.
+        for (const char* shop : {"PlayerUpgradeUI", "WeaponUpgradeUI"})
+        {
+            Engine::GameObject* object = finger.Find(shop);
+            ASSERT_NE(object, nullptr) << shop;
+            object->GetComponent<Morvane::UI::BaseUIBehaviour>()->Show();
+        }
+        game.Run(1.5f);
+        for (const char* name : panels)
+        {
+            Engine::GameObject* object = finger.Find(name);
+            ASSERT_NE(object, nullptr) << name;
+            Engine::Rect area = ShownArea(game, *object);
+            EXPECT_GT(area.Size().y, 0.0f) << name;
+            EXPECT_TRUE(area.Min.x >= 0.0f && area.Min.y >= 0.0f && area.Max.x <= shape.width && area.Max.y <= shape.height + 0.5f)
+                << name << " is cut at " << Describe(area);
+            for (const char* other : top)
+            {
+                Engine::GameObject* widget = finger.Find(other);
+                ASSERT_NE(widget, nullptr) << other;
+                Engine::Rect taken = ShownArea(game, *widget);
+                EXPECT_FALSE(Overlap(area, taken)) << name << " " << Describe(area) << " overlaps " << other << " " << Describe(taken);
+            }
+        }
     }
 }

@@ -5,8 +5,10 @@
 #include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/core/flow/GameC.h"
 #include "game/core/save/SaveLoadSystem.h"
 #include "game/services/Taptic.h"
+#include "game/ui/BaseUIBehaviour.h"
 #include "game/ui/SettingsPanelUI.h"
 #include "game/ui/SettingsUI.h"
 #include "tests/core/PlayerFinger.h"
@@ -98,6 +100,45 @@ TEST(SettingsOnTheHud, TogglesApplyAtOnceAndSurviveARestart)
     EXPECT_EQ(again.Runtime().GetHaptics().PlayedCount(), 0);  // not even the level-loaded tap
     EXPECT_EQ(reread->SoundIcon()->Sprite, "sound_off");
     EXPECT_EQ(reread->VibrationIcon()->Sprite, "vibration_off");
+}
+
+// A panel that takes the whole screen while the settings are open puts the settings away, so they
+// do not linger half-hidden behind it: each of the level's pop-ups as a pad opens it, and the end
+// of the level.
+TEST(SettingsOnTheHud, AFullScreenPanelOrTheLevelsEndClosesThem)
+{
+    std::string error;
+    for (const char* panel : {"PlayerUpgradeUI", "WeaponUpgradeUI", "ExtractorUpgradeUI", "NewLevelUI", "level end"})
+    {
+        SCOPED_TRACE(panel);
+        ShippedGame game;
+        ASSERT_TRUE(game.Start(7, &error)) << error;
+        game.Run(3.0f);
+        SettingsPanelUI* settings = HudSettings(game);
+        ASSERT_NE(settings, nullptr);
+        PlayerFinger finger(game);
+        finger.Tap("SettingsButton");
+        game.Run(0.6f);
+        ASSERT_TRUE(settings->IsOpened());
+
+        if (std::string(panel) == "level end")
+        {
+            GameC::Instance()->LevelEnd(true);
+        }
+        else
+        {
+            Engine::GameObject* object = finger.Find(panel);
+            ASSERT_NE(object, nullptr);
+            auto* popUp = object->GetComponent<BaseUIBehaviour>();
+            ASSERT_NE(popUp, nullptr);
+            popUp->Show();
+            EXPECT_TRUE(popUp->IsShown());
+        }
+        EXPECT_FALSE(settings->IsOpened());
+        game.Run(1.0f);
+        EXPECT_FALSE(settings->SettingsHolder()->GetGameObject().ActiveSelf());
+        EXPECT_FALSE(settings->Background()->GetGameObject().ActiveSelf());
+    }
 }
 
 namespace
