@@ -141,12 +141,42 @@ namespace
 
 namespace
 {
+    void ReportError(const std::string& error) { std::fprintf(stderr, "brainsqueeze: %s\n", error.c_str()); }
+
     // Everything one run's frames use. It lives on the heap: in the browser the frames run from
     // the browser's frame callback, after Run's own stack is gone. Declared in the order the
     // parts must be made (and so torn down in reverse).
-    struct Session
+    class Session
     {
+    public:
         explicit Session(CommandLine commandLine) : options(std::move(commandLine)) {}
+
+        // Everything before the first frame; the process exit code when the run cannot start, else 0.
+        int Begin(std::string assetRoot);
+        // One frame; false once the run is over. The browser calls it from its own frame callback.
+        bool Step();
+        void Finish();
+        int ExitCode() const { return exitCode; }
+
+    private:
+        bool CheckInputs();
+        void ConfigureRuntime(std::string assetRoot);
+        void OpenWindow();
+        void StartDrawing();
+        bool StartGame();
+        bool StartAutoplay();
+        void ConnectDevices();
+        void PrepareFrames();
+        // False once the window is closed.
+        bool HandleWindowEvents();
+        void WindowFrame();
+        void HeadlessFrame();
+        void FinishAutoplay();
+        void SaveScreenshot();
+        void WriteStateDump();
+        void PrintHeadlessSummary();
+        void ShutDown();
+
         CommandLine options;
         Engine::InputScript script;
         std::string error;
@@ -163,6 +193,347 @@ namespace
         uint64_t flushedCommits = 0;
         int exitCode = 0;
     };
+
+    int Session::Begin(std::string assetRoot)
+    {
+        if (!CheckInputs())
+            return 2;
+        ConfigureRuntime(std::move(assetRoot));
+        // The window comes first so a missing display is known before the game starts.
+        OpenWindow();
+        StartDrawing();
+        if (!StartGame())
+            return 1;
+        if (!StartAutoplay())
+            return 2;
+        ConnectDevices();
+        PrepareFrames();
+        return 0;
+    }
+
+    bool Session::CheckInputs()
+    {
+        if (!options.InputScript.empty() && !script.LoadFile(options.InputScript, &error))
+        {
+            ReportError(error);
+            return false;
+        }
+        struct Output
+        {
+            const char* flag;
+            const char* what;
+            const std::string& path;
+        };
+        for (const Output& output :
+             {Output{"--dump-state", "the state dump", options.DumpState}, Output{"--report", "the economy report", options.Report},
+              Output{"--report-chart", "the economy chart", options.ReportChart},
+              Output{"--screenshot", "the screenshot", options.Screenshot}})
+            if (!CheckOutputPath(output.flag, output.what, output.path, error))
+            {
+                ReportError(error);
+                return false;
+            }
+        return true;
+    }
+
+    void Session::ConfigureRuntime(std::string assetRoot)
+    {
+        runtimeOptions.AssetRoot = std::move(assetRoot);
+        runtimeOptions.DataFolder = options.DataDir.empty() ? Engine::Runtime::DefaultDataFolder() : options.DataDir;
+        runtimeOptions.Seed = options.Seed;
+        runtimeOptions.ClockOffsetSeconds = options.ClockOffset;
+#ifdef __EMSCRIPTEN__
+        // The browser's console shows the log; a file in the save folder would grow in the page's
+        // storage and be copied there again with every save.
+        runtimeOptions.LogToFile = false;
+#endif
+        runtimeOptions.CheckPrefabsAtStart = true;
+    }
+
+    void Session::OpenWindow()
+    {
+        headless = options.Headless;
+        frames = options.Frames;
+        if (headless)
+            return;
+        window = std::make_unique<Engine::Window>();
+        std::string windowError;
+        if (window->Open("Brainsqueeze", 540, 960, &windowError))
+        {
+            constexpr int iconSize = 64;
+            window->SetIcon(AppIcon::Paint(iconSize), iconSize);
+            return;
+        }
+        window.reset();
+        headless = true;
+        if (!frames && !options.Minutes)
+            frames = fallbackHeadlessFrames;
+        std::printf("No display: %s. Running the game headless for %lld frames instead.\n", windowError.c_str(),
+                    static_cast<long long>(*frames));
+    }
+
+    // Without a window the game can still draw offscreen: for --screenshot, and for the picture
+    // of a run on a machine with no display.
+    void Session::StartDrawing()
+    {
+        screenshot = options.Screenshot;
+        if (window)
+        {
+            std::string graphicsError;
+            if (!presenter.StartOnCurrentContext(&graphicsError))
+                Engine::Log::Warning("Drawing is off: " + graphicsError);
+        }
+        else if (!options.Headless)
+        {
+            std::string graphicsError;
+            if (presenter.StartOffscreen(&graphicsError))
+            {
+                if (screenshot.empty())
+                    screenshot = (std::filesystem::path(runtimeOptions.DataFolder) / "last-run.png").string();
+            }
+            else
+            {
+                std::printf("No offscreen graphics either (%s): nothing will be drawn.\n", graphicsError.c_str());
+            }
+        }
+        if (!screenshot.empty() && !frames)
+            frames = 120;
+    }
+
+    bool Session::StartGame()
+    {
+#ifdef __EMSCRIPTEN__
+        const std::string analyticsFolder;  // the outside SDK calls' log stays out of the page's storage too
+#else
+        const std::string& analyticsFolder = runtimeOptions.DataFolder;
+#endif
+        runtime = std::make_unique<Engine::Runtime>(runtimeOptions);
+        if (!runtime->Start(
+                &Game::RegisterComponents, [&](Engine::World& world) { Game::InstallServices(world, analyticsFolder); }, &error))
+        {
+            ReportError(error);
+            return false;
+        }
+        if (!options.InputScript.empty())
+            runtime->GetInput().AddSource(&script);
+        return true;
+    }
+
+    // The built-in player and the economy report; --minutes alone just ends the run.
+    bool Session::StartAutoplay()
+    {
+        if (!options.Autoplay && !options.Minutes)
+            return true;
+        AutoplaySession::Options autoplayOptions;
+        autoplayOptions.Play = options.Autoplay;
+        autoplayOptions.Minutes = options.Minutes;
+        autoplayOptions.ReportPath = options.Report;
+        autoplayOptions.ChartPath = options.ReportChart;
+        autoplayOptions.SettingsPath = (std::filesystem::path(runtimeOptions.AssetRoot) / "data/autoplay/AutoPlayer.json").string();
+        autoplay = std::make_unique<AutoplaySession>(runtime->GetWorld(), runtime->GetInput(), autoplayOptions);
+        if (autoplay->Start(&error))
+            return true;
+        ReportError(error);
+        autoplay.reset();
+        runtime->Shutdown();
+        return false;
+    }
+
+    void Session::ConnectDevices()
+    {
+        if (options.Notch)
+            runtime->GetInput().SetSafeAreaInsets({0.06f, 0.035f, 0.0f, 0.0f});  // a notch on top, a home bar below
+        if (!window)
+            return;
+        // Sound only with a window: headless and offscreen runs stay silent (and quiet in the log).
+        if (auto* mixer = runtime->GetWorld().GetService<Engine::AudioMixer>())
+            mixer->OpenDevice();
+        window->ConnectHaptics(runtime->GetHaptics());
+        Engine::Log::Info("Window open: " + window->RendererName());
+    }
+
+    void Session::PrepareFrames()
+    {
+        // With nothing drawn the picture-only work is skipped; BRAINSQUEEZE_PICTURE_WORK=1 keeps it
+        // (a soak run should exercise everything a player's game runs).
+        const char* pictureWork = std::getenv("BRAINSQUEEZE_PICTURE_WORK");
+        runtime->GetWorld().SetDrawsFrames(presenter.Started() || (pictureWork != nullptr && std::string(pictureWork) == "1"));
+        focusPause = std::make_unique<FocusPause>(*runtime);
+#ifdef __EMSCRIPTEN__
+        flushedCommits = runtime->Store().CommitCount();
+        WebPageHooks(*runtime, *focusPause, flushedCommits);
+#endif
+    }
+
+    bool Session::Step()
+    {
+        Engine::World& world = runtime->GetWorld();
+        if (stopRequested || world.QuitRequested() || (frames && frame >= *frames) || (autoplay && autoplay->Done()))
+            return false;
+        if (window)
+        {
+            if (!HandleWindowEvents())
+                return false;
+            if (window->Minimized())
+            {
+                // Paused while minimised: no frames, and no time piles up for the return. (A
+                // hidden page gets no frames from the browser at all.)
+#ifndef __EMSCRIPTEN__
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+#endif
+                window->FrameSeconds();
+                return true;
+            }
+            WindowFrame();
+        }
+        else
+            HeadlessFrame();
+        ++frame;
+#ifdef __EMSCRIPTEN__
+        WebPageAfterFrame(*runtime, flushedCommits, options.Notch);
+#endif
+        return true;
+    }
+
+    bool Session::HandleWindowEvents()
+    {
+        bool open = window->PumpEvents(runtime->GetInput());
+        for (Engine::WindowEvent event : window->Events())
+        {
+            bool back = window->Focused() && !window->Minimized();
+            switch (event)
+            {
+            case Engine::WindowEvent::FocusLost:
+                focusPause->Pause("the window lost focus");
+                break;
+            case Engine::WindowEvent::Minimized:
+                focusPause->Pause("the window was minimised");
+                break;
+            case Engine::WindowEvent::FocusGained:
+            case Engine::WindowEvent::Restored:
+            case Engine::WindowEvent::DidEnterForeground:
+                if (back)
+                    focusPause->Resume("the window is back");
+                break;
+            case Engine::WindowEvent::WillEnterBackground:
+                if (focusPause->Paused())
+                    FocusPause::SaveProgress(*runtime, "the app went to the background");
+                else
+                    focusPause->Pause("the app went to the background");
+                break;
+            case Engine::WindowEvent::Terminating:
+                FocusPause::SaveProgress(*runtime, "the system is ending the game");
+                break;
+            case Engine::WindowEvent::CloseRequested:
+                FocusPause::SaveProgress(*runtime, "the window was closed");
+                break;
+            }
+        }
+        return open;
+    }
+
+    void Session::WindowFrame()
+    {
+        Engine::World& world = runtime->GetWorld();
+        runtime->Frame(window->FrameSeconds());
+        if (autoplay)
+            autoplay->AfterFrame();
+        if (presenter.Started())
+            presenter.Draw(world, window->Width(), window->Height());
+        else
+            window->Clear(0.53f, 0.78f, 0.95f);
+        window->Present();
+        // A paused game in the background needs few frames. The browser paces its own.
+#ifndef __EMSCRIPTEN__
+        window->Pace(focusPause->Paused() ? 20 : world.GetTime().TargetFrameRate());
+#endif
+    }
+
+    void Session::HeadlessFrame()
+    {
+        constexpr float fixedFrame = 1.0f / 60.0f;
+        runtime->Frame(fixedFrame);
+        if (autoplay)
+            autoplay->AfterFrame();
+        // Offscreen only the last frame is drawn: the picture is all that is kept.
+        if (presenter.Started() && frames && frame == *frames - 1)
+            presenter.Draw(runtime->GetWorld(), runtime->GetInput().ScreenWidth(), runtime->GetInput().ScreenHeight());
+    }
+
+    void Session::Finish()
+    {
+        runtime->GetInput().RemoveSource(&script);
+        Engine::World& world = runtime->GetWorld();
+        exitCode = world.QuitRequested() ? world.QuitCode() : 0;
+        FinishAutoplay();
+        SaveScreenshot();
+        if (std::string glErrors = presenter.TakeErrors(); !glErrors.empty())
+            Engine::Log::Error("GL errors: " + glErrors);
+        WriteStateDump();
+        if (headless)
+            PrintHeadlessSummary();
+        ShutDown();
+    }
+
+    void Session::FinishAutoplay()
+    {
+        if (!autoplay)
+            return;
+        if (!autoplay->Finish(&error))
+        {
+            ReportError(error);
+            exitCode = exitCode != 0 ? exitCode : 1;
+        }
+        autoplay.reset();
+    }
+
+    void Session::SaveScreenshot()
+    {
+        if (screenshot.empty())
+            return;
+        std::string shotError;
+        if (window && presenter.Started())
+            presenter.Draw(runtime->GetWorld(), window->Width(), window->Height());
+        if (presenter.SaveScreenshot(screenshot, &shotError))
+            std::printf("Screenshot: %s\n", screenshot.c_str());
+        else
+        {
+            std::fprintf(stderr, "brainsqueeze: cannot write the screenshot %s: %s\n", screenshot.c_str(), shotError.c_str());
+            exitCode = exitCode != 0 ? exitCode : 1;
+        }
+    }
+
+    void Session::WriteStateDump()
+    {
+        if (!options.DumpState.empty() && !WriteDump(*runtime, options.DumpState, error))
+        {
+            ReportError(error);
+            exitCode = exitCode != 0 ? exitCode : 1;
+        }
+    }
+
+    void Session::PrintHeadlessSummary()
+    {
+        Engine::World& world = runtime->GetWorld();
+        std::string sceneNames;
+        for (int i = 0; i < world.SceneCount(); ++i)
+            sceneNames += (i > 0 ? ", " : "") + world.GetSceneAt(i)->Name();
+        SaveLoadData* data = SaveLoadSystem::InstanceOrNull() != nullptr ? SaveLoadSystem::InstanceOrNull()->Data() : nullptr;
+        std::printf("Ran %lld frames (%.1f s of game time) headless. Loaded scenes: %s.\n", static_cast<long long>(frame),
+                    world.GetTime().TimeSinceStart(), sceneNames.empty() ? "none" : sceneNames.c_str());
+        if (data != nullptr)
+            std::printf("Level %d, %d coins. Save store: %s\n", data->Game.Level.Value(), data->Game.Coins.Value(),
+                        runtime->StorePath().c_str());
+    }
+
+    void Session::ShutDown()
+    {
+        runtime->Shutdown();
+        if (auto* mixer = runtime->GetWorld().GetService<Engine::AudioMixer>())
+            mixer->CloseDevice();  // before the window shuts SDL down
+        presenter.Stop();          // GL objects go before their context
+        window.reset();            // before the runtime whose haptics it drives
+    }
 }
 
 GameApp::GameApp(CommandLine commandLine, std::string executable) : options(std::move(commandLine)), executablePath(std::move(executable))
@@ -197,286 +568,9 @@ int GameApp::Run()
     std::signal(SIGTERM, OnSignal);
 
     auto session = std::make_unique<Session>(options);
-    Session& s = *session;
-    const CommandLine& options = s.options;
-    Engine::InputScript& script = s.script;
-    std::string& error = s.error;
-    if (!options.InputScript.empty() && !script.LoadFile(options.InputScript, &error))
-    {
-        std::fprintf(stderr, "brainsqueeze: %s\n", error.c_str());
-        return 2;
-    }
-
-    struct Output
-    {
-        const char* flag;
-        const char* what;
-        const std::string& path;
-    };
-    for (const Output& output :
-         {Output{"--dump-state", "the state dump", options.DumpState}, Output{"--report", "the economy report", options.Report},
-          Output{"--report-chart", "the economy chart", options.ReportChart}, Output{"--screenshot", "the screenshot", options.Screenshot}})
-        if (!CheckOutputPath(output.flag, output.what, output.path, error))
-        {
-            std::fprintf(stderr, "brainsqueeze: %s\n", error.c_str());
-            return 2;
-        }
-
-    Engine::RuntimeOptions& runtimeOptions = s.runtimeOptions;
-    runtimeOptions.AssetRoot = FindAssets();
-    runtimeOptions.DataFolder = options.DataDir.empty() ? Engine::Runtime::DefaultDataFolder() : options.DataDir;
-    runtimeOptions.Seed = options.Seed;
-    runtimeOptions.ClockOffsetSeconds = options.ClockOffset;
-#ifdef __EMSCRIPTEN__
-    // The browser's console shows the log; a file in the save folder would grow in the page's
-    // storage and be copied there again with every save.
-    runtimeOptions.LogToFile = false;
-    const std::string analyticsFolder;  // the same for the outside SDK calls' log
-#else
-    const std::string& analyticsFolder = runtimeOptions.DataFolder;
-#endif
-    runtimeOptions.CheckPrefabsAtStart = true;
-
-    // The window comes first so a missing display is known before the game starts.
-    std::unique_ptr<Engine::Window>& window = s.window;
-    bool& headless = s.headless;
-    headless = options.Headless;
-    std::optional<int64_t>& frames = s.frames;
-    frames = options.Frames;
-    if (!headless)
-    {
-        window = std::make_unique<Engine::Window>();
-        std::string windowError;
-        if (window->Open("Brainsqueeze", 540, 960, &windowError))
-        {
-            constexpr int iconSize = 64;
-            window->SetIcon(AppIcon::Paint(iconSize), iconSize);
-        }
-        else
-        {
-            window.reset();
-            headless = true;
-            if (!frames && !options.Minutes)
-                frames = fallbackHeadlessFrames;
-            std::printf("No display: %s. Running the game headless for %lld frames instead.\n", windowError.c_str(),
-                        static_cast<long long>(*frames));
-        }
-    }
-
-    // Without a window the game can still draw offscreen: for --screenshot, and for the picture
-    // of a run on a machine with no display.
-    FramePresenter& presenter = s.presenter;
-    std::string& screenshot = s.screenshot;
-    screenshot = options.Screenshot;
-    if (window)
-    {
-        std::string graphicsError;
-        if (!presenter.StartOnCurrentContext(&graphicsError))
-            Engine::Log::Warning("Drawing is off: " + graphicsError);
-    }
-    else if (!options.Headless)
-    {
-        std::string graphicsError;
-        if (presenter.StartOffscreen(&graphicsError))
-        {
-            if (screenshot.empty())
-                screenshot = (std::filesystem::path(runtimeOptions.DataFolder) / "last-run.png").string();
-        }
-        else
-        {
-            std::printf("No offscreen graphics either (%s): nothing will be drawn.\n", graphicsError.c_str());
-        }
-    }
-    if (!screenshot.empty() && !frames)
-        frames = 120;
-
-    s.runtime = std::make_unique<Engine::Runtime>(runtimeOptions);
-    Engine::Runtime& runtime = *s.runtime;
-    if (!runtime.Start(
-            &Game::RegisterComponents, [&](Engine::World& world) { Game::InstallServices(world, analyticsFolder); }, &error))
-    {
-        std::fprintf(stderr, "brainsqueeze: %s\n", error.c_str());
-        return 1;
-    }
-    if (!options.InputScript.empty())
-        runtime.GetInput().AddSource(&script);
-    // The built-in player and the economy report; --minutes alone just ends the run.
-    std::unique_ptr<AutoplaySession>& autoplay = s.autoplay;
-    if (options.Autoplay || options.Minutes)
-    {
-        AutoplaySession::Options autoplayOptions;
-        autoplayOptions.Play = options.Autoplay;
-        autoplayOptions.Minutes = options.Minutes;
-        autoplayOptions.ReportPath = options.Report;
-        autoplayOptions.ChartPath = options.ReportChart;
-        autoplayOptions.SettingsPath = (std::filesystem::path(runtimeOptions.AssetRoot) / "data/autoplay/AutoPlayer.json").string();
-        autoplay = std::make_unique<AutoplaySession>(runtime.GetWorld(), runtime.GetInput(), autoplayOptions);
-        if (!autoplay->Start(&error))
-        {
-            std::fprintf(stderr, "brainsqueeze: %s\n", error.c_str());
-            autoplay.reset();
-            runtime.Shutdown();
-            return 2;
-        }
-    }
-    if (options.Notch)
-        runtime.GetInput().SetSafeAreaInsets({0.06f, 0.035f, 0.0f, 0.0f});  // a notch on top, a home bar below
-    if (window)
-    {
-        // Sound only with a window: headless and offscreen runs stay silent (and quiet in the log).
-        if (auto* mixer = runtime.GetWorld().GetService<Engine::AudioMixer>())
-            mixer->OpenDevice();
-        window->ConnectHaptics(runtime.GetHaptics());
-        Engine::Log::Info("Window open: " + window->RendererName());
-    }
-
-    Engine::World& world = runtime.GetWorld();
-    // With nothing drawn the picture-only work is skipped; BRAINSQUEEZE_PICTURE_WORK=1 keeps it
-    // (a soak run should exercise everything a player's game runs).
-    const char* pictureWork = std::getenv("BRAINSQUEEZE_PICTURE_WORK");
-    world.SetDrawsFrames(presenter.Started() || (pictureWork != nullptr && std::string(pictureWork) == "1"));
-    constexpr float fixedFrame = 1.0f / 60.0f;
-    int64_t& frame = s.frame;
-    s.focusPause = std::make_unique<FocusPause>(runtime);
-    FocusPause& focusPause = *s.focusPause;
-#ifdef __EMSCRIPTEN__
-    uint64_t& flushedCommits = s.flushedCommits;
-    flushedCommits = runtime.Store().CommitCount();
-    WebPageHooks(runtime, focusPause, flushedCommits);
-#endif
-    // One frame; false once the run is over. The browser calls it from its own frame callback.
-    auto step = [&]() -> bool
-    {
-        if (stopRequested || world.QuitRequested() || (frames && frame >= *frames) || (autoplay && autoplay->Done()))
-            return false;
-        if (window)
-        {
-            bool open = window->PumpEvents(runtime.GetInput());
-            for (Engine::WindowEvent event : window->Events())
-            {
-                bool back = window->Focused() && !window->Minimized();
-                switch (event)
-                {
-                case Engine::WindowEvent::FocusLost:
-                    focusPause.Pause("the window lost focus");
-                    break;
-                case Engine::WindowEvent::Minimized:
-                    focusPause.Pause("the window was minimised");
-                    break;
-                case Engine::WindowEvent::FocusGained:
-                case Engine::WindowEvent::Restored:
-                case Engine::WindowEvent::DidEnterForeground:
-                    if (back)
-                        focusPause.Resume("the window is back");
-                    break;
-                case Engine::WindowEvent::WillEnterBackground:
-                    if (focusPause.Paused())
-                        FocusPause::SaveProgress(runtime, "the app went to the background");
-                    else
-                        focusPause.Pause("the app went to the background");
-                    break;
-                case Engine::WindowEvent::Terminating:
-                    FocusPause::SaveProgress(runtime, "the system is ending the game");
-                    break;
-                case Engine::WindowEvent::CloseRequested:
-                    FocusPause::SaveProgress(runtime, "the window was closed");
-                    break;
-                }
-            }
-            if (!open)
-                return false;
-            if (window->Minimized())
-            {
-                // Paused while minimised: no frames, and no time piles up for the return. (A
-                // hidden page gets no frames from the browser at all.)
-#ifndef __EMSCRIPTEN__
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-#endif
-                window->FrameSeconds();
-                return true;
-            }
-            runtime.Frame(window->FrameSeconds());
-            if (autoplay)
-                autoplay->AfterFrame();
-            if (presenter.Started())
-                presenter.Draw(world, window->Width(), window->Height());
-            else
-                window->Clear(0.53f, 0.78f, 0.95f);
-            window->Present();
-            // A paused game in the background needs few frames. The browser paces its own.
-#ifndef __EMSCRIPTEN__
-            window->Pace(focusPause.Paused() ? 20 : world.GetTime().TargetFrameRate());
-#endif
-        }
-        else
-        {
-            runtime.Frame(fixedFrame);
-            if (autoplay)
-                autoplay->AfterFrame();
-            // Offscreen only the last frame is drawn: the picture is all that is kept.
-            if (presenter.Started() && frames && frame == *frames - 1)
-                presenter.Draw(world, runtime.GetInput().ScreenWidth(), runtime.GetInput().ScreenHeight());
-        }
-        ++frame;
-#ifdef __EMSCRIPTEN__
-        WebPageAfterFrame(runtime, flushedCommits, options.Notch);
-#endif
-        return true;
-    };
-    int& exitCode = s.exitCode;
-    auto finish = [&]
-    {
-        runtime.GetInput().RemoveSource(&script);
-
-        exitCode = world.QuitRequested() ? world.QuitCode() : 0;
-        if (autoplay)
-        {
-            if (!autoplay->Finish(&error))
-            {
-                std::fprintf(stderr, "brainsqueeze: %s\n", error.c_str());
-                exitCode = exitCode != 0 ? exitCode : 1;
-            }
-            autoplay.reset();
-        }
-        if (!screenshot.empty())
-        {
-            std::string shotError;
-            if (window && presenter.Started())
-                presenter.Draw(world, window->Width(), window->Height());
-            if (presenter.SaveScreenshot(screenshot, &shotError))
-                std::printf("Screenshot: %s\n", screenshot.c_str());
-            else
-            {
-                std::fprintf(stderr, "brainsqueeze: cannot write the screenshot %s: %s\n", screenshot.c_str(), shotError.c_str());
-                exitCode = exitCode != 0 ? exitCode : 1;
-            }
-        }
-        if (std::string glErrors = presenter.TakeErrors(); !glErrors.empty())
-            Engine::Log::Error("GL errors: " + glErrors);
-        if (!options.DumpState.empty() && !WriteDump(runtime, options.DumpState, error))
-        {
-            std::fprintf(stderr, "brainsqueeze: %s\n", error.c_str());
-            exitCode = exitCode != 0 ? exitCode : 1;
-        }
-
-        if (headless)
-        {
-            std::string sceneNames;
-            for (int i = 0; i < world.SceneCount(); ++i)
-                sceneNames += (i > 0 ? ", " : "") + world.GetSceneAt(i)->Name();
-            SaveLoadData* data = SaveLoadSystem::InstanceOrNull() != nullptr ? SaveLoadSystem::InstanceOrNull()->Data() : nullptr;
-            std::printf("Ran %lld frames (%.1f s of game time) headless. Loaded scenes: %s.\n", static_cast<long long>(frame),
-                        world.GetTime().TimeSinceStart(), sceneNames.empty() ? "none" : sceneNames.c_str());
-            if (data != nullptr)
-                std::printf("Level %d, %d coins. Save store: %s\n", data->Game.Level.Value(), data->Game.Coins.Value(),
-                            runtime.StorePath().c_str());
-        }
-        runtime.Shutdown();
-        if (auto* mixer = runtime.GetWorld().GetService<Engine::AudioMixer>())
-            mixer->CloseDevice();  // before the window shuts SDL down
-        presenter.Stop();          // GL objects go before their context
-        window.reset();            // before the runtime whose haptics it drives
-    };
-    Engine::WebPage::RunMainLoop(step, finish);
-    return exitCode;
+    if (int failed = session->Begin(FindAssets()); failed != 0)
+        return failed;
+    Session* run = session.get();
+    Engine::WebPage::RunMainLoop([run] { return run->Step(); }, [run] { run->Finish(); });
+    return run->ExitCode();
 }
