@@ -110,7 +110,7 @@ void HunterController::Init(SceneController* sceneController, ::HunterUI* ui)
     initialized = true;
     carried.Reserve(16);
     sight.Reserve(32);
-    volley.reserve(16);
+    harpoonVolley.Init(*this);
     zombieManager = Engine::Ref<ZombieManager>(sceneController != nullptr ? sceneController->ZombieManager() : nullptr);
     if (::HarpoonAnimator* harpoon = harpoonAnimator.Get())
         harpoon->Init();
@@ -364,67 +364,13 @@ void HunterController::Shot(Zombie& target)
 
 void HunterController::ShotHarpoon()
 {
-    sight.PruneGone();
-    const std::vector<Engine::Ref<Zombie>>& inSight = sight.Zombies();
-    const size_t n = std::min(static_cast<size_t>(std::max(ammoCounter, 0)), inSight.size());
-    volley.clear();
-    for (size_t i = 0; i < n; ++i)
-        volley.push_back(inSight[i].Get());
-    for (Zombie* zombie : volley)
-    {
-        if (zombie->Level() > hunterLevel)
-        {
-            if (::HarpoonAnimator* harpoon = harpoonAnimator.Get())
-                harpoon->PlayRicochet(&zombie->GetTransform());
-        }
-        else
-            ShotHarpoon(*zombie);
-    }
-    volley.clear();
+    harpoonVolley.Fire(ammoCounter, hunterLevel);
     // Without a machine every shell bounces off: say why, unless it is already on screen.
     if (hunterLevel < 0)
         huntZoneDisplay.ShowWarningIfQuiet(noMachineWarning);
     if (!isAiMode)
         StartRoutine(KillFeedbackLater(shotDelay));
     cooldownCoroutine = StartRoutine(AfterCooldown(harpoonCooldown));
-}
-
-void HunterController::ShotHarpoon(Zombie& zombie)
-{
-    --ammoCounter;
-    Engine::Rigidbody* anchor = zombie.GetRopeAnchor();
-    ::HarpoonAnimator* harpoon = harpoonAnimator.Get();
-    if (harpoon == nullptr || anchor == nullptr)
-        return;
-    Engine::Ref<Engine::GameObject> shell(harpoon->ActiveShell());
-    Engine::Ref<Zombie> caught(&zombie);
-    Engine::Ref<Engine::Rigidbody> bone(anchor);
-    Engine::Ref<HunterController> self(this);
-    harpoon->PlayShot(&anchor->GetTransform(),
-                      [self, caught, bone, shell](RopeDrawer* rope)
-                      {
-                          HunterController* hunter = self.Get();
-                          Zombie* zombie = caught.Get();
-                          // Caught by someone else while the shell flew: the shell and its rope have nothing to hold.
-                          if (hunter == nullptr || zombie == nullptr || zombie->IsDead())
-                          {
-                              if (rope != nullptr)
-                                  rope->Destroy();
-                              if (Engine::GameObject* stuck = shell.Get())
-                                  stuck->GetWorld().Destroy(stuck);
-                              return;
-                          }
-                          glm::vec3 direction = zombie->GetTransform().Position() - hunter->GetTransform().Position();
-                          const float length = glm::length(direction);
-                          direction = length < 0.00001f ? glm::vec3(0.0f) : direction / length;
-                          zombie->Kill();
-                          zombie->OnHarpooned(direction * hunter->shotPushPower, shell.Get());
-                          hunter->carried.AddZombie(*zombie);
-                          hunter->carried.ConnectVisually(rope);
-                          hunter->carried.ConnectPhysically(bone.Get());
-                          hunter->sight.Forget(*zombie);
-                          hunter->OnKill.Invoke(*zombie);
-                      });
 }
 
 void HunterController::ShotNet(Zombie& target)
@@ -456,31 +402,7 @@ void HunterController::ShotNet(Zombie& target)
 void HunterController::OnNetLanded(Engine::Ref<Zombie> aimed, Net* net, RopeDrawer* rope)
 {
     Zombie* target = aimed.Get();
-    auto* physics = GetWorld().GetService<Engine::PhysicsWorld>();
-    if (net != nullptr && target != nullptr && physics != nullptr)
-    {
-        netHits.resize(static_cast<size_t>(net->Capacity()));
-        const int found =
-            net->Capacity() > 0 ? physics->OverlapSphere(target->GetTransform().Position(), netWidth, netHits, huntedLayers.Value) : 0;
-        ZombieManager* manager = zombieManager.Get();
-        for (int i = 0; i < found && manager != nullptr; ++i)
-        {
-            Zombie* zombie = manager->GetZombie(netHits[static_cast<size_t>(i)]);
-            if (zombie == nullptr || zombie->IsDead() || zombie->Level() > hunterLevel)
-                continue;
-            zombie->Kill();
-            zombie->OnNet();
-            carried.AddZombie(*zombie);
-            net->AddItem(&zombie->GetTransform());
-            sight.Forget(*zombie);
-        }
-    }
-    if (net != nullptr)
-    {
-        net->TurnPhysics(true);
-        carried.ConnectPhysically(net->Body());
-    }
-    carried.ConnectVisually(rope);
+    netLanding.Land(GetWorld().GetService<Engine::PhysicsWorld>(), target, net, rope, hunterLevel);
     if (target != nullptr)
         OnKill.Invoke(*target);
     if (!isAiMode)

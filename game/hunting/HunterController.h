@@ -12,9 +12,11 @@
 #include "game/core/types/Weapon.h"
 #include "game/core/types/Zone.h"
 #include "game/hunting/AimZoneDisplay.h"
+#include "game/hunting/HarpoonVolley.h"
 #include "game/hunting/HuntCatch.h"
 #include "game/hunting/HuntSight.h"
 #include "game/hunting/HuntZoneDisplay.h"
+#include "game/hunting/NetLanding.h"
 #include "game/hunting/NetSplashMarker.h"
 #include "game/upgrades/UpgradableProperty.h"
 #include "game/visuals/CameraShakePreset.h"
@@ -101,7 +103,6 @@ private:
     Engine::Routine Aim();
     void Shot(Zombie& target);
     void ShotHarpoon();
-    void ShotHarpoon(Zombie& zombie);
     void ShotNet(Zombie& target);
     void OnNetLanded(Engine::Ref<Zombie> target, Net* net, RopeDrawer* rope);
     Engine::Routine AfterCooldown(float seconds);
@@ -169,18 +170,18 @@ private:
     float netRange = 0.0f;
     float netWidth = 0.0f;
     int hunterLevel = -1;
+    Engine::Ref<ZombieManager> zombieManager;
     HuntSight sight;
     HuntCatch carried;
+    HarpoonVolley harpoonVolley{harpoonAnimator, shotPushPower, sight, carried, OnKill};
+    NetLanding netLanding{netWidth, huntedLayers, zombieManager, sight, carried};
     AimZoneDisplay aimZoneDisplay{aimZone, zoneChangeDuration, zoneChangeCurve};
     NetSplashMarker splashMarker{netSplash, netSplashElevation, netSplashDuration, netSplashEase};
     HuntZoneDisplay huntZoneDisplay{isAiMode};
-    Engine::Ref<ZombieManager> zombieManager;
     Engine::Ref<::HunterUI> hunterUI;
     Engine::Ref<Zombie> currentTargetZombie;
     Engine::RoutineHandle aimCoroutine;
     Engine::RoutineHandle cooldownCoroutine;
-    std::vector<Zombie*> volley;
-    std::vector<Engine::Collider*> netHits;
     int ammoCounter = 0;
     bool initialized = false;
 
