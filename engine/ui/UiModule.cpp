@@ -9,6 +9,7 @@
 #include "engine/ui/DigitPadKey.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/IconPainter.h"
+#include "engine/ui/IconSet.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Joystick.h"
@@ -42,10 +43,18 @@ namespace Engine
         if (world.GetService<FontLibrary>() == nullptr)
             world.AddService(std::make_shared<FontLibrary>());
         if (world.GetService<SpriteAtlas>() == nullptr)
-        {
-            auto atlas = std::make_shared<SpriteAtlas>(512, 512);
-            IconPainter::PaintAll(*atlas);
-            world.AddService(atlas);
-        }
+            world.AddService(std::make_shared<SpriteAtlas>(512, 512));
+    }
+
+    bool UiModule::LoadIcons(World& world, const std::string& path, std::string* error)
+    {
+        IconSet icons;
+        std::string message;
+        SpriteAtlas* atlas = world.GetService<SpriteAtlas>();
+        if (atlas != nullptr && IconSet::Load(path, icons, message) && IconPainter::Paint(*atlas, icons, &message))
+            return true;
+        if (error != nullptr)
+            *error = atlas == nullptr ? "no sprite atlas to paint the icons of " + path + " into" : message;
+        return false;
     }
 }

@@ -1,7 +1,10 @@
 #include "engine/ui/IconPainter.h"
+#include "engine/ui/IconSet.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "tests/support/TreePaths.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <cstdio>
@@ -35,8 +38,8 @@ namespace
     }
 }
 
-// Every icon's pixels, recorded when the icons were painted by code: a change to the shapes or
-// to the painter shows here, icon by icon.
+// Every icon's pixels, recorded when the icons were still painted by code: a change to the shapes
+// in assets/icons.json or to the painter shows here, icon by icon.
 TEST(Icons, EveryIconPaintsTheRecordedPixels)
 {
     const std::map<std::string, uint32_t> recorded = {
@@ -73,8 +76,11 @@ TEST(Icons, EveryIconPaintsTheRecordedPixels)
         {"white", 0xC62E84ADu},
         {"width", 0x17FEBF85u},
     };
+    IconSet icons;
+    std::string error;
+    ASSERT_TRUE(IconSet::Load(std::string(BRAINSQUEEZE_ASSET_DIR) + "/icons.json", icons, error)) << error;
     SpriteAtlas atlas(512, 512);
-    IconPainter::PaintAll(atlas);
+    ASSERT_TRUE(IconPainter::Paint(atlas, icons, &error)) << error;
     std::string table;
     for (const std::string& name : atlas.Names())
     {
@@ -90,4 +96,76 @@ TEST(Icons, EveryIconPaintsTheRecordedPixels)
     }
     EXPECT_EQ(atlas.FallbackSprite, "white");
     EXPECT_EQ(atlas.InlineSprites, (std::vector<std::string>{"coin", "star"}));
+}
+
+// A broken icons file is refused with a message naming the icon, the layer and what is wrong.
+TEST(Icons, BrokenIconDataIsRefusedNamingWhatIsWrong)
+{
+    struct Case
+    {
+        const char* document;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"shapes": {}})", "test.json: needs a list \"icons\""},
+        {R"({"icons": [{"layers": []}]})", "test.json: icons[0]: an icon needs a \"name\""},
+        {R"({"icons": [{"name": "a", "layers": []}]})", "icons[0] (\"a\"): \"layers\" is a list of at least one layer"},
+        {R"({"icons": [{"name": "a", "size": 0, "layers": [{"shape": 1, "colour": "#FFFFFF"}]}]})", "\"size\" is a whole number"},
+        {R"({"icons": [{"name": "a", "layers": [{"shape": 1, "colour": "red"}]}]})", "layers[0]: \"colour\" is \"#RRGGBB\", not \"red\""},
+        {R"({"icons": [{"name": "a", "layers": [{"shape": 1, "colour": "#FFFFFF", "alpha": 2}]}]})", "\"alpha\" is a number from 0 to 1"},
+        {R"({"icons": [{"name": "a", "layers": [{"shape": {"circel": [0, 0], "r": 1}, "colour": "#FFFFFF"}]}]})",
+         "layers[0]: unknown shape \"circel\""},
+        {R"({"icons": [{"name": "a", "layers": [{"shape": {"circle": [0, 0]}, "colour": "#FFFFFF"}]}]})",
+         "\"circle\" takes a centre [x, y] and a radius \"r\""},
+        {R"({"icons": [{"name": "a", "layers": [{"shape": {"min": [{"box": [0, 0], "half": [1, 1]}, "z"]}, "colour": "#FFFFFF"}]}]})",
+         "min[1]: \"z\" is not a coordinate"},
+        {R"({"icons": [{"name": "a", "layers": [{"shape": {"sub": [1]}, "colour": "#FFFFFF"}]}]})", "\"sub\" takes a list of two shapes"},
+        {R"({"icons": [{"name": "a", "layers": [{"shape": {"shape": "drop"}, "colour": "#FFFFFF"}]}]})",
+         "no shape named \"drop\" in the file's \"shapes\""},
+        {R"({"shapes": {"loop": {"abs": {"shape": "loop"}}}, "icons": [{"name": "a", "layers": [{"shape": {"shape": "loop"}, "colour": "#FFFFFF"}]}]})",
+         "does a named shape refer to itself?"},
+        {R"({"icons": [{"name": "a", "layers": [{"shape": 1, "colour": "#FFFFFF"}]}, {"name": "a", "layers": [{"shape": 1, "colour": "#FFFFFF"}]}]})",
+         "icons[1]: a second icon named \"a\""},
+        {R"({"fallback": "white", "icons": [{"name": "a", "layers": [{"shape": 1, "colour": "#FFFFFF"}]}]})",
+         "the fallback \"white\" is not one of the icons"},
+        {R"({"fallback": "a", "inline": ["coin"], "icons": [{"name": "a", "layers": [{"shape": 1, "colour": "#FFFFFF"}]}]})",
+         "the inline sprite \"coin\" is not one of the icons"},
+    };
+    for (const Case& c : cases)
+    {
+        IconSet icons;
+        std::string error;
+        EXPECT_FALSE(IconSet::FromJson(nlohmann::json::parse(c.document), "test.json", icons, error)) << c.document;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.document << "\n" << error;
+    }
+    IconSet icons;
+    std::string error;
+    EXPECT_FALSE(IconSet::Load("/nonexistent/icons.json", icons, error));
+    EXPECT_NE(error.find("/nonexistent/icons.json"), std::string::npos) << error;
+}
+
+// An icon is data: a new one is a few lines of the file, painted like the others.
+TEST(Icons, AnIconAddedAsDataIsPainted)
+{
+    const char* document = R"({"fallback": "dot", "icons": [
+        {"name": "dot", "size": 16, "layers": [{"shape": {"circle": [0, 0], "r": 0.5}, "colour": "#FF0000"}]},
+        {"name": "ring", "layers": [{"shape": {"sub": [{"abs": {"circle": [0, 0], "r": 0.8}}, 0.1]}, "colour": "#00FF00", "alpha": 0.5}]}
+    ]})";
+    IconSet icons;
+    std::string error;
+    ASSERT_TRUE(IconSet::FromJson(nlohmann::json::parse(document), "test.json", icons, error)) << error;
+    SpriteAtlas atlas(128, 128);
+    ASSERT_TRUE(IconPainter::Paint(atlas, icons, &error)) << error;
+    EXPECT_EQ(atlas.FallbackSprite, "dot");
+    EXPECT_EQ(atlas.Find("dot")->Size, glm::ivec2(16));
+    EXPECT_EQ(atlas.PixelAt("dot", 8, 8), glm::u8vec4(255, 0, 0, 255));
+    EXPECT_EQ(atlas.PixelAt("dot", 0, 0).a, 0);
+    // The ring is inked on the ring only, half transparent, and empty in the middle.
+    EXPECT_EQ(atlas.PixelAt("ring", 32, 6), glm::u8vec4(0, 255, 0, 128));
+    EXPECT_EQ(atlas.PixelAt("ring", 32, 32).a, 0);
+
+    // One that does not fit in the atlas is named.
+    SpriteAtlas small(8, 8);
+    EXPECT_FALSE(IconPainter::Paint(small, icons, &error));
+    EXPECT_NE(error.find("\"dot\" does not fit in the 8x8 sprite atlas"), std::string::npos) << error;
 }
