@@ -71,10 +71,11 @@ namespace Engine
     int IconShape::Parse(const nlohmann::json& node, const Library& library, int depth, std::string& error)
     {
         if (depth > MaxDepth)
-            return error = "shapes nest deeper than " + std::to_string(MaxDepth) + " (does a named shape refer to itself?)", -1;
+            return Fail(error, "shapes nest deeper than " + std::to_string(MaxDepth) + " (does a named shape refer to itself?)");
+        if (node.is_object() && node.contains("shape"))
+            return ParseNamed(node["shape"], library, depth, error);
         const int index = static_cast<int>(nodes.size());
         nodes.emplace_back();
-        auto fail = [&error](std::string message) { return error = std::move(message), -1; };
         if (node.is_number())
         {
             nodes[index].R = node.get<float>();
@@ -84,91 +85,82 @@ namespace Engine
         {
             const std::string& name = node.get_ref<const std::string&>();
             if (name != "x" && name != "y")
-                return fail("\"" + name + "\" is not a coordinate (x or y)");
+                return Fail(error, "\"" + name + "\" is not a coordinate (x or y)");
             nodes[index].Kind = name == "x" ? Op::X : Op::Y;
             return index;
         }
         if (!node.is_object() || node.empty())
-            return fail("a shape is a number, \"x\", \"y\" or an object naming one operation, not " + node.dump());
-
-        auto has = [&node](const char* key) { return node.contains(key); };
-        auto parseChildren = [&](const nlohmann::json& list, const std::string& op, int arity) -> bool
-        {
-            const bool isList = list.is_array();
-            const size_t count = isList ? list.size() : 1;
-            if (arity == 1 && isList)
-                return fail("\"" + op + "\" takes one shape, not a list"), false;
-            if (arity == 2 && (!isList || count != 2))
-                return fail("\"" + op + "\" takes a list of two shapes"), false;
-            if (arity < 0 && (!isList || count < 2))
-                return fail("\"" + op + "\" takes a list of two or more shapes"), false;
-            std::vector<int> parsed;
-            parsed.reserve(count);
-            for (size_t i = 0; i < count; ++i)
-            {
-                int child = Parse(isList ? list[i] : list, library, depth + 1, error);
-                if (child < 0)
-                {
-                    error = op + (isList ? "[" + std::to_string(i) + "]" : std::string()) + ": " + error;
-                    return false;
-                }
-                parsed.push_back(child);
-            }
-            nodes[index].First = static_cast<int>(children.size());
-            nodes[index].Count = static_cast<int>(count);
-            children.insert(children.end(), parsed.begin(), parsed.end());
-            return true;
-        };
-
+            return Fail(error, "a shape is a number, \"x\", \"y\" or an object naming one operation, not " + node.dump());
         Node primitive;
-        if (has("circle"))
-        {
-            primitive.Kind = Op::Circle;
-            if (!ReadPoint(node["circle"], primitive.A) || !has("r") || !ReadNumber(node["r"], primitive.R))
-                return fail("\"circle\" takes a centre [x, y] and a radius \"r\"");
-        }
-        else if (has("box"))
-        {
-            primitive.Kind = Op::Box;
-            if (!ReadPoint(node["box"], primitive.A) || !has("half") || !ReadPoint(node["half"], primitive.B) ||
-                (has("round") && !ReadNumber(node["round"], primitive.R)))
-                return fail("\"box\" takes a centre [x, y], a half size \"half\" [x, y] and optionally a corner radius \"round\"");
-        }
-        else if (has("segment"))
-        {
-            primitive.Kind = Op::Segment;
-            const nlohmann::json& ends = node["segment"];
-            if (!ends.is_array() || ends.size() != 2 || !ReadPoint(ends[0], primitive.A) || !ReadPoint(ends[1], primitive.B) || !has("r") ||
-                !ReadNumber(node["r"], primitive.R))
-                return fail("\"segment\" takes two ends [[x, y], [x, y]] and a half width \"r\"");
-        }
-        else if (has("star"))
-        {
-            primitive.Kind = Op::Star;
-            if (!ReadPoint(node["star"], primitive.A))
-                return fail("\"star\" takes its outer and inner radius [outer, inner]");
-        }
+        if (!ParsePrimitive(node, primitive, error))
+            return -1;
         if (primitive.Kind != Op::Constant)
         {
             nodes[index] = primitive;
             return index;
         }
+        return ParseOperation(node, index, library, depth, error);
+    }
 
-        if (has("shape"))
+    int IconShape::Fail(std::string& error, std::string message)
+    {
+        error = std::move(message);
+        return -1;
+    }
+
+    bool IconShape::ParsePrimitive(const nlohmann::json& node, Node& out, std::string& error)
+    {
+        auto has = [&node](const char* key) { return node.contains(key); };
+        bool ok = true;
+        if (has("circle"))
         {
-            const nlohmann::json& name = node["shape"];
-            if (!name.is_string())
-                return fail("\"shape\" names a shape of the file's \"shapes\"");
-            const std::string& key = name.get_ref<const std::string&>();
-            if (!library.is_object() || !library.contains(key))
-                return fail("no shape named \"" + key + "\" in the file's \"shapes\"");
-            nodes.pop_back();
-            int named = Parse(library[key], library, depth + 1, error);
-            if (named < 0)
-                error = "shape \"" + key + "\": " + error;
-            return named;
+            out.Kind = Op::Circle;
+            ok = ReadPoint(node["circle"], out.A) && has("r") && ReadNumber(node["r"], out.R);
+            if (!ok)
+                error = "\"circle\" takes a centre [x, y] and a radius \"r\"";
         }
+        else if (has("box"))
+        {
+            out.Kind = Op::Box;
+            ok = ReadPoint(node["box"], out.A) && has("half") && ReadPoint(node["half"], out.B) &&
+                 (!has("round") || ReadNumber(node["round"], out.R));
+            if (!ok)
+                error = "\"box\" takes a centre [x, y], a half size \"half\" [x, y] and optionally a corner radius \"round\"";
+        }
+        else if (has("segment"))
+        {
+            out.Kind = Op::Segment;
+            const nlohmann::json& ends = node["segment"];
+            ok = ends.is_array() && ends.size() == 2 && ReadPoint(ends[0], out.A) && ReadPoint(ends[1], out.B) && has("r") &&
+                 ReadNumber(node["r"], out.R);
+            if (!ok)
+                error = "\"segment\" takes two ends [[x, y], [x, y]] and a half width \"r\"";
+        }
+        else if (has("star"))
+        {
+            out.Kind = Op::Star;
+            ok = ReadPoint(node["star"], out.A);
+            if (!ok)
+                error = "\"star\" takes its outer and inner radius [outer, inner]";
+        }
+        return ok;
+    }
 
+    int IconShape::ParseNamed(const nlohmann::json& name, const Library& library, int depth, std::string& error)
+    {
+        if (!name.is_string())
+            return Fail(error, "\"shape\" names a shape of the file's \"shapes\"");
+        const std::string& key = name.get_ref<const std::string&>();
+        if (!library.is_object() || !library.contains(key))
+            return Fail(error, "no shape named \"" + key + "\" in the file's \"shapes\"");
+        int named = Parse(library[key], library, depth + 1, error);
+        if (named < 0)
+            error = "shape \"" + key + "\": " + error;
+        return named;
+    }
+
+    int IconShape::ParseOperation(const nlohmann::json& node, int index, const Library& library, int depth, std::string& error)
+    {
         static constexpr std::array<std::pair<Operator, Op>, 14> operators{{
             {{"min", -1}, Op::Min},
             {{"max", -1}, Op::Max},
@@ -190,11 +182,41 @@ namespace Engine
             if (known.Name == op)
             {
                 if (node.size() != 1)
-                    return fail("an operation is an object with one key, not " + node.dump());
+                    return Fail(error, "an operation is an object with one key, not " + node.dump());
                 nodes[index].Kind = kind;
-                return parseChildren(node.begin().value(), op, known.Arity) ? index : -1;
+                return ParseOperands(node.begin().value(), op, known.Arity, index, library, depth, error) ? index : -1;
             }
-        return fail("unknown shape \"" + op + "\"");
+        return Fail(error, "unknown shape \"" + op + "\"");
+    }
+
+    bool IconShape::ParseOperands(const nlohmann::json& list, const std::string& op, int arity, int index, const Library& library,
+                                  int depth, std::string& error)
+    {
+        const bool isList = list.is_array();
+        const size_t count = isList ? list.size() : 1;
+        if (arity == 1 && isList)
+            return Fail(error, "\"" + op + "\" takes one shape, not a list"), false;
+        if (arity == 2 && (!isList || count != 2))
+            return Fail(error, "\"" + op + "\" takes a list of two shapes"), false;
+        if (arity < 0 && (!isList || count < 2))
+            return Fail(error, "\"" + op + "\" takes a list of two or more shapes"), false;
+        std::vector<int> parsed;
+        parsed.reserve(count);
+        for (size_t i = 0; i < count; ++i)
+        {
+            int child = Parse(isList ? list[i] : list, library, depth + 1, error);
+            if (child < 0)
+            {
+                error = op + (isList ? "[" + std::to_string(i) + "]" : std::string()) + ": " + error;
+                return false;
+            }
+            parsed.push_back(child);
+        }
+        // A node's operands sit together, in order.
+        nodes[index].First = static_cast<int>(children.size());
+        nodes[index].Count = static_cast<int>(count);
+        children.insert(children.end(), parsed.begin(), parsed.end());
+        return true;
     }
 
     float IconShape::Evaluate(int index, glm::vec2 p) const

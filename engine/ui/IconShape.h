@@ -57,7 +57,13 @@ namespace Engine
             int Count = 0;
         };
 
+        static int Fail(std::string& error, std::string message);
+        static bool ParsePrimitive(const nlohmann::json& node, Node& out, std::string& error);
         int Parse(const nlohmann::json& node, const Library& library, int depth, std::string& error);
+        int ParseNamed(const nlohmann::json& name, const Library& library, int depth, std::string& error);
+        int ParseOperation(const nlohmann::json& node, int index, const Library& library, int depth, std::string& error);
+        bool ParseOperands(const nlohmann::json& list, const std::string& op, int arity, int index, const Library& library, int depth,
+                           std::string& error);
         float Evaluate(int index, glm::vec2 p) const;
         float Child(const Node& node, int which, glm::vec2 p) const { return Evaluate(children[node.First + which], p); }
 
