@@ -305,13 +305,8 @@ namespace Engine
         registry->Register<Rope>("Rope");
         registry->Register<FeedbackPlayer>("FeedbackPlayer");
         UiModule::Install(*world);
-        // The project's icons, when it has them.
-        {
-            const std::filesystem::path iconsFile = std::filesystem::path(options.AssetRoot) / "icons.json";
-            std::error_code ignored;
-            if (std::filesystem::exists(iconsFile, ignored) && !UiModule::LoadIcons(*world, iconsFile.string(), error))
-                return false;
-        }
+        if (!UiModule::PaintProjectIcons(*world, options.AssetRoot, error))
+            return false;
         if (registerComponents)
             registerComponents(*registry);
         if (installServices)

@@ -19,6 +19,8 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UISystem.h"
 
+#include <filesystem>
+
 namespace Engine
 {
     void UiModule::Register(ComponentRegistry& registry)
@@ -46,15 +48,19 @@ namespace Engine
             world.AddService(std::make_shared<SpriteAtlas>(512, 512));
     }
 
-    bool UiModule::LoadIcons(World& world, const std::string& path, std::string* error)
+    bool UiModule::PaintProjectIcons(World& world, const std::string& assetRoot, std::string* error)
     {
+        const std::filesystem::path path = std::filesystem::path(assetRoot) / "icons.json";
+        std::error_code ignored;
+        if (!std::filesystem::exists(path, ignored))
+            return true;
         IconSet icons;
         std::string message;
         SpriteAtlas* atlas = world.GetService<SpriteAtlas>();
-        if (atlas != nullptr && IconSet::Load(path, icons, message) && IconPainter::Paint(*atlas, icons, &message))
+        if (atlas != nullptr && IconSet::Load(path.string(), icons, message) && IconPainter::Paint(*atlas, icons, &message))
             return true;
         if (error != nullptr)
-            *error = atlas == nullptr ? "no sprite atlas to paint the icons of " + path + " into" : message;
+            *error = atlas == nullptr ? "no sprite atlas to paint the icons of " + path.string() + " into" : message;
         return false;
     }
 }

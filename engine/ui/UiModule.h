@@ -13,7 +13,7 @@ namespace Engine
     public:
         static void Register(ComponentRegistry& registry);
         static void Install(World& world);
-        // Paints the project's icons (an icons.json) into the atlas Install added.
-        static bool LoadIcons(World& world, const std::string& path, std::string* error);
+        // Paints the project's icons (its icons.json, when it has one) into the atlas Install added.
+        static bool PaintProjectIcons(World& world, const std::string& assetRoot, std::string* error);
     };
 }
