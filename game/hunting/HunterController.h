@@ -171,6 +171,7 @@ private:
     float netWidth = 0.0f;
     int hunterLevel = -1;
     Engine::Ref<ZombieManager> zombieManager;
+    // One class per concern; they read the designer values above as they stand.
     HuntSight sight;
     HuntCatch carried;
     HarpoonVolley harpoonVolley{harpoonAnimator, shotPushPower, sight, carried, OnKill};
