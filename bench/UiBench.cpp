@@ -6,16 +6,19 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/IconPainter.h"
+#include "engine/ui/IconSet.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UiBatcher.h"
+#include "tests/support/TreePaths.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,7 +36,11 @@ namespace
             world.AddService(std::make_shared<Engine::Input>());
             world.AddService(std::make_shared<Engine::FontLibrary>());
             auto atlas = std::make_shared<Engine::SpriteAtlas>(512, 512);
-            Engine::IconPainter::PaintAll(*atlas);
+            Engine::IconSet icons;
+            std::string error;
+            if (!Engine::IconSet::Load(std::string(TreePaths::AssetDir()) + "/icons.json", icons, error))
+                throw std::runtime_error(error);
+            Engine::IconPainter::Paint(*atlas, icons);
             world.AddService(atlas);
             world.CreateScene("HUD", "", 0);
             Engine::GameObject* canvasObject = world.CreateGameObject("Canvas");

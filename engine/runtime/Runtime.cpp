@@ -299,6 +299,8 @@ namespace Engine
         registry->Register<Rope>("Rope");
         registry->Register<FeedbackPlayer>("FeedbackPlayer");
         UiModule::Install(*world);
+        if (!UiModule::PaintProjectIcons(*world, options.AssetRoot, error))
+            return false;
         if (registerComponents)
             registerComponents(*registry);
         if (installServices)

@@ -177,61 +177,49 @@ namespace Engine
         CloseConnection(connection);
     }
 
-    bool KeyValueStore::OpenConnection(const std::string& path, Journal journal, Connection& out, ValueMap& values, std::string& message,
-                                       bool& damaged)
+    namespace
     {
-        damaged = false;
-        if (path.empty())
-        {
-            message = "cannot open store: empty path";
-            return false;
-        }
 
-        std::error_code ec;
-        std::filesystem::path parent = std::filesystem::path(path).parent_path();
-        if (!parent.empty())
+        bool CreateParentFolder(const std::string& path, std::string& message)
         {
+            std::error_code ec;
+            std::filesystem::path parent = std::filesystem::path(path).parent_path();
+            if (parent.empty())
+                return true;
             std::filesystem::create_directories(parent, ec);
             if (ec)
             {
                 message = "cannot open " + Quoted(path) + ": cannot create folder " + Quoted(parent.string()) + ": " + ec.message();
                 return false;
             }
+            return true;
         }
 
-        Connection opened;
-        // Close whatever we opened unless it is handed over at the end.
-        struct Guard
+        bool OpenFile(const std::string& path, sqlite3*& db, std::string& message)
         {
-            Connection& c;
-            bool keep = false;
-            ~Guard()
+            if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
             {
-                if (!keep)
-                    CloseConnection(c);
+                message = "cannot open " + Quoted(path) + ": " + SqliteError(db);
+                return false;
             }
-        } guard{opened};
-
-        int rc = sqlite3_open_v2(path.c_str(), &opened.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK)
-        {
-            message = "cannot open " + Quoted(path) + ": " + SqliteError(opened.db);
-            return false;
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_busy_timeout(db, OpenBusyTimeoutMs);
+            return true;
         }
-        sqlite3* db = opened.db;
-        sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, OpenBusyTimeoutMs);
 
-        // Only reads until the file is known to be ours, so a foreign or damaged file
-        // is left exactly as it was.
-        std::string detail;
-        int version = 0;
-        if (!QueryInt(db, "PRAGMA user_version", version, detail))
+        bool ReadSchemaVersion(sqlite3* db, const std::string& path, int& version, std::string& message, bool& damaged)
         {
-            damaged = IsDamage(db);
-            message = "cannot read " + Quoted(path) + ": " + detail;
-            return false;
+            std::string detail;
+            if (!QueryInt(db, "PRAGMA user_version", version, detail))
+            {
+                damaged = IsDamage(db);
+                message = "cannot read " + Quoted(path) + ": " + detail;
+                return false;
+            }
+            return true;
         }
+
+        bool CheckIntegrity(sqlite3* db, const std::string& path, std::string& message, bool& damaged)
         {
             ScopedStatement check;
             if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, check.Out(), nullptr) != SQLITE_OK ||
@@ -248,22 +236,27 @@ namespace Engine
                 message = Quoted(path) + " is damaged: " + verdict;
                 return false;
             }
+            return true;
         }
-        if (version > SchemaVersion)
+
+        // A file of a newer build, or a database of something else, is not ours to change.
+        bool CheckOwnership(sqlite3* db, const std::string& path, int version, bool& kvExists, std::string& message, bool& damaged)
         {
-            message = Quoted(path) + " was written by a newer version (schema " + std::to_string(version) + ", this build reads " +
-                      std::to_string(SchemaVersion) + ")";
-            return false;
-        }
-        bool kvExists = false;
-        if (!CheckKvColumns(db, kvExists, detail))
-        {
-            damaged = detail.rfind("unexpected schema", 0) == 0 || IsDamage(db);
-            message = Quoted(path) + ": " + detail;
-            return false;
-        }
-        if (!kvExists)
-        {
+            if (version > SchemaVersion)
+            {
+                message = Quoted(path) + " was written by a newer version (schema " + std::to_string(version) + ", this build reads " +
+                          std::to_string(SchemaVersion) + ")";
+                return false;
+            }
+            std::string detail;
+            if (!CheckKvColumns(db, kvExists, detail))
+            {
+                damaged = detail.rfind("unexpected schema", 0) == 0 || IsDamage(db);
+                message = Quoted(path) + ": " + detail;
+                return false;
+            }
+            if (kvExists)
+                return true;
             int objects = 0;
             if (!QueryInt(db, "SELECT count(*) FROM sqlite_master", objects, detail))
             {
@@ -277,6 +270,7 @@ namespace Engine
                 message = Quoted(path) + " is a database of something else (it has no kv table)";
                 return false;
             }
+            return true;
         }
 
         // WAL + NORMAL: a commit survives a crash of the game without an fsync per Save. The
@@ -285,16 +279,23 @@ namespace Engine
         // The write-ahead log is kept small, folded back often and cut down after: it grows with
         // every commit until folded, and on a nearly full disk it would otherwise take the room a
         // save needs.
-        const bool wal = journal == Journal::WriteAheadLog;
-        if (!Exec(db, wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", detail) ||
-            !Exec(db, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", detail) ||
-            (wal && (!Exec(db, "PRAGMA wal_autocheckpoint=100", detail) || !Exec(db, "PRAGMA journal_size_limit=524288", detail))))
+        bool ConfigureJournal(sqlite3* db, const std::string& path, KeyValueStore::Journal journal, std::string& message)
         {
-            message = "cannot configure " + Quoted(path) + ": " + detail;
-            return false;
+            std::string detail;
+            const bool wal = journal == KeyValueStore::Journal::WriteAheadLog;
+            if (!Exec(db, wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", detail) ||
+                !Exec(db, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", detail) ||
+                (wal && (!Exec(db, "PRAGMA wal_autocheckpoint=100", detail) || !Exec(db, "PRAGMA journal_size_limit=524288", detail))))
+            {
+                message = "cannot configure " + Quoted(path) + ": " + detail;
+                return false;
+            }
+            return true;
         }
-        if (!kvExists || version < SchemaVersion)
+
+        bool CreateSchema(sqlite3* db, const std::string& path, std::string& message)
         {
+            std::string detail;
             std::string setup = "BEGIN IMMEDIATE;"
                                 "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
                                 "text TEXT, number INTEGER);"
@@ -309,44 +310,53 @@ namespace Engine
                 message = "cannot initialise " + Quoted(path) + ": " + detail;
                 return false;
             }
+            return true;
         }
 
-        ValueMap loaded;
+    }  // namespace
+
+    bool KeyValueStore::ReadValues(sqlite3* db, const std::string& path, ValueMap& loaded, std::string& message, bool& damaged)
+    {
+        ScopedStatement select;
+        if (sqlite3_prepare_v2(db, "SELECT key, kind, text, number FROM kv", -1, select.Out(), nullptr) != SQLITE_OK)
         {
-            ScopedStatement select;
-            if (sqlite3_prepare_v2(db, "SELECT key, kind, text, number FROM kv", -1, select.Out(), nullptr) != SQLITE_OK)
-            {
-                message = "cannot read " + Quoted(path) + ": " + SqliteError(db);
-                return false;
-            }
-            while ((rc = sqlite3_step(select.Get())) == SQLITE_ROW)
-            {
-                sqlite3_stmt* row = select.Get();
-                if (sqlite3_column_type(row, 0) == SQLITE_NULL)
-                {
-                    continue;
-                }
-                std::string key = ColumnString(row, 0);
-                int kind = sqlite3_column_int(row, 1);
-                if (kind == KindString)
-                {
-                    loaded.insert_or_assign(std::move(key), Value(ColumnString(row, 2)));
-                }
-                else if (kind == KindInt)
-                {
-                    sqlite3_int64 number = std::clamp<sqlite3_int64>(sqlite3_column_int64(row, 3), INT_MIN, INT_MAX);
-                    loaded.insert_or_assign(std::move(key), Value(static_cast<int>(number)));
-                }
-                // Other kinds are left alone on disk; this build cannot represent them.
-            }
-            if (rc != SQLITE_DONE)
-            {
-                damaged = IsDamage(db);
-                message = "cannot read " + Quoted(path) + ": " + SqliteError(db);
-                return false;
-            }
+            message = "cannot read " + Quoted(path) + ": " + SqliteError(db);
+            return false;
         }
+        int rc = SQLITE_OK;
+        while ((rc = sqlite3_step(select.Get())) == SQLITE_ROW)
+        {
+            sqlite3_stmt* row = select.Get();
+            if (sqlite3_column_type(row, 0) == SQLITE_NULL)
+            {
+                continue;
+            }
+            std::string key = ColumnString(row, 0);
+            int kind = sqlite3_column_int(row, 1);
+            if (kind == KindString)
+            {
+                loaded.insert_or_assign(std::move(key), Value(ColumnString(row, 2)));
+            }
+            else if (kind == KindInt)
+            {
+                sqlite3_int64 number = std::clamp<sqlite3_int64>(sqlite3_column_int64(row, 3), INT_MIN, INT_MAX);
+                loaded.insert_or_assign(std::move(key), Value(static_cast<int>(number)));
+            }
+            // Other kinds are left alone on disk; this build cannot represent them.
+        }
+        if (rc != SQLITE_DONE)
+        {
+            damaged = IsDamage(db);
+            message = "cannot read " + Quoted(path) + ": " + SqliteError(db);
+            return false;
+        }
+        return true;
+    }
 
+    bool KeyValueStore::PrepareStatements(Connection& opened, const std::string& path, std::string& message)
+    {
+        sqlite3* db = opened.db;
+        std::string detail;
         if (!Prepare(db, "BEGIN IMMEDIATE", &opened.begin, detail) || !Prepare(db, "COMMIT", &opened.commit, detail) ||
             !Prepare(db, "ROLLBACK", &opened.rollback, detail) ||
             !Prepare(db, "INSERT OR REPLACE INTO kv(key, kind, text, number) VALUES(?1, ?2, ?3, ?4)", &opened.upsert, detail) ||
@@ -355,6 +365,51 @@ namespace Engine
             message = "cannot prepare statements for " + Quoted(path) + ": " + detail;
             return false;
         }
+        return true;
+    }
+
+    bool KeyValueStore::OpenConnection(const std::string& path, Journal journal, Connection& out, ValueMap& values, std::string& message,
+                                       bool& damaged)
+    {
+        damaged = false;
+        if (path.empty())
+        {
+            message = "cannot open store: empty path";
+            return false;
+        }
+        if (!CreateParentFolder(path, message))
+            return false;
+
+        Connection opened;
+        // Close whatever we opened unless it is handed over at the end.
+        struct Guard
+        {
+            Connection& c;
+            bool keep = false;
+            ~Guard()
+            {
+                if (!keep)
+                    CloseConnection(c);
+            }
+        } guard{opened};
+
+        if (!OpenFile(path, opened.db, message))
+            return false;
+        sqlite3* db = opened.db;
+        // Only reads until the file is known to be ours, so a foreign or damaged file
+        // is left exactly as it was.
+        int version = 0;
+        bool kvExists = false;
+        if (!ReadSchemaVersion(db, path, version, message, damaged) || !CheckIntegrity(db, path, message, damaged) ||
+            !CheckOwnership(db, path, version, kvExists, message, damaged))
+            return false;
+        if (!ConfigureJournal(db, path, journal, message))
+            return false;
+        if ((!kvExists || version < SchemaVersion) && !CreateSchema(db, path, message))
+            return false;
+        ValueMap loaded;
+        if (!ReadValues(db, path, loaded, message, damaged) || !PrepareStatements(opened, path, message))
+            return false;
 
         guard.keep = true;
         out = opened;

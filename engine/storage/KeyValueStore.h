@@ -94,6 +94,8 @@ namespace Engine
 
         static bool OpenConnection(const std::string& path, Journal journal, Connection& out, ValueMap& values, std::string& message,
                                    bool& damaged);
+        static bool ReadValues(sqlite3* db, const std::string& path, ValueMap& loaded, std::string& message, bool& damaged);
+        static bool PrepareStatements(Connection& opened, const std::string& path, std::string& message);
         static void CloseConnection(Connection& connection);
         void SetValue(const std::string& key, Value value);
         bool WriteDirty(std::string& message);

@@ -1,15 +1,17 @@
 #pragma once
 
+#include <string>
+
 namespace Engine
 {
+    class IconSet;
     class SpriteAtlas;
 
-    // Draws the game's icons (coin, banknote, the four taste drops, harpoon, net, hand, arrows,
-    // stars, lock, gear, sound and vibration toggles, joystick parts, panel shapes) as anti-aliased vector shapes into an atlas.
+    // Paints icons given as data into an atlas, as anti-aliased shapes.
     class IconPainter
     {
     public:
-        static constexpr int IconSize = 64;
-        static void PaintAll(SpriteAtlas& atlas);
+        // False, naming the icon, when one does not fit in the atlas.
+        static bool Paint(SpriteAtlas& atlas, const IconSet& icons, std::string* error = nullptr);
     };
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/DigitPadKey.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/IconPainter.h"
+#include "engine/ui/IconSet.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Joystick.h"
@@ -17,6 +18,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UISystem.h"
+
+#include <filesystem>
 
 namespace Engine
 {
@@ -42,10 +45,22 @@ namespace Engine
         if (world.GetService<FontLibrary>() == nullptr)
             world.AddService(std::make_shared<FontLibrary>());
         if (world.GetService<SpriteAtlas>() == nullptr)
-        {
-            auto atlas = std::make_shared<SpriteAtlas>(512, 512);
-            IconPainter::PaintAll(*atlas);
-            world.AddService(atlas);
-        }
+            world.AddService(std::make_shared<SpriteAtlas>(512, 512));
+    }
+
+    bool UiModule::PaintProjectIcons(World& world, const std::string& assetRoot, std::string* error)
+    {
+        const std::filesystem::path path = std::filesystem::path(assetRoot) / "icons.json";
+        std::error_code ignored;
+        if (!std::filesystem::exists(path, ignored))
+            return true;
+        IconSet icons;
+        std::string message;
+        SpriteAtlas* atlas = world.GetService<SpriteAtlas>();
+        if (atlas != nullptr && IconSet::Load(path.string(), icons, message) && IconPainter::Paint(*atlas, icons, &message))
+            return true;
+        if (error != nullptr)
+            *error = atlas == nullptr ? "no sprite atlas to paint the icons of " + path.string() + " into" : message;
+        return false;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Engine
 {
     class ComponentRegistry;
@@ -11,5 +13,7 @@ namespace Engine
     public:
         static void Register(ComponentRegistry& registry);
         static void Install(World& world);
+        // Paints the project's icons (its icons.json, when it has one) into the atlas Install added.
+        static bool PaintProjectIcons(World& world, const std::string& assetRoot, std::string* error);
     };
 }

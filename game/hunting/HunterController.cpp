@@ -104,18 +104,15 @@ void HunterController::SetValues(float harpoonRangeValue, float harpoonAmountVal
     netRange = netRangeValue;
     netAmount = netAmountValue;
     netWidth = netWidthValue;
-    if (Engine::GameObject* splash = netSplash.Get())
-        splash->GetTransform().SetLocalScale(glm::vec3(GetNetScale()));
+    splashMarker.Resize(GetNetScale());
 }
 
 void HunterController::Init(SceneController* sceneController, ::HunterUI* ui)
 {
     initialized = true;
-    carriedZombies.reserve(16);
-    carriedItems.reserve(16);
-    activeRopes.reserve(16);
-    zombiesInRange.reserve(32);
-    volley.reserve(16);
+    carried.Reserve(16);
+    sight.Reserve(32);
+    harpoonVolley.Init(*this);
     zombieManager = Engine::Ref<ZombieManager>(sceneController != nullptr ? sceneController->ZombieManager() : nullptr);
     if (::HarpoonAnimator* harpoon = harpoonAnimator.Get())
         harpoon->Init();
@@ -129,20 +126,10 @@ void HunterController::Init(SceneController* sceneController, ::HunterUI* ui)
         enterSubscription = Engine::Subscription(sight->OnTriggerEnterE, [this](Engine::Collider& other) { OnZombieEnter(other); });
         exitSubscription = Engine::Subscription(sight->OnTriggerExitE, [this](Engine::Collider& other) { OnZombieExit(other); });
     }
-    if (LevelUI* hud = LevelUI::InstanceOrNull())
-        huntZoneUI = Engine::Ref<HuntZoneUI>(hud->GetHuntZoneUI());
-    if (HuntZoneUI* display = huntZoneUI.Get())
-        display->HideInstant();
-    if (Engine::GameObject* zone = aimZone.Get())
-    {
-        zone->GetTransform().SetLocalScale(glm::vec3(0.0f));
-        zone->SetActive(false);
-    }
+    huntZoneDisplay.Init();
+    aimZoneDisplay.HideInstant();
     // The weapon panel's choice reaches OnWeaponChosen through whoever owns the panel.
-    if (Engine::GameObject* splash = netSplash.Get())
-        for (Engine::MeshRenderer* renderer : splash->GetComponentsInChildren<Engine::MeshRenderer>(true))
-            splashRenderers.emplace_back(renderer);
-    SetSplashAlpha(0.0f);
+    splashMarker.Init(*this);
     LoadData();
 }
 
@@ -150,23 +137,7 @@ void HunterController::SetLevelFromExtractors(int extractors)
 {
     hunterLevel = extractors - 1;
     if (hunterLevel >= 0)
-        HideWarning(noMachineWarning);
-}
-
-void HunterController::ShowWarning(const std::string& text)
-{
-    if (isAiMode)
-        return;
-    if (LevelUI* hud = LevelUI::InstanceOrNull())
-        hud->ShowWarningText(text);
-}
-
-void HunterController::HideWarning(const std::string& text)
-{
-    if (isAiMode)
-        return;
-    if (LevelUI* hud = LevelUI::InstanceOrNull())
-        hud->HideWarningText(text);
+        huntZoneDisplay.HideWarning(noMachineWarning);
 }
 
 void HunterController::FollowUpgrade(const std::shared_ptr<const UpgradableProperty>& upgrade, float& value, bool netWidthValue)
@@ -184,8 +155,7 @@ void HunterController::FollowUpgrade(const std::shared_ptr<const UpgradablePrope
                                       {
                                           *target = held->GetValue();
                                           if (netWidthValue)
-                                              if (Engine::GameObject* splash = netSplash.Get())
-                                                  splash->GetTransform().SetLocalScale(glm::vec3(GetNetScale()));
+                                              splashMarker.Resize(GetNetScale());
                                       });
 }
 
@@ -211,8 +181,7 @@ void HunterController::LoadData()
     FollowUpgrade(netRangeUpgrades, netRange, false);
     FollowUpgrade(netAmountUpgrades, netAmount, false);
     FollowUpgrade(netWidthUpgrades, netWidth, true);
-    if (Engine::GameObject* splash = netSplash.Get())
-        splash->GetTransform().SetLocalScale(glm::vec3(GetNetScale()));
+    splashMarker.Resize(GetNetScale());
 }
 
 void HunterController::OnDestroy()
@@ -226,7 +195,7 @@ void HunterController::OnDestroy()
 void HunterController::Reload()
 {
     ammoCounter = MaxAmmo();
-    HideWarning(outOfAmmoWarning);
+    huntZoneDisplay.HideWarning(outOfAmmoWarning);
 }
 
 void HunterController::OnWeaponChosen(Weapon weapon) { currentWeapon = Checked(weapon); }
@@ -238,31 +207,16 @@ void HunterController::SetRange(Weapon weapon)
         pivot->GetTransform().SetLocalScale(glm::vec3(range));
 }
 
-void HunterController::RefreshAmmoDisplay()
-{
-    if (isAiMode)
-        return;
-    if (HuntZoneUI* display = huntZoneUI.Get())
-        display->SetAmmo(ammoCounter, MaxAmmo());
-}
-
 void HunterController::SwitchZone(bool on)
 {
-    HuntZoneUI* display = isAiMode ? nullptr : huntZoneUI.Get();
-    Trigger* sight = sightTrigger.Get();
+    Trigger* sightZone = sightTrigger.Get();
     if (on)
     {
-        if (display != nullptr)
-        {
-            display->Show();
-            display->SetLevel(hunterLevel + 1);
-            display->SetWeaponIcon(currentWeapon);
-            display->SetAmmo(ammoCounter, MaxAmmo());
-        }
+        huntZoneDisplay.Show(hunterLevel + 1, currentWeapon, ammoCounter, MaxAmmo());
         // Ranged first: a trigger takes its size when it switches on.
         SetRange(currentWeapon);
-        if (sight != nullptr)
-            sight->GetGameObject().SetActive(true);
+        if (sightZone != nullptr)
+            sightZone->GetGameObject().SetActive(true);
         if (::HarpoonAnimator* harpoon = harpoonAnimator.Get())
             harpoon->ShowModel(currentWeapon == Weapon::Harpoon);
         if (::NetAnimator* net = netAnimator.Get())
@@ -270,15 +224,14 @@ void HunterController::SwitchZone(bool on)
         if (WeaponAnimator* weapon = CurrentAnimator())
             weapon->Equip();
         if (hunterLevel < 0)
-            ShowWarning(noMachineWarning);
+            huntZoneDisplay.ShowWarning(noMachineWarning);
         return;
     }
-    HideWarning(outOfAmmoWarning);
-    if (display != nullptr)
-        display->Hide();
-    if (sight != nullptr)
-        sight->GetGameObject().SetActive(false);
-    HideAimZone();
+    huntZoneDisplay.HideWarning(outOfAmmoWarning);
+    huntZoneDisplay.Hide();
+    if (sightZone != nullptr)
+        sightZone->GetGameObject().SetActive(false);
+    aimZoneDisplay.Hide();
     if (WeaponAnimator* weapon = CurrentAnimator())
         weapon->UnEquip();
 }
@@ -287,12 +240,8 @@ void HunterController::OnZombieEnter(Engine::Collider& collider)
 {
     ZombieManager* manager = zombieManager.Get();
     Zombie* zombie = manager != nullptr ? manager->GetZombie(&collider) : nullptr;
-    if (zombie == nullptr || zombie->IsDead())
+    if (zombie == nullptr || zombie->IsDead() || !sight.Add(*zombie))
         return;
-    for (const auto& known : zombiesInRange)
-        if (known.Get() == zombie)
-            return;  // a trigger switched off and on reports its guests again
-    zombiesInRange.emplace_back(zombie);
     if (zombie->Level() > hunterLevel)
         zombie->MarkLevel();
     if (currentTargetZombie.Get() == nullptr)
@@ -305,7 +254,7 @@ void HunterController::OnZombieExit(Engine::Collider& collider)
     Zombie* zombie = manager != nullptr ? manager->GetZombie(&collider) : nullptr;
     if (zombie == nullptr)
         return;
-    std::erase_if(zombiesInRange, [zombie](const Engine::Ref<Zombie>& held) { return held.Get() == zombie || held.Get() == nullptr; });
+    sight.Remove(*zombie);
     zombie->UnMarkLevel();
     zombie->IsAimed = false;
     zombie->UnMarkAim();
@@ -314,7 +263,7 @@ void HunterController::OnZombieExit(Engine::Collider& collider)
     ClearTarget();
     StopAim();
     if (currentWeapon == Weapon::Net)
-        HideNetSplash();
+        splashMarker.Hide(GetTransform());
     if (::HunterUI* ui = hunterUI.Get())
         ui->SetProgress(0.0f, aimDrainDuration, aimDrainEase);
     TryHuntZombies();
@@ -337,130 +286,41 @@ void HunterController::TryHuntZombies()
 {
     if (currentTargetZombie.Get() != nullptr)
         return;
-    RefreshAmmoDisplay();
+    huntZoneDisplay.SetAmmo(ammoCounter, MaxAmmo());
     ::HunterUI* ui = hunterUI.Get();
     if (ammoCounter <= 0)
     {
         if (ui != nullptr)
             ui->HideBar();
-        HideAimZone();
-        ShowWarning(outOfAmmoWarning);
+        aimZoneDisplay.Hide();
+        huntZoneDisplay.ShowWarning(outOfAmmoWarning);
         return;
     }
     if (!ChooseTarget())
     {
         if (ui != nullptr)
             ui->HideBar();
-        HideAimZone();
+        aimZoneDisplay.Hide();
         return;
     }
     if (ui != nullptr)
         ui->ShowBar();
     aimCoroutine = StartRoutine(Aim());
     if (!isAiMode)
-        ShowAimZone();
+        aimZoneDisplay.Show();
 }
 
 bool HunterController::ChooseTarget()
 {
-    // Zombies caught by another hunter meanwhile leave the list.
-    std::erase_if(zombiesInRange, [](const Engine::Ref<Zombie>& held) { return held.Get() == nullptr || held->IsDead(); });
-    Zombie* tooStrong = nullptr;
-    for (const auto& held : zombiesInRange)
+    // The volley will bounce off one too strong.
+    Zombie* chosen = sight.Choose(hunterLevel, currentWeapon == Weapon::Harpoon && !isAiMode);
+    if (chosen != nullptr)
     {
-        Zombie* zombie = held.Get();
-        if (zombie->IsAimed)
-            continue;
-        if (zombie->Level() <= hunterLevel)
-        {
-            zombie->IsAimed = true;
-            currentTargetZombie = Engine::Ref<Zombie>(zombie);
-            return true;
-        }
-        tooStrong = zombie;
-    }
-    if (currentWeapon == Weapon::Harpoon && !isAiMode && tooStrong != nullptr)
-    {
-        // The volley will bounce off it.
-        currentTargetZombie = Engine::Ref<Zombie>(tooStrong);
+        currentTargetZombie = Engine::Ref<Zombie>(chosen);
         return true;
     }
     ClearTarget();
     return false;
-}
-
-void HunterController::ShowAimZone()
-{
-    Engine::GameObject* zone = aimZone.Get();
-    if (zone == nullptr)
-        return;
-    Engine::Tweens::Kill(zone);
-    zone->SetActive(true);
-    Engine::Tweens::Scale(zone->GetTransform(), 1.0f, zoneChangeDuration)->SetEase(zoneChangeCurve);
-}
-
-void HunterController::HideAimZone()
-{
-    Engine::GameObject* zone = aimZone.Get();
-    if (zone == nullptr || !zone->ActiveSelf())
-        return;
-    Engine::Tweens::Kill(zone);
-    Engine::Ref<Engine::GameObject> held(zone);
-    Engine::Tweens::Scale(zone->GetTransform(), 0.0f, zoneChangeDuration)
-        ->SetEase(zoneChangeCurve)
-        .OnComplete(
-            [held]
-            {
-                if (Engine::GameObject* live = held.Get())
-                    live->SetActive(false);
-            });
-}
-
-void HunterController::SetSplashAlpha(float alpha)
-{
-    splashAlpha = alpha;
-    for (const auto& held : splashRenderers)
-        if (Engine::MeshRenderer* renderer = held.Get())
-            renderer->Tint.a = alpha;
-}
-
-void HunterController::FadeNetSplash(float alpha)
-{
-    Engine::GameObject* splash = netSplash.Get();
-    Engine::Ref<HunterController> self(this);
-    Engine::Tweens::To([self] { return self ? self->splashAlpha : 0.0f; },
-                       [self](float value)
-                       {
-                           if (HunterController* live = self.Get())
-                               live->SetSplashAlpha(value);
-                       },
-                       alpha, netSplashDuration)
-        ->SetTarget(splash)
-        .SetEase(netSplashEase);
-}
-
-void HunterController::ShowNetSplash(Zombie& target)
-{
-    Engine::GameObject* splash = netSplash.Get();
-    if (splash == nullptr)
-        return;
-    Engine::Transform& transform = splash->GetTransform();
-    transform.SetParent(&target.GetTransform(), false);
-    transform.SetLocalPosition(glm::vec3(0.0f, netSplashElevation, 0.0f));
-    transform.SetLocalEulerAngles(glm::vec3(90.0f, 0.0f, 0.0f));
-    Engine::Tweens::Kill(splash, true);
-    FadeNetSplash(1.0f);
-}
-
-void HunterController::HideNetSplash()
-{
-    Engine::GameObject* splash = netSplash.Get();
-    if (splash == nullptr)
-        return;
-    // Back under the hunter, so a zombie taken away does not take the marker with it.
-    splash->GetTransform().SetParent(&GetTransform(), true);
-    Engine::Tweens::Kill(splash);
-    FadeNetSplash(0.0f);
 }
 
 Engine::Routine HunterController::Aim()
@@ -471,7 +331,7 @@ Engine::Routine HunterController::Aim()
     const float total = AimDuration();
     const float drain = aimDrainDuration;
     if (currentWeapon == Weapon::Net)
-        ShowNetSplash(*target);
+        splashMarker.Show(target->GetTransform());
     target->MarkAim();
     if (::HunterUI* ui = hunterUI.Get())
         ui->SetProgress(0.0f, drain, aimDrainEase);
@@ -483,7 +343,7 @@ Engine::Routine HunterController::Aim()
     if (target == nullptr)
         co_return;
     if (currentWeapon == Weapon::Net)
-        HideNetSplash();
+        splashMarker.Hide(GetTransform());
     target->UnMarkAim();
     if (::HunterUI* ui = hunterUI.Get())
         ui->SetProgress(0.0f, drain, aimDrainEase);
@@ -506,67 +366,13 @@ void HunterController::Shot(Zombie& target)
 
 void HunterController::ShotHarpoon()
 {
-    std::erase_if(zombiesInRange, [](const Engine::Ref<Zombie>& held) { return held.Get() == nullptr || held->IsDead(); });
-    const size_t n = std::min(static_cast<size_t>(std::max(ammoCounter, 0)), zombiesInRange.size());
-    volley.clear();
-    for (size_t i = 0; i < n; ++i)
-        volley.push_back(zombiesInRange[i].Get());
-    for (Zombie* zombie : volley)
-    {
-        if (zombie->Level() > hunterLevel)
-        {
-            if (::HarpoonAnimator* harpoon = harpoonAnimator.Get())
-                harpoon->PlayRicochet(&zombie->GetTransform());
-        }
-        else
-            ShotHarpoon(*zombie);
-    }
-    volley.clear();
+    harpoonVolley.Fire(ammoCounter, hunterLevel);
     // Without a machine every shell bounces off: say why, unless it is already on screen.
-    if (hunterLevel < 0 && !isAiMode)
-        if (LevelUI* hud = LevelUI::InstanceOrNull(); hud != nullptr && !hud->WarningRunning())
-            hud->ShowWarningText(noMachineWarning);
+    if (hunterLevel < 0)
+        huntZoneDisplay.ShowWarningIfQuiet(noMachineWarning);
     if (!isAiMode)
         StartRoutine(KillFeedbackLater(shotDelay));
     cooldownCoroutine = StartRoutine(AfterCooldown(harpoonCooldown));
-}
-
-void HunterController::ShotHarpoon(Zombie& zombie)
-{
-    --ammoCounter;
-    Engine::Rigidbody* anchor = zombie.GetRopeAnchor();
-    ::HarpoonAnimator* harpoon = harpoonAnimator.Get();
-    if (harpoon == nullptr || anchor == nullptr)
-        return;
-    Engine::Ref<Engine::GameObject> shell(harpoon->ActiveShell());
-    Engine::Ref<Zombie> caught(&zombie);
-    Engine::Ref<Engine::Rigidbody> bone(anchor);
-    Engine::Ref<HunterController> self(this);
-    harpoon->PlayShot(&anchor->GetTransform(),
-                      [self, caught, bone, shell](RopeDrawer* rope)
-                      {
-                          HunterController* hunter = self.Get();
-                          Zombie* zombie = caught.Get();
-                          // Caught by someone else while the shell flew: the shell and its rope have nothing to hold.
-                          if (hunter == nullptr || zombie == nullptr || zombie->IsDead())
-                          {
-                              if (rope != nullptr)
-                                  rope->Destroy();
-                              if (Engine::GameObject* stuck = shell.Get())
-                                  stuck->GetWorld().Destroy(stuck);
-                              return;
-                          }
-                          glm::vec3 direction = zombie->GetTransform().Position() - hunter->GetTransform().Position();
-                          const float length = glm::length(direction);
-                          direction = length < 0.00001f ? glm::vec3(0.0f) : direction / length;
-                          zombie->Kill();
-                          zombie->OnHarpooned(direction * hunter->shotPushPower, shell.Get());
-                          hunter->carriedZombies.emplace_back(zombie);
-                          hunter->ConnectVisually(rope);
-                          hunter->ConnectPhysically(bone.Get());
-                          std::erase_if(hunter->zombiesInRange, [zombie](const Engine::Ref<Zombie>& held) { return held.Get() == zombie; });
-                          hunter->OnKill.Invoke(*zombie);
-                      });
 }
 
 void HunterController::ShotNet(Zombie& target)
@@ -589,7 +395,7 @@ void HunterController::ShotNet(Zombie& target)
                                    hunter->OnNetLanded(aimed, thrown.Get(), rope);
                            });
     }
-    HideAimZone();
+    aimZoneDisplay.Hide();
     if (::HunterUI* ui = hunterUI.Get())
         ui->HideBar();
     cooldownCoroutine = StartRoutine(AfterCooldown(netCooldown));
@@ -598,31 +404,7 @@ void HunterController::ShotNet(Zombie& target)
 void HunterController::OnNetLanded(Engine::Ref<Zombie> aimed, Net* net, RopeDrawer* rope)
 {
     Zombie* target = aimed.Get();
-    auto* physics = GetWorld().GetService<Engine::PhysicsWorld>();
-    if (net != nullptr && target != nullptr && physics != nullptr)
-    {
-        netHits.resize(static_cast<size_t>(net->Capacity()));
-        const int found =
-            net->Capacity() > 0 ? physics->OverlapSphere(target->GetTransform().Position(), netWidth, netHits, huntedLayers.Value) : 0;
-        ZombieManager* manager = zombieManager.Get();
-        for (int i = 0; i < found && manager != nullptr; ++i)
-        {
-            Zombie* zombie = manager->GetZombie(netHits[static_cast<size_t>(i)]);
-            if (zombie == nullptr || zombie->IsDead() || zombie->Level() > hunterLevel)
-                continue;
-            zombie->Kill();
-            zombie->OnNet();
-            carriedZombies.emplace_back(zombie);
-            net->AddItem(&zombie->GetTransform());
-            std::erase_if(zombiesInRange, [zombie](const Engine::Ref<Zombie>& held) { return held.Get() == zombie; });
-        }
-    }
-    if (net != nullptr)
-    {
-        net->TurnPhysics(true);
-        ConnectPhysically(net->Body());
-    }
-    ConnectVisually(rope);
+    netLanding.Land(GetWorld().GetService<Engine::PhysicsWorld>(), target, net, rope, hunterLevel);
     if (target != nullptr)
         OnKill.Invoke(*target);
     if (!isAiMode)
@@ -650,52 +432,24 @@ void HunterController::KillFeedback()
     Taptic::Medium();
 }
 
-void HunterController::ConnectVisually(RopeDrawer* rope)
-{
-    if (rope != nullptr)
-        activeRopes.emplace_back(rope);
-}
-
-void HunterController::ConnectPhysically(Engine::Rigidbody* body)
-{
-    if (body != nullptr)
-        carriedItems.emplace_back(body);
-}
-
 void HunterController::FixedUpdate()
 {
     // The rope pull: a pure spring toward the hunter, as strong as the weapon now in hand.
-    if (carriedItems.empty())
+    if (carried.Empty())
         return;
-    const glm::vec3 anchor = RopeAnchor()->Position();
-    const float strength = RopeStrength();
-    for (const auto& held : carriedItems)
-        if (Engine::Rigidbody* body = held.Get())
-            body->AddForce((anchor - body->GetTransform().Position()) * strength, Engine::ForceMode::Force);
+    carried.Pull(RopeAnchor()->Position(), RopeStrength());
 }
 
 void HunterController::DropZombiesInto(std::vector<Zombie*>& out)
 {
-    out.clear();
-    for (const auto& held : carriedZombies)
-        if (Zombie* zombie = held.Get())
-        {
-            zombie->GetTransform().SetParent(nullptr, true);  // out of any net
-            out.push_back(zombie);
-        }
-    for (const auto& rope : activeRopes)
-        if (RopeDrawer* line = rope.Get())
-            line->Destroy();
-    zombiesInRange.clear();
-    carriedZombies.clear();
-    activeRopes.clear();
-    carriedItems.clear();
+    carried.DropInto(out);
+    sight.Clear();
 }
 
 std::vector<Zombie*> HunterController::DropZombies()
 {
     std::vector<Zombie*> caught;
-    caught.reserve(carriedZombies.size());
+    caught.reserve(carried.Zombies().size());
     DropZombiesInto(caught);
     return caught;
 }

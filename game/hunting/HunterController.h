@@ -4,7 +4,6 @@
 #include "engine/core/Event.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/scene/AssetField.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/tween/EaseField.h"
@@ -12,6 +11,13 @@
 #include "game/core/triggers/Trigger.h"
 #include "game/core/types/Weapon.h"
 #include "game/core/types/Zone.h"
+#include "game/hunting/AimZoneDisplay.h"
+#include "game/hunting/HarpoonVolley.h"
+#include "game/hunting/HuntCatch.h"
+#include "game/hunting/HuntSight.h"
+#include "game/hunting/HuntZoneDisplay.h"
+#include "game/hunting/NetLanding.h"
+#include "game/hunting/NetSplashMarker.h"
 #include "game/upgrades/UpgradableProperty.h"
 #include "game/visuals/CameraShakePreset.h"
 
@@ -22,7 +28,6 @@
 #include <vector>
 
 class HarpoonAnimator;
-class HuntZoneUI;
 class HunterUI;
 class Net;
 class NetAnimator;
@@ -55,7 +60,7 @@ public:
     void OnWeaponChosen(Weapon weapon);
     void LoadData();
 
-    int CarriedZombiesAmount() const { return static_cast<int>(carriedZombies.size()); }
+    int CarriedZombiesAmount() const { return carried.Count(); }
     int Level() const { return hunterLevel; }
     Weapon CurrentWeapon() const { return currentWeapon; }
     bool IsAmmoLeft() const { return ammoCounter > 0; }
@@ -68,15 +73,15 @@ public:
     bool IsAiMode() const { return isAiMode; }
 
     Zombie* CurrentTarget() const;
-    const std::vector<Engine::Ref<Zombie>>& ZombiesInRange() const { return zombiesInRange; }
-    const std::vector<Engine::Ref<Zombie>>& CarriedZombies() const { return carriedZombies; }
-    const std::vector<Engine::Ref<Engine::Rigidbody>>& CarriedItems() const { return carriedItems; }
-    const std::vector<Engine::Ref<RopeDrawer>>& ActiveRopes() const { return activeRopes; }
+    const std::vector<Engine::Ref<Zombie>>& ZombiesInRange() const { return sight.Zombies(); }
+    const std::vector<Engine::Ref<Zombie>>& CarriedZombies() const { return carried.Zombies(); }
+    const std::vector<Engine::Ref<Engine::Rigidbody>>& CarriedItems() const { return carried.Items(); }
+    const std::vector<Engine::Ref<RopeDrawer>>& ActiveRopes() const { return carried.Ropes(); }
     ::HarpoonAnimator* HarpoonAnimator() const { return harpoonAnimator.Get(); }
     ::NetAnimator* NetAnimator() const { return netAnimator.Get(); }
     Engine::GameObject* AimZone() const { return aimZone.Get(); }
     Engine::GameObject* NetSplash() const { return netSplash.Get(); }
-    float NetSplashAlpha() const { return splashAlpha; }
+    float NetSplashAlpha() const { return splashMarker.Alpha(); }
     Engine::Transform* RopeAnchor() const;
     float HarpoonRange() const { return harpoonRange; }
     float NetRange() const { return netRange; }
@@ -98,26 +103,13 @@ private:
     Engine::Routine Aim();
     void Shot(Zombie& target);
     void ShotHarpoon();
-    void ShotHarpoon(Zombie& zombie);
     void ShotNet(Zombie& target);
     void OnNetLanded(Engine::Ref<Zombie> target, Net* net, RopeDrawer* rope);
     Engine::Routine AfterCooldown(float seconds);
     Engine::Routine KillFeedbackLater(float seconds);
     void KillFeedback();
-    void ConnectPhysically(Engine::Rigidbody* body);
-    void ConnectVisually(RopeDrawer* rope);
     void SetRange(Weapon weapon);
     WeaponAnimator* CurrentAnimator() const;
-    void ShowAimZone();
-    void HideAimZone();
-    void ShowNetSplash(Zombie& target);
-    void HideNetSplash();
-    void FadeNetSplash(float alpha);
-    void SetSplashAlpha(float alpha);
-    void RefreshAmmoDisplay();
-    // The player's HUD warnings; assistants show none.
-    void ShowWarning(const std::string& text);
-    void HideWarning(const std::string& text);
     void ClearTarget();
     void StopAim();
     void SetLevelFromExtractors(int extractors);
@@ -178,21 +170,20 @@ private:
     float netRange = 0.0f;
     float netWidth = 0.0f;
     int hunterLevel = -1;
-    Engine::Ref<HuntZoneUI> huntZoneUI;
-    std::vector<Engine::Ref<Zombie>> zombiesInRange;
-    std::vector<Engine::Ref<Zombie>> carriedZombies;
-    std::vector<Engine::Ref<Engine::Rigidbody>> carriedItems;
-    std::vector<Engine::Ref<RopeDrawer>> activeRopes;
     Engine::Ref<ZombieManager> zombieManager;
+    // One class per concern; they read the designer values above as they stand.
+    HuntSight sight;
+    HuntCatch carried;
+    HarpoonVolley harpoonVolley{harpoonAnimator, shotPushPower, sight, carried, OnKill};
+    NetLanding netLanding{netWidth, huntedLayers, zombieManager, sight, carried};
+    AimZoneDisplay aimZoneDisplay{aimZone, zoneChangeDuration, zoneChangeCurve};
+    NetSplashMarker splashMarker{netSplash, netSplashElevation, netSplashDuration, netSplashEase};
+    HuntZoneDisplay huntZoneDisplay{isAiMode};
     Engine::Ref<::HunterUI> hunterUI;
     Engine::Ref<Zombie> currentTargetZombie;
     Engine::RoutineHandle aimCoroutine;
     Engine::RoutineHandle cooldownCoroutine;
-    std::vector<Zombie*> volley;
-    std::vector<Engine::Collider*> netHits;
     int ammoCounter = 0;
-    std::vector<Engine::Ref<Engine::MeshRenderer>> splashRenderers;
-    float splashAlpha = 0.0f;
     bool initialized = false;
 
     Engine::Subscription enterSubscription;

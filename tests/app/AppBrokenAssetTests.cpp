@@ -131,6 +131,16 @@ TEST_F(AppBrokenAssetTest, BrokenAssetsFailTheRunNamingFileObjectAndField)
              AppTest::WriteText(file, text);
          },
          {"prefabs/trade/Trade.prefab.json", "MoneyStackz"}},
+        {"folder instead of the icons", [](const fs::path& assets) { FolderInstead(assets, "icons.json"); }, {"icons.json", "is a folder"}},
+        {"icon with a shape misspelt",
+         [](const fs::path& assets)
+         {
+             std::string text = AppTest::ReadText(assets / "icons.json");
+             const std::string used = "{\"name\": \"coin\", \"layers\": [\n      {\"shape\": {\"circle\"";
+             text.replace(text.find(used), used.size(), "{\"name\": \"coin\", \"layers\": [\n      {\"shape\": {\"circel\"");
+             AppTest::WriteText(assets / "icons.json", text);
+         },
+         {"icons.json", "\"coin\"", "layers[0]", "unknown shape \"circel\""}},
         {"folder instead of a data asset",
          [](const fs::path& assets) { FolderInstead(assets, "data/upgrades/PlayerSpeed.json"); },
          {"data/upgrades/PlayerSpeed.json", "is a folder"}},

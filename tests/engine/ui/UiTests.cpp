@@ -9,6 +9,7 @@
 #include "engine/ui/DigitPadKey.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/IconPainter.h"
+#include "engine/ui/IconSet.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Joystick.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UiBatcher.h"
 #include "engine/ui/UiLayout.h"
+#include "tests/support/TreePaths.h"
 
 #include <cmath>
 
@@ -369,7 +371,10 @@ TEST_F(UiFixture, ToggleFlipsOnClickOnlyWhenInteractable)
 TEST(Icons, EveryIconIsPaintedWithInk)
 {
     SpriteAtlas atlas(512, 512);
-    IconPainter::PaintAll(atlas);
+    IconSet icons;
+    std::string error;
+    ASSERT_TRUE(IconSet::Load(std::string(BRAINSQUEEZE_ASSET_DIR) + "/icons.json", icons, error)) << error;
+    ASSERT_TRUE(IconPainter::Paint(atlas, icons, &error)) << error;
     for (const char* name : {"coin", "banknote", "taste_blue", "taste_yellow", "taste_green", "taste_giant", "harpoon", "net", "hand",
                              "arrow_up", "arrow_down", "star", "star_empty", "lock", "joystick_base", "joystick_handle"})
     {
@@ -392,7 +397,10 @@ TEST(Icons, EveryIconIsPaintedWithInk)
 TEST_F(UiFixture, BatcherDrawsVisibleGraphicsInFewCommandsAndSkipsHiddenOnes)
 {
     auto atlas = std::make_shared<SpriteAtlas>(512, 512);
-    IconPainter::PaintAll(*atlas);
+    IconSet icons;
+    std::string error;
+    ASSERT_TRUE(IconSet::Load(std::string(BRAINSQUEEZE_ASSET_DIR) + "/icons.json", icons, error)) << error;
+    IconPainter::Paint(*atlas, icons);
     world.AddService(atlas);
     for (int i = 0; i < 10; ++i)
         Element("icon", {100.0f + 50.0f * i, 100}, {40, 40})->AddComponent<Image>()->Sprite = "coin";
