@@ -36,13 +36,6 @@ for call in re.finditer(r'game_subsystem\(([^)]*)\)', text):
 top = re.search(r'target_link_libraries\(game PUBLIC([^)]*)\)', text)
 top_deps = [w[len('game_'):] for w in (top.group(1).split() if top else []) if w.startswith('game_')]
 
-# The includes that still run up while the code that makes them is reworked elsewhere; each names
-# the file and the header, so nothing else slips through with them.
-PENDING = {
-    # The hunter takes the hub at Init and reads the zombies and the extractors level from it.
-    ('hunting/HunterController.cpp', 'level/SceneController.h'),
-}
-
 
 def library_of(path):
     """The library a path under game/ belongs to: the deepest library folder holding it."""
@@ -106,10 +99,10 @@ for folder, _, files in os.walk(game):
                 continue
             where, what = f'game/{relative}:{number}', found.group(1)
             target = library_of(what)
-            if owner != 'game' and target not in allowed and (relative, what) not in PENDING:
+            if owner != 'game' and target not in allowed:
                 problems.append(f'{where}: game_{owner} includes game/{what} of game_{target}')
             source, destination = folder_of(relative), folder_of(what)
-            if source != destination and source != '' and (relative, what) not in PENDING:
+            if source != destination and source != '':
                 includes.append((source, destination, where, what))
 
 

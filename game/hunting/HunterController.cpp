@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/flow/IExtractorsLevel.h"
+#include "game/core/flow/LevelContext.h"
 #include "game/hud/HuntZoneUI.h"
 #include "game/hud/LevelUI.h"
 #include "game/hunting/HarpoonAnimator.h"
@@ -13,7 +14,6 @@
 #include "game/hunting/Net.h"
 #include "game/hunting/NetAnimator.h"
 #include "game/hunting/RopeDrawer.h"
-#include "game/level/SceneController.h"
 #include "game/services/Taptic.h"
 #include "game/visuals/CameraShaker.h"
 #include "game/zombies/Zombie.h"
@@ -107,13 +107,13 @@ void HunterController::SetValues(float harpoonRangeValue, float harpoonAmountVal
     splashMarker.Resize(GetNetScale());
 }
 
-void HunterController::Init(SceneController* sceneController, ::HunterUI* ui)
+void HunterController::Init(::ZombieManager* zombies, ::HunterUI* ui)
 {
     initialized = true;
     carried.Reserve(16);
     sight.Reserve(32);
     harpoonVolley.Init(*this);
-    zombieManager = Engine::Ref<ZombieManager>(sceneController != nullptr ? sceneController->ZombieManager() : nullptr);
+    zombieManager = Engine::Ref<ZombieManager>(zombies);
     if (::HarpoonAnimator* harpoon = harpoonAnimator.Get())
         harpoon->Init();
     if (::NetAnimator* net = netAnimator.Get())
@@ -163,8 +163,8 @@ void HunterController::LoadData()
 {
     levelUpSubscription.Release();
     upgradeSubscriptions.clear();
-    IExtractorsLevel* extractors =
-        SceneController::InstanceOrNull() != nullptr ? SceneController::InstanceOrNull()->ExtractorsLevel() : nullptr;
+    const LevelContext* level = LevelContext::Of(GetWorld());
+    IExtractorsLevel* extractors = level != nullptr ? level->ExtractorsLevel() : nullptr;
     // Without production in the level nothing is bought: nothing can be caught.
     SetLevelFromExtractors(extractors != nullptr ? extractors->Level() : 0);
     if (extractors != nullptr)

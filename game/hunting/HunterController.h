@@ -32,7 +32,6 @@ class HunterUI;
 class Net;
 class NetAnimator;
 class RopeDrawer;
-class SceneController;
 class WeaponAnimator;
 class Zombie;
 class ZombieManager;
@@ -48,7 +47,7 @@ public:
     Engine::Event<Zombie&> OnKill;
     Engine::Event<glm::vec3> OnShot;
 
-    void Init(SceneController* sceneController, ::HunterUI* hunterUI);
+    void Init(::ZombieManager* zombies, ::HunterUI* hunterUI);
     void FixedUpdate() override;
     void OnDestroy() override;
 

@@ -76,7 +76,7 @@ void SceneController::Start()
         tastes->Init();
     if (auto* character = player.Get())
     {
-        character->Init(this);
+        character->Init(zombieManager.Get());
         // The weapon shop sits above the player's library, so the hub starts it right after the
         // character (whose hunter has then heard the weapon panel first).
         if (auto* weaponShop = character->GetGameObject().GetComponent<WeaponUpgradeController>())
@@ -95,7 +95,7 @@ void SceneController::Start()
     if (auto* sellers = sellerAssistantManager.Get())
         sellers->Init(sellController.Get(), extractorsController.Get());
     if (auto* hunters = hunterAssistantManager.Get())
-        hunters->Init(this, zombieManager.Get(), collector.Get());
+        hunters->Init(zombieManager.Get(), collector.Get());
     if (auto* gateway = gate.Get())
         gateway->Init(player.Get());
     if (auto* guide = tutorialManager.Get())

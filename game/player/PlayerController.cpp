@@ -55,7 +55,7 @@ void PlayerController::Start()
         Init();
 }
 
-void PlayerController::Init(SceneController* hunterHub)
+void PlayerController::Init(::ZombieManager* zombies)
 {
     if (initialized)
         return;
@@ -74,7 +74,7 @@ void PlayerController::Init(SceneController* hunterHub)
     }
     ::PlayerUI* panel = playerUI.Get();
     if (hunter != nullptr)
-        hunter->Init(hunterHub, panel != nullptr ? panel->HunterUI() : nullptr);
+        hunter->Init(zombies, panel != nullptr ? panel->HunterUI() : nullptr);
     if (::StealthController* stealth = stealthController.Get())
         stealth->Init(animationController.Get());
     PlayerHealthController* health = healthController.Get();

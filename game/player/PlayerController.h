@@ -17,9 +17,9 @@ class PlayerHealthController;
 class PlayerMovementController;
 class PlayerUI;
 class Product;
-class SceneController;
 class StealthController;
 class Zombie;
+class ZombieManager;
 
 // The root of the character: it starts its sub-controllers in order, tells which zone the
 // character is in from the zone borders it crosses, carries the caught zombies and the products
@@ -32,8 +32,8 @@ public:
     Engine::Event<Zone> OnZoneChanged;
 
     void Start() override;
-    // hunterHub goes only to the character's hunter, which still takes the level hub at Init.
-    void Init(SceneController* hunterHub = nullptr);
+    // The zombies go to the character's hunter, which aims at them.
+    void Init(::ZombieManager* zombies = nullptr);
     void OnDestroy() override;
     // The damage effects play even when the bite is ignored (invulnerable or dead).
     void TakeDamage(int dmg) override;

@@ -38,7 +38,7 @@ void HunterAssistant::Wire(const Ground& ground)
         Engine::Log::Error("HunterAssistant - no hunter is set, the assistant cannot hunt", this);
         return;
     }
-    own->Init(ground.hunterHub, hunterUI.Get());
+    own->Init(ground.zombies, hunterUI.Get());
     killSubscription = Engine::Subscription(own->OnKill, [this](Zombie& zombie) { OnHuntSuccess(zombie); });
     own->SwitchZone(true);
 }

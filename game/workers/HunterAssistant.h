@@ -11,7 +11,6 @@ class Collector;
 class HunterAssistantManager;
 class HunterController;
 class HunterUI;
-class SceneController;
 class UnitAnimationController;
 class UnitMovement;
 class Zombie;
@@ -23,11 +22,9 @@ class ZombieManager;
 class HunterAssistant : public ImprovedBehaviour
 {
 public:
-    // Where the assistant hunts, handed over by its manager. hunterHub goes only to the
-    // assistant's own hunter, which still takes the level hub at Init.
+    // Where the assistant hunts, handed over by its manager.
     struct Ground
     {
-        SceneController* hunterHub = nullptr;
         ::Collector* collector = nullptr;
         ::ZombieManager* zombies = nullptr;
     };

@@ -21,9 +21,8 @@ StoredValue<int>* HunterAssistantManager::RemainingPrice() const
     return data != nullptr ? &data->UpgradeData.CurrentHunterPrice : nullptr;
 }
 
-void HunterAssistantManager::Init(SceneController* hub, ::ZombieManager* zombies, ::Collector* dropOff)
+void HunterAssistantManager::Init(::ZombieManager* zombies, ::Collector* dropOff)
 {
-    hunterHub = hub;
     zombieManager = Engine::Ref<::ZombieManager>(zombies);
     collector = Engine::Ref<::Collector>(dropOff);
     huntersDictionary.clear();
@@ -46,12 +45,12 @@ void HunterAssistantManager::Load()
     if (data != nullptr && data->UpgradeData.UnlockedHunters.Value() > 0)
     {
         if (assistant != nullptr)
-            assistant->Init({hunterHub, collector.Get(), zombieManager.Get()});
+            assistant->Init({collector.Get(), zombieManager.Get()});
         ClosePad();
         return;
     }
     if (assistant != nullptr)
-        assistant->PreInit({hunterHub, collector.Get(), zombieManager.Get()}, this);
+        assistant->PreInit({collector.Get(), zombieManager.Get()}, this);
     OfferHire();
 }
 

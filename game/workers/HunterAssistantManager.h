@@ -10,7 +10,6 @@
 
 class Collector;
 class HunterAssistant;
-class SceneController;
 class ZombieManager;
 
 // Sells the level's hunter assistant on its pay pad, remembers the hire and any partial payment,
@@ -20,8 +19,7 @@ class HunterAssistantManager : public AssistantHireManager, public IHuntersDropO
 public:
     HunterAssistantManager() : AssistantHireManager(1000) {}
 
-    // hunterHub goes only to the assistant's hunter, which still takes the level hub at Init.
-    void Init(SceneController* hunterHub, ::ZombieManager* zombies, ::Collector* dropOff);
+    void Init(::ZombieManager* zombies, ::Collector* dropOff);
     // The assistant registered under that collider, or null.
     HunterAssistant* GetHunter(const Engine::Collider* col) const;
     bool DropZombies(Engine::Collider& col, std::vector<Zombie*>& out) override;
@@ -41,5 +39,4 @@ private:
     std::vector<std::pair<Engine::Ref<Engine::Collider>, Engine::Ref<HunterAssistant>>> huntersDictionary;
     Engine::Ref<::ZombieManager> zombieManager;
     Engine::Ref<::Collector> collector;
-    SceneController* hunterHub = nullptr;
 };

@@ -82,7 +82,7 @@ namespace
             hunter = Object("HunterHire")->GetComponent<HunterAssistantManager>();
             ASSERT_TRUE(seller && hunter);
             seller->Init(nullptr, nullptr);
-            hunter->Init(nullptr, nullptr, nullptr);
+            hunter->Init(nullptr, nullptr);
             Frame();
         }
 
