@@ -94,7 +94,9 @@ namespace
     int levelBodies = 40;
     int levelAgents = 30;
 
-    void BM_BusiestLevel(benchmark::State& state)
+    // The busiest frame, timed, with its allocations counted; with mustNotAllocate the run fails
+    // when a warm frame allocates at all.
+    void RunBusiestLevel(benchmark::State& state, bool mustNotAllocate)
     {
         auto runtime = StartBusiestLevel(state);
         if (!runtime)
@@ -172,7 +174,16 @@ namespace
         state.counters["bodies"] = static_cast<double>(levelBodies);
         levelAgents = static_cast<int>(state.counters["customers"] + state.counters["zombies"]) + 3;
         state.counters["agents"] = static_cast<double>(levelAgents);
+        if (mustNotAllocate && state.counters["allocs/frame"] > 0.0)
+        {
+            const std::string error = "a warm busy frame allocated: " + std::to_string(state.counters["allocs/frame"]) +
+                                      " allocations a frame (BRAINSQUEEZE_TRACE_ALLOCS=N shows where)";
+            state.SkipWithError(error.c_str());
+        }
     }
+
+    void BM_BusiestLevel(benchmark::State& state) { RunBusiestLevel(state, false); }
+    void BM_BusiestLevelAllocatesNothing(benchmark::State& state) { RunBusiestLevel(state, true); }
 
     // The busiest level's own work that must not allocate once warm, called straight from the
     // loop so what the level spawns around it is not counted: a coin spent (the counter's text and
@@ -272,5 +283,6 @@ namespace
 }
 
 BENCHMARK(BM_BusiestLevel)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK(BM_BusiestLevelAllocatesNothing)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 BENCHMARK(BM_BusiestLevelWarmSavesAndCoins)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 BENCHMARK(BM_BusiestLevelBareLibraries)->Unit(benchmark::kMicrosecond)->Iterations(1200);

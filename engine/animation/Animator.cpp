@@ -106,6 +106,43 @@ namespace Engine
 
     void Animator::Rebind() { Rebind(false); }
 
+    void Animator::ResetToDefaults()
+    {
+        if (controller)
+        {
+            for (size_t i = 0; i < parameters.size() && i < controller->Parameters.size(); ++i)
+            {
+                const auto& parameter = controller->Parameters[i];
+                parameters[i] = ParameterValue{parameter.DefaultFloat, parameter.DefaultInt, parameter.DefaultBool};
+            }
+            for (size_t i = 0; i < layers.size() && i < controller->Layers.size(); ++i)
+            {
+                LayerState& layer = layers[i];
+                layer.State = controller->Layers[i].DefaultState;
+                layer.Time = 0.0f;
+                layer.Previous = -1;
+                layer.PreviousTime = 0.0f;
+                layer.Elapsed = 0.0f;
+                layer.Duration = 0.0f;
+                layer.Weight = std::clamp(controller->Layers[i].DefaultWeight, 0.0f, 1.0f);
+            }
+        }
+        for (const Bone& bone : bones)
+            if (GameObject* object = bone.Object.Get())
+            {
+                Transform& transform = object->GetTransform();
+                transform.SetLocalPosition(bone.Rest.Position);
+                transform.SetLocalRotation(bone.Rest.Rotation);
+                transform.SetLocalScale(bone.Rest.Scale);
+            }
+        rigPose.reset();
+        rigWeight = 0.0f;
+        blendShapes.clear();
+        ragdoll = false;
+        pendingTime = 0.0f;
+        poseStale = false;
+    }
+
     void Animator::Rebind(bool keepRestPose)
     {
         // Bones already driven keep their rest pose: their transforms now hold animated values.

@@ -35,6 +35,9 @@ namespace Engine
         const std::shared_ptr<const AnimatorController>& Controller() const { return controller; }
         // Finds the bones again and re-reads their rest pose from where they stand now.
         void Rebind();
+        // Back to how it stood when built: default parameters and states, bones at rest, no
+        // rag-doll, rig pose or blend shapes. For a character taken again from a pool.
+        void ResetToDefaults();
 
         void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
         void SetFloat(int id, float value);

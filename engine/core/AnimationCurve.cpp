@@ -4,9 +4,16 @@
 
 namespace Engine
 {
-    AnimationCurve::AnimationCurve(std::vector<Keyframe> keyframes) : keys(std::move(keyframes))
+    AnimationCurve::AnimationCurve(std::vector<Keyframe> keyframes)
     {
-        std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.Time < b.Time; });
+        std::stable_sort(keyframes.begin(), keyframes.end(), [](const Keyframe& a, const Keyframe& b) { return a.Time < b.Time; });
+        keys = std::make_shared<const std::vector<Keyframe>>(std::move(keyframes));
+    }
+
+    const std::vector<Keyframe>& AnimationCurve::NoKeys()
+    {
+        static const std::vector<Keyframe> none;
+        return none;
     }
 
     AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd)
@@ -29,19 +36,23 @@ namespace Engine
 
     void AnimationCurve::AddKey(Keyframe key)
     {
-        auto at = std::upper_bound(keys.begin(), keys.end(), key.Time, [](float t, const Keyframe& k) { return t < k.Time; });
-        keys.insert(at, key);
+        // Other copies may share the keys: the new list is this curve's own.
+        std::vector<Keyframe> changed = Keys();
+        auto at = std::upper_bound(changed.begin(), changed.end(), key.Time, [](float t, const Keyframe& k) { return t < k.Time; });
+        changed.insert(at, key);
+        keys = std::make_shared<const std::vector<Keyframe>>(std::move(changed));
     }
 
     float AnimationCurve::Evaluate(float time) const
     {
-        if (keys.empty())
+        const std::vector<Keyframe>& points = Keys();
+        if (points.empty())
             return 0.0f;
-        if (time <= keys.front().Time)
-            return keys.front().Value;
-        if (time >= keys.back().Time)
-            return keys.back().Value;
-        auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.Time; });
+        if (time <= points.front().Time)
+            return points.front().Value;
+        if (time >= points.back().Time)
+            return points.back().Value;
+        auto next = std::upper_bound(points.begin(), points.end(), time, [](float t, const Keyframe& k) { return t < k.Time; });
         const Keyframe& b = *next;
         const Keyframe& a = *(next - 1);
         float span = b.Time - a.Time;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 namespace Engine
@@ -12,7 +13,9 @@ namespace Engine
         float OutTangent = 0.0f;
     };
 
-    // Designer curve: cubic Hermite segments between keyframes, clamped outside the keys.
+    // Designer curve: cubic Hermite segments between keyframes, clamped outside the keys. Copies
+    // share one list of keys, which is never changed once shared, so handing a curve to every tween
+    // costs no memory.
     class AnimationCurve
     {
     public:
@@ -24,11 +27,13 @@ namespace Engine
         static AnimationCurve Constant(float timeStart, float timeEnd, float value);
 
         float Evaluate(float time) const;
-        const std::vector<Keyframe>& Keys() const { return keys; }
+        const std::vector<Keyframe>& Keys() const { return keys != nullptr ? *keys : NoKeys(); }
         void AddKey(Keyframe key);
-        bool Empty() const { return keys.empty(); }
+        bool Empty() const { return keys == nullptr || keys->empty(); }
 
     private:
-        std::vector<Keyframe> keys;
+        static const std::vector<Keyframe>& NoKeys();
+
+        std::shared_ptr<const std::vector<Keyframe>> keys;
     };
 }

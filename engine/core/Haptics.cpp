@@ -40,8 +40,14 @@ namespace Engine
             return;
         ++played;
         playing = backend.Play && backend.Play(preset);
-        if (!playing)
-            Log::Debug(std::string("Haptics: ") + HapticPresetName(preset));
+        // Without a device each preset is noted once; later plays are only counted, so a busy
+        // frame writes no log text.
+        const auto bit = 1u << static_cast<unsigned>(preset);
+        if (!playing && (noted & bit) == 0)
+        {
+            noted |= bit;
+            Log::Debug(std::string("Haptics: ") + HapticPresetName(preset) + " (without a device; later plays are counted, not logged)");
+        }
     }
 
     void Haptics::Stop()

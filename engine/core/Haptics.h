@@ -22,7 +22,7 @@ namespace Engine
     const char* HapticPresetName(HapticPreset preset);
 
     // Device haptics behind one global switch. A backend (a game controller's rumble) may be set;
-    // without one a played preset is only noted in the debug log.
+    // without one the first play of each preset is noted in the debug log and every play counted.
     class Haptics
     {
     public:
@@ -45,5 +45,6 @@ namespace Engine
         bool enabled = true;
         bool playing = false;
         int played = 0;
+        unsigned noted = 0;  // presets already noted in the log, one bit each
     };
 }

@@ -10,5 +10,13 @@ namespace Engine
 
     Object::Object() : token(std::make_shared<LifeToken>()), instanceId(nextInstanceId++) { token->Target = this; }
 
+    int32_t Object::NextInstanceID() { return nextInstanceId; }
+
+    void Object::SkipInstanceIDs(int32_t count)
+    {
+        if (count > 0)
+            nextInstanceId += count;
+    }
+
     Object::~Object() { token->Target = nullptr; }
 }

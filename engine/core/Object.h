@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Engine
 {
@@ -25,8 +26,14 @@ namespace Engine
         Object& operator=(const Object&) = delete;
 
         int32_t GetInstanceID() const { return instanceId; }
+        // The id the next object will get. A pool that hands out an old copy instead of making one
+        // skips the ids the copy would have taken, so objects made later keep theirs (animators
+        // stagger their frames by id).
+        static int32_t NextInstanceID();
+        static void SkipInstanceIDs(int32_t count);
         const std::string& Name() const { return name; }
-        void SetName(std::string value) { name = std::move(value); }
+        // Into the name's own buffer: renaming a reused object allocates nothing once it is long enough.
+        void SetName(std::string_view value) { name.assign(value); }
 
         // True once destruction was requested; such an object counts as none everywhere.
         bool IsDestroyed() const { return destroyed; }

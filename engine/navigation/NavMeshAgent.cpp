@@ -148,6 +148,19 @@ namespace Engine
         return RequestTarget();
     }
 
+    void NavMeshAgent::ClearMotion()
+    {
+        ResetPath();
+        destination = glm::vec3(0.0f);
+        velocity = glm::vec3(0.0f);
+        pathEnd = glm::vec3(0.0f);
+        stuckTime = 0.0f;
+        stuckAnchor = glm::vec3(0.0f);
+        stuckReplans = 0;
+        pushThroughTime = 0.0f;
+        SetIsStopped(false);
+    }
+
     void NavMeshAgent::ResetPath()
     {
         hasDestination = false;

@@ -25,6 +25,9 @@ namespace Engine
         bool SetDestination(const glm::vec3& target);
         const glm::vec3& Destination() const { return destination; }
         void ResetPath();
+        // Forgets every trace of earlier walks (destination, velocity, being stuck, stopped), so a
+        // pooled walker starts like a new one.
+        void ClearMotion();
         // Moves the agent at once to the nearest mesh point; false when there is none nearby.
         bool Warp(const glm::vec3& position);
 

@@ -308,7 +308,7 @@ namespace Engine
     namespace
     {
         template <class T>
-        Tweens::TweenerPtr MakeValue(std::function<T()> getter, std::function<void(T)> setter, T end, float duration,
+        Tweens::TweenerPtr MakeValue(InlineFunction<T()> getter, InlineFunction<void(T)> setter, T end, float duration,
                                      Tweens::TweenerPtr (*make)(float, Tweener::BeginFunction, Tweener::ApplyFunction, const Object*))
         {
             auto start = MakePooledShared<T>();
@@ -323,27 +323,27 @@ namespace Engine
         }
     }
 
-    Tweens::TweenerPtr Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration)
+    Tweens::TweenerPtr Tweens::To(InlineFunction<float()> getter, InlineFunction<void(float)> setter, float end, float duration)
     {
         return MakeValue<float>(std::move(getter), std::move(setter), end, duration, &Tweens::Make);
     }
 
-    Tweens::TweenerPtr Tweens::To(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter, glm::vec2 end, float duration)
+    Tweens::TweenerPtr Tweens::To(InlineFunction<glm::vec2()> getter, InlineFunction<void(glm::vec2)> setter, glm::vec2 end, float duration)
     {
         return MakeValue<glm::vec2>(std::move(getter), std::move(setter), end, duration, &Tweens::Make);
     }
 
-    Tweens::TweenerPtr Tweens::To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, glm::vec3 end, float duration)
+    Tweens::TweenerPtr Tweens::To(InlineFunction<glm::vec3()> getter, InlineFunction<void(glm::vec3)> setter, glm::vec3 end, float duration)
     {
         return MakeValue<glm::vec3>(std::move(getter), std::move(setter), end, duration, &Tweens::Make);
     }
 
-    Tweens::TweenerPtr Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration)
+    Tweens::TweenerPtr Tweens::To(InlineFunction<Color()> getter, InlineFunction<void(Color)> setter, Color end, float duration)
     {
         return MakeValue<Color>(std::move(getter), std::move(setter), end, duration, &Tweens::Make);
     }
 
-    Tweens::TweenerPtr Tweens::Fade(std::function<Color()> getter, std::function<void(Color)> setter, float endAlpha, float duration)
+    Tweens::TweenerPtr Tweens::Fade(InlineFunction<Color()> getter, InlineFunction<void(Color)> setter, float endAlpha, float duration)
     {
         auto start = MakePooledShared<Color>();
         return Make(
@@ -359,7 +359,7 @@ namespace Engine
             nullptr);
     }
 
-    Tweens::TweenerPtr Tweens::Value(float from, float to, float duration, std::function<void(float)> setter)
+    Tweens::TweenerPtr Tweens::Value(float from, float to, float duration, InlineFunction<void(float)> setter)
     {
         return Make(
             duration, nullptr,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenManager.h"
@@ -50,15 +51,16 @@ namespace Engine
         static TweenerPtr ShakeRotation(Transform& transform, float duration, glm::vec3 strengthEuler, int vibrato = 10,
                                         bool fadeOut = true);
 
-        // Any value through a getter and a setter (colours, alphas, fills, weights...).
-        static TweenerPtr To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
-        static TweenerPtr To(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter, glm::vec2 end, float duration);
-        static TweenerPtr To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, glm::vec3 end, float duration);
-        static TweenerPtr To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
+        // Any value through a getter and a setter (colours, alphas, fills, weights...). Their captures
+        // stay inside the tween or in the small-block pool, never on the heap.
+        static TweenerPtr To(InlineFunction<float()> getter, InlineFunction<void(float)> setter, float end, float duration);
+        static TweenerPtr To(InlineFunction<glm::vec2()> getter, InlineFunction<void(glm::vec2)> setter, glm::vec2 end, float duration);
+        static TweenerPtr To(InlineFunction<glm::vec3()> getter, InlineFunction<void(glm::vec3)> setter, glm::vec3 end, float duration);
+        static TweenerPtr To(InlineFunction<Color()> getter, InlineFunction<void(Color)> setter, Color end, float duration);
         // Only the alpha of a colour.
-        static TweenerPtr Fade(std::function<Color()> getter, std::function<void(Color)> setter, float endAlpha, float duration);
+        static TweenerPtr Fade(InlineFunction<Color()> getter, InlineFunction<void(Color)> setter, float endAlpha, float duration);
         // A plain value from -> to.
-        static TweenerPtr Value(float from, float to, float duration, std::function<void(float)> setter);
+        static TweenerPtr Value(float from, float to, float duration, InlineFunction<void(float)> setter);
 
         static std::shared_ptr<Sequence> CreateSequence();
 

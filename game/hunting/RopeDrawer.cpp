@@ -3,11 +3,21 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/core/foundation/Extensions.h"
+#include "game/hunting/RopeController.h"
 
 #include <algorithm>
 
 void RopeDrawer::Awake()
 {
+    auto remember = [](Engine::GameObject* end, Home& home)
+    {
+        if (end == nullptr)
+            return;
+        const Engine::Transform& transform = end->GetTransform();
+        home = Home{transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()};
+    };
+    remember(originAttachment.Get(), originHome);
+    remember(targetAttachment.Get(), targetHome);
     // The drawer steps the rope itself, so the strand is drawn from this frame's points.
     if (Engine::Rope* rope = ropeActor.Get())
         rope->SetEnabled(false);
@@ -59,7 +69,40 @@ void RopeDrawer::LateUpdate()
         strand->SetEnabled(true);
 }
 
-void RopeDrawer::Destroy() { GetWorld().Destroy(&GetGameObject()); }
+void RopeDrawer::SetOwner(RopeController* controller) { owner = Engine::Ref<RopeController>(controller); }
+
+void RopeDrawer::Destroy()
+{
+    RopeController* pool = owner.Get();
+    if (pool != nullptr && originAttachment.Get() != nullptr && targetAttachment.Get() != nullptr && !GetGameObject().IsDestroyed())
+        pool->Release(*this);
+    else
+        GetWorld().Destroy(&GetGameObject());
+}
+
+void RopeDrawer::ResetForReuse()
+{
+    simulating = false;
+    auto bringHome = [this](Engine::GameObject* end, const Home& home)
+    {
+        if (end == nullptr)
+            return;
+        Engine::Transform& transform = end->GetTransform();
+        transform.SetParent(&GetTransform(), false);
+        transform.SetLocalPosition(home.position);
+        transform.SetLocalRotation(home.rotation);
+        transform.SetLocalScale(home.scale);
+    };
+    bringHome(originAttachment.Get(), originHome);
+    bringHome(targetAttachment.Get(), targetHome);
+    if (Engine::Rope* rope = ropeActor.Get())
+        rope->SetAnchors(nullptr, nullptr);
+    if (Engine::LineRenderer* strand = line.Get())
+    {
+        strand->SetEnabled(false);
+        strand->Points.clear();
+    }
+}
 
 void RopeDrawer::OnDestroy()
 {

@@ -1,5 +1,6 @@
 #include "game/trade/Customer.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/tween/Tweens.h"
@@ -7,6 +8,7 @@
 #include "game/core/units/UnitMovement.h"
 #include "game/production/Product.h"
 #include "game/trade/CustomerAnimator.h"
+#include "game/trade/CustomerClothesController.h"
 #include "game/trade/CustomerManager.h"
 #include "game/trade/CustomerUI.h"
 #include "game/trade/SellController.h"
@@ -143,4 +145,27 @@ void Customer::LateUpdate()
         return;
     glm::vec3 velocity = agent->Velocity();
     animator->SetWalkAnim(glm::dot(velocity, velocity));
+}
+
+void Customer::ResetForReuse()
+{
+    queueSubscription = Engine::Subscription();
+    movementCoroutine = {};
+    heldProduct = nullptr;
+    leaving = false;
+    sellPoint = nullptr;
+    sellController = nullptr;
+    customerManager = nullptr;
+    tasteRequest = Taste::Green;
+    Engine::Tweens::Kill(&GetGameObject());
+    if (auto* clothes = GetComponent<CustomerClothesController>())
+        clothes->Redress();
+    if (CustomerAnimator* animator = customerAnimator.Get())
+        if (Engine::Animator* unit = animator->UnitAnimator())
+            unit->ResetToDefaults();
+    if (UnitMovement* walker = movement.Get())
+        if (Engine::NavMeshAgent* agent = walker->Agent())
+            agent->ClearMotion();
+    if (::CustomerUI* bubble = customerUI.Get())
+        bubble->HideInstant();
 }

@@ -32,6 +32,9 @@ public:
     void ShowRequest();
     void HideRequest();
     void LateUpdate() override;
+    // Wipes what the last visit left (bottle, queue, walk, clothes, pose, bubble) on a customer
+    // back from the pool, before it is switched on again.
+    void ResetForReuse();
 
     Taste TasteRequest() const { return tasteRequest; }
     ::SellPoint* SellPoint() const { return sellPoint.Get(); }

@@ -13,6 +13,12 @@ class CustomerClothesController : public ImprovedBehaviour
 public:
     void Awake() override;
     void Start() override;
+    // Takes everything off and dresses again at random, as a new customer is dressed: for a
+    // customer that comes back from the pool.
+    void Redress();
+
+    // The garments now worn, in the order they were chosen.
+    const std::vector<Engine::Ref<Engine::GameObject>>& Worn() const { return worn; }
 
     static void Reflect(Engine::TypeBuilder<CustomerClothesController>& type)
     {
@@ -23,6 +29,14 @@ public:
     }
 
 private:
+    struct Piece
+    {
+        Engine::Ref<Engine::GameObject> piece;
+        Engine::Ref<Engine::GameObject> garment;
+    };
+
+    void Dress();
+    void Undress();
     void Wear(Engine::GameObject* garment);
 
     std::vector<Engine::Ref<Engine::GameObject>> hats;
@@ -30,5 +44,8 @@ private:
     std::vector<Engine::Ref<Engine::GameObject>> pants;
     Engine::Ref<Engine::GameObject> braclets;
     std::vector<Engine::Ref<Engine::GameObject>> worn;
+    // Pieces moved onto the model's bones, with the garment each came from.
+    std::vector<Piece> onBones;
     bool dressed = false;
+    bool started = false;
 };

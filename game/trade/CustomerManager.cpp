@@ -12,6 +12,7 @@
 #include "game/trade/SellController.h"
 
 #include <algorithm>
+#include <cstdio>
 
 void CustomerManager::Reflect(Engine::TypeBuilder<CustomerManager>& type)
 {
@@ -84,28 +85,65 @@ glm::vec3 CustomerManager::FreeSpawnPosition() const
     return spawn;
 }
 
+Customer* CustomerManager::TakeIdleCustomer(Engine::Transform& parent)
+{
+    while (!idleCustomers.empty())
+    {
+        Customer* customer = idleCustomers.front().Get();
+        idleCustomers.erase(idleCustomers.begin());
+        if (customer == nullptr)
+            continue;
+        Engine::Object::SkipInstanceIDs(idsPerCopy);
+        customer->ResetForReuse();
+        Engine::Transform& transform = customer->GetTransform();
+        transform.SetParent(&parent, false);
+        transform.SetLocalPosition(templatePosition);
+        transform.SetLocalRotation(templateRotation);
+        transform.SetLocalScale(templateScale);
+        customer->GetGameObject().SetActive(true);
+        return customer;
+    }
+    return nullptr;
+}
+
 Customer* CustomerManager::SpawnCustomer(Taste taste)
 {
-    auto* scenes = GetWorld().GetService<Engine::SceneManager>();
     Engine::GameObject* spawn = spawnPoint.Get();
     Engine::Transform& parent = spawn != nullptr ? spawn->GetTransform() : GetTransform();
-    std::string error;
-    Engine::GameObject* copy =
-        scenes != nullptr && !customerPrefab.empty() ? scenes->Instantiate(customerPrefab, &parent, &error) : nullptr;
-    Customer* customer = copy != nullptr ? copy->GetComponent<Customer>() : nullptr;
+    Customer* customer = TakeIdleCustomer(parent);
     if (customer == nullptr)
     {
-        Engine::Log::Error("CustomerManager - template '" + customerPrefab + "' did not give a customer" +
-                           (error.empty() ? "" : ": " + error));
-        if (copy != nullptr)
-            GetWorld().Destroy(copy);
-        return nullptr;
+        auto* scenes = GetWorld().GetService<Engine::SceneManager>();
+        std::string error;
+        const int32_t firstId = Engine::Object::NextInstanceID();
+        Engine::GameObject* copy =
+            scenes != nullptr && !customerPrefab.empty() ? scenes->Instantiate(customerPrefab, &parent, &error) : nullptr;
+        customer = copy != nullptr ? copy->GetComponent<Customer>() : nullptr;
+        if (customer == nullptr)
+        {
+            Engine::Log::Error("CustomerManager - template '" + customerPrefab + "' did not give a customer" +
+                               (error.empty() ? "" : ": " + error));
+            if (copy != nullptr)
+                GetWorld().Destroy(copy);
+            return nullptr;
+        }
+        if (!templateKnown)
+        {
+            templateKnown = true;
+            idsPerCopy = Engine::Object::NextInstanceID() - firstId;
+            templatePosition = copy->GetTransform().LocalPosition();
+            templateRotation = copy->GetTransform().LocalRotation();
+            templateScale = copy->GetTransform().LocalScale();
+        }
     }
+    Engine::GameObject* copy = &customer->GetGameObject();
     const glm::vec3 at = FreeSpawnPosition();
     copy->GetTransform().SetPositionAndRotation(at, parent.Rotation());
     if (auto* agent = copy->GetComponent<Engine::NavMeshAgent>())
         agent->Warp(at);
-    copy->SetName(std::string("Customer ") + TasteName(taste) + " №" + std::to_string(customerCounter++));
+    char name[64];
+    std::snprintf(name, sizeof name, "Customer %s №%d", TasteName(taste), customerCounter++);
+    copy->SetName(name);
     customer->Init(this, sellController.Get(), taste);
     std::erase_if(customers, [](const Entry& entry) { return entry.customer.Get() == nullptr; });
     Entry entry;
@@ -121,10 +159,23 @@ void CustomerManager::OnCustomerExit(Customer& exitedCustomer)
     std::erase_if(customers, [&exitedCustomer](const Entry& entry) { return entry.customer.Get() == &exitedCustomer; });
     SpawnCustomer(exitedCustomer.TasteRequest());
     // The bought bottle leaves with the customer; a pooled one goes back to its pool first, or it
-    // would be destroyed as the customer's child and the pool would shrink.
+    // would be switched off with the customer and lost to its pool.
     if (Product* bought = exitedCustomer.HeldProduct())
         PoolObject::Release(bought->GetGameObject());
-    GetWorld().Destroy(&exitedCustomer.GetGameObject());
+    leftThisFrame.emplace_back(&exitedCustomer);
+}
+
+void CustomerManager::LateUpdate()
+{
+    if (leftThisFrame.empty())
+        return;
+    for (const auto& held : leftThisFrame)
+        if (Customer* customer = held.Get())
+        {
+            customer->GetGameObject().SetActive(false);
+            idleCustomers.push_back(held);
+        }
+    leftThisFrame.clear();
 }
 
 std::vector<Customer*> CustomerManager::Customers() const

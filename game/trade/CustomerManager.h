@@ -7,6 +7,7 @@
 #include "game/core/types/Taste.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <string>
 #include <vector>
@@ -25,11 +26,16 @@ public:
     Customer* SpawnCustomer(Taste taste);
     void OnCustomerExit(Customer& exitedCustomer);
     void OnDestroy() override;
+    // Puts the customers who left this frame back into the pool, when a destroyed one would have
+    // been freed.
+    void LateUpdate() override;
 
     glm::vec3 ExitPoint() const;
     glm::vec3 SpawnPoint() const;
     // Live customers in the order they were made.
     std::vector<Customer*> Customers() const;
+    // Customers who left and wait in the pool for the next spawn.
+    size_t IdleCount() const { return idleCustomers.size(); }
     int CustomersPerTaste() const { return customersPerTaste; }
     float InitialSpawnInterval() const { return initialSpawnInterval; }
 
@@ -46,6 +52,9 @@ private:
     // The spawn point, or the first spot beside it along spawnSpread that nobody stands on, so
     // customers made in the same moment do not appear inside each other.
     glm::vec3 FreeSpawnPosition() const;
+    // A customer who left earlier, wiped and switched on again under the parent; null when the
+    // pool is empty.
+    Customer* TakeIdleCustomer(Engine::Transform& parent);
 
     std::string customerPrefab;
     Engine::Ref<Engine::GameObject> spawnPoint;
@@ -61,5 +70,14 @@ private:
     IExtractorsLevel* extractorsLevel = nullptr;
     Engine::Subscription levelUpSubscription;
     std::vector<Entry> customers;
+    // Customers who reached the exit: switched off at the end of their frame, then reused.
+    std::vector<Engine::Ref<Customer>> leftThisFrame;
+    std::vector<Engine::Ref<Customer>> idleCustomers;
+    // How the template places a new copy under its parent, for a reused one to start the same.
+    bool templateKnown = false;
+    int32_t idsPerCopy = 0;
+    glm::vec3 templatePosition{0.0f};
+    glm::quat templateRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 templateScale{1.0f};
     int customerCounter = 0;
 };

@@ -81,13 +81,17 @@ void Zombie::Init(ZombieManager* zombieManager, Taste taste, ZoneBounds* bounds)
 
 Engine::Rigidbody* Zombie::GetRopeAnchor()
 {
-    std::vector<Engine::Rigidbody*> live;
+    // One live anchor at random, picked by counting rather than from a list made each shot.
+    int live = 0;
     for (const auto& anchor : ropeAnchors)
-        if (Engine::Rigidbody* body = anchor.Get())
-            live.push_back(body);
-    if (live.empty())
+        live += anchor.Get() != nullptr ? 1 : 0;
+    if (live == 0)
         return hipRB.Get();
-    return live[static_cast<size_t>(GetWorld().GetRandom().Range(0, static_cast<int>(live.size())))];
+    int pick = GetWorld().GetRandom().Range(0, live);
+    for (const auto& anchor : ropeAnchors)
+        if (Engine::Rigidbody* body = anchor.Get(); body != nullptr && pick-- == 0)
+            return body;
+    return hipRB.Get();
 }
 
 void Zombie::MarkAim()

@@ -194,7 +194,9 @@ void EconomyRecorder::CountCustomers()
     CustomerManager* customers = controller != nullptr ? controller->CustomerManager() : nullptr;
     if (customers == nullptr)
         return;
-    std::erase_if(servedCustomers, [](const Engine::Ref<Customer>& customer) { return customer.Get() == nullptr; });
+    // A customer without a bottle is gone or has come back from the pool for another visit.
+    std::erase_if(servedCustomers,
+                  [](const Engine::Ref<Customer>& customer) { return customer.Get() == nullptr || customer->HeldProduct() == nullptr; });
     for (Customer* customer : customers->Customers())
     {
         if (customer->HeldProduct() == nullptr)

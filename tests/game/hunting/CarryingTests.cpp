@@ -1,6 +1,9 @@
 #include "tests/game/hunting/HuntingFixture.h"
 
+#include "game/hunting/RopeController.h"
 #include "game/player/PlayerHealthController.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -106,4 +109,57 @@ TEST_F(CarryingTest, DyingWhileDraggingLosesTheCatchAfterTheRespawnDelayWithoutA
     EXPECT_EQ(zones.Count, 0);
     Run(1.0f);
     EXPECT_EQ(health->CurrentHealth(), health->MaxHealth());
+}
+
+// The ropes of a catch go back to the weapon's rope controller when the zombies are stacked:
+// switched off, both ends home on the rope, nothing drawn. The next volley's ropes are those same
+// objects, tied to the new catch like new ones.
+TEST_F(CarryingTest, RopesGivenBackAreWipedAndTieTheNextCatch)
+{
+    CatchThree();
+    std::vector<RopeDrawer*> first;
+    for (const auto& rope : hunter->ActiveRopes())
+        first.push_back(rope.Get());
+    ASSERT_EQ(first.size(), 3u);
+    EnterCafe();
+    RopeController* ropes = Object("Weapon")->GetComponent<RopeController>();
+    ASSERT_NE(ropes, nullptr);
+    EXPECT_GE(ropes->SpareCount(), 3u);
+    for (RopeDrawer* rope : first)
+    {
+        EXPECT_FALSE(rope->GetGameObject().ActiveSelf());
+        EXPECT_FALSE(rope->IsSimulating());
+        EXPECT_FALSE(rope->Line()->Enabled());
+        EXPECT_TRUE(rope->Line()->Points.empty());
+        for (Engine::GameObject* end : {rope->OriginAttachment(), rope->TargetAttachment()})
+        {
+            ASSERT_NE(end, nullptr);
+            EXPECT_EQ(end->GetTransform().Parent(), &rope->GetTransform()) << "an end left riding on the last catch";
+        }
+    }
+    Run(1.5f);
+
+    SendAway(0);
+    Run(0.1f);
+    EnterHunt(5.0f, 3.0f);
+    std::vector<Zombie*> zombies = manager->Zombies();
+    zombies.resize(3);
+    for (size_t i = 0; i < zombies.size(); ++i)
+    {
+        Place(zombies[i], {static_cast<float>(i) - 1.0f, 0, 3});
+        Run(0.05f);
+    }
+    Run(1.5f);
+    ASSERT_EQ(hunter->ActiveRopes().size(), 3u);
+    int reused = 0;
+    for (const auto& held : hunter->ActiveRopes())
+    {
+        RopeDrawer* rope = held.Get();
+        ASSERT_NE(rope, nullptr);
+        reused += std::find(first.begin(), first.end(), rope) != first.end() ? 1 : 0;
+        EXPECT_TRUE(rope->GetGameObject().ActiveSelf());
+        EXPECT_TRUE(rope->IsSimulating());
+        EXPECT_NE(rope->TargetAttachment()->GetTransform().Parent(), &rope->GetTransform()) << "the far end is not on the catch";
+    }
+    EXPECT_EQ(reused, 3) << "new ropes were made while spare ones waited";
 }

@@ -1,4 +1,7 @@
+#include "engine/animation/Animator.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/render/CharacterKit.h"
+#include "game/core/units/UnitMovement.h"
 #include "game/trade/CustomerUI.h"
 #include "game/visuals/CharacterModel.h"
 #include "tests/game/trade/TradeFixture.h"
@@ -135,7 +138,10 @@ TEST_F(Customers, AServedCustomerLeavesAndIsReplacedAtTheExit)
     Run(0.3f);
     EXPECT_TRUE(buyer->IsLeaving());
 
-    ASSERT_TRUE(RunUntil([&] { return gone.Get() == nullptr; }, 15.0f)) << "never reached the exit";
+    // The one who left goes back to the pool, switched off, for the next customer to come.
+    ASSERT_TRUE(RunUntil([&] { return customers->IdleCount() == 1; }, 15.0f)) << "never reached the exit";
+    ASSERT_NE(gone.Get(), nullptr);
+    EXPECT_FALSE(gone->GetGameObject().ActiveSelf());
     EXPECT_EQ(bottle.Get(), nullptr) << "the bottle went with its buyer";
     std::vector<Customer*> now = customers->Customers();
     ASSERT_EQ(now.size(), 1u);
@@ -187,4 +193,90 @@ TEST_F(Customers, ClothingDrawGivesOneOfEachAndABraceletHalfTheTime)
     EXPECT_GT(bracelets, people * 35 / 100);
     EXPECT_LT(bracelets, people * 65 / 100);
     EXPECT_EQ(hatsSeen.size(), 3u) << "every hat gets drawn";
+}
+
+// A customer who left comes back from the pool for the next spawn: the same object, but with
+// nothing of its last visit left on it, and it queues, buys and leaves like a new one.
+TEST_F(Customers, AReusedCustomerStartsLikeANewOne)
+{
+    StartLevel({.Bought = 1, .InitCustomers = false});
+    customers->Init(sell, nullptr);
+    Customer* first = customers->SpawnCustomer(Taste::Green);
+    ASSERT_NE(first, nullptr);
+    // Before its first frame every garment still holds all its pieces.
+    std::map<std::string, size_t> piecesOf;
+    for (const char* group : {"Hats", "TShirts", "Pants"})
+        for (Engine::Transform* garment : first->GetTransform().Find(std::string("Clothes/") + group)->Children())
+            piecesOf[garment->GetGameObject().Name()] = garment->Children().size();
+    const int32_t firstId = first->GetInstanceID();
+
+    auto serve = [&](Customer* buyer)
+    {
+        Point(Taste::Green)->AddProduct(MakeBottle(Taste::Green, 30));
+        EXPECT_TRUE(RunUntil([&] { return buyer->HeldProduct() != nullptr; }, 15.0f));
+        EXPECT_TRUE(RunUntil([&] { return !buyer->GetGameObject().ActiveSelf(); }, 15.0f)) << "never left";
+        EXPECT_EQ(customers->IdleCount(), 1u) << "one waits in the pool while its replacement queues";
+    };
+    serve(first);
+    ASSERT_EQ(customers->Customers().size(), 1u);
+    Customer* second = customers->Customers()[0];
+    EXPECT_NE(second, first) << "the pool was empty when the first one left";
+    serve(second);
+    ASSERT_EQ(customers->Customers().size(), 1u);
+    Customer* again = customers->Customers()[0];
+    ASSERT_EQ(again, first) << "the first one comes back from the pool";
+    EXPECT_EQ(again->GetInstanceID(), firstId);
+    Frame();
+
+    Engine::NavMeshAgent* agent = again->Movement()->Agent();
+    Engine::Animator* animator = again->GetComponent<Engine::Animator>();
+    struct Check
+    {
+        const char* what;
+        bool holds;
+    };
+    for (Check check : {
+             Check{"active", again->GetGameObject().ActiveInHierarchy()},
+             Check{"no bottle in its hands", again->HeldProduct() == nullptr},
+             Check{"not leaving", !again->IsLeaving()},
+             Check{"queued at its taste's point", again->SellPoint() == Point(Taste::Green)},
+             Check{"first in that queue", Point(Taste::Green)->Head() == again},
+             Check{"walking to its place", again->IsWalkingToPlace()},
+             Check{"no speed left from its last walk", agent != nullptr && glm::length(agent->Velocity()) < 0.5f},
+             Check{"its agent is on the mesh", agent != nullptr && agent->IsOnNavMesh()},
+             Check{"the high avoidance priority", agent != nullptr && agent->AvoidancePriority() == UnitMovement::HighPriority},
+             Check{"near the spawn point", Flat(again->GetTransform().Position(), customers->SpawnPoint()) < 2.5f},
+             Check{"no request bubble", !again->CustomerUI()->GetGameObject().ActiveInHierarchy() ||
+                                            glm::length(again->CustomerUI()->GetTransform().LocalScale()) < 1e-3f},
+             Check{"no rag-doll or rig pose left on the animator",
+                   animator != nullptr && !animator->Ragdoll() && animator->RigWeight() == 0.0f},
+             Check{"a name with the next number", again->GetGameObject().Name() == "Customer Green №2"},
+         })
+        EXPECT_TRUE(check.holds) << check.what;
+
+    // Dressed afresh: one garment of each kind, its pieces on the bones, every other garment's
+    // pieces back home.
+    for (const char* group : {"Hats", "TShirts", "Pants"})
+    {
+        int worn = 0;
+        for (Engine::Transform* garment : again->GetTransform().Find(std::string("Clothes/") + group)->Children())
+        {
+            const bool on = garment->GetGameObject().ActiveSelf();
+            worn += on ? 1 : 0;
+            EXPECT_EQ(garment->Children().size(), on ? 0u : piecesOf[garment->GetGameObject().Name()]) << garment->GetGameObject().Name();
+        }
+        EXPECT_EQ(worn, 1) << group;
+    }
+    Engine::Transform* head = Engine::CharacterKit::FindBone(*again->GetComponent<CharacterModel>()->Model(), "Head");
+    ASSERT_NE(head, nullptr);
+    int hats = 0;
+    for (Engine::Transform* piece : head->Children())
+        hats += piece->GetGameObject().Name() == "Head" ? 1 : 0;
+    EXPECT_EQ(hats, 1) << "one hat on the head, none left from the last visit";
+
+    // A note with no free place on the stack is credited as a coin at once.
+    auto paid = [&] { return money->Count() + SLS::Data()->Game.Coins.Value(); };
+    const int before = paid();
+    serve(again);
+    EXPECT_EQ(paid(), before + 3) << "pays for a bottle of 30 as a new customer does";
 }
