@@ -101,32 +101,57 @@ void SellController::SellProducts(Engine::Component& owner, ItemStack<Product>& 
 
 Engine::Routine SellController::SellProductsRoutine(Engine::Ref<Engine::Component> owner, ItemStack<Product>* fromStack)
 {
-    // Not tied to the zone: it runs until the carrier's stack is empty, even if the carrier walks off.
+    // Not tied to the zone: it runs until the carrier has nothing the counter can take, even if the
+    // carrier walks off. A full sell point takes nothing more, so the counter never piles up without
+    // end; those bottles stay with the carrier for a later delivery.
+    bool reportedUntraded = false;
     while (owner.Get() != nullptr)
     {
         fromStack->Compact();
-        if (fromStack->IsEmpty())
+        if (NextDeliverable(*fromStack, reportedUntraded) < 0)
             break;
         OnDelivered.Invoke();
         if (owner.Get() == nullptr)
             break;
         fromStack->Compact();
-        if (fromStack->IsEmpty())
+        const int index = NextDeliverable(*fromStack, reportedUntraded);
+        if (index < 0)
             break;
-        Product* product = fromStack->RemoveItem();
+        Product* product = fromStack->RemoveItemAt(index);
         if (SellPoint* point = product != nullptr ? GetSellPoint(product->Taste()) : nullptr)
         {
             int price = product->Price();
             point->AddProduct(product);
             OnProductHandedOver.Invoke(owner.Get(), price);
         }
-        else if (product != nullptr)
+        co_await Engine::WaitSeconds{DeliveryInterval};
+    }
+}
+
+int SellController::NextDeliverable(const ItemStack<Product>& fromStack, bool& reportedUntraded) const
+{
+    for (int i = fromStack.Count() - 1; i >= 0; --i)
+    {
+        const Product* product = fromStack.At(i);
+        if (product == nullptr)
+            continue;
+        const SellPoint* point = GetSellPoint(product->Taste());
+        if (point == nullptr && !reportedUntraded)
         {
             // A bottle no counter place trades is a scene error; say so and keep it in sight.
             Engine::Log::Error(std::string("SellController - no trading sell point for taste ") + TasteName(product->Taste()), this);
+            reportedUntraded = true;
         }
-        co_await Engine::WaitSeconds{DeliveryInterval};
+        if (point != nullptr && !point->IsFull())
+            return i;
     }
+    return -1;
+}
+
+bool SellController::CanTakeAny(const ItemStack<Product>& fromStack) const
+{
+    bool reported = true;
+    return NextDeliverable(fromStack, reported) >= 0;
 }
 
 SellPoint* SellController::GetSellPoint(Taste taste) const

@@ -48,6 +48,8 @@ public:
     void OnAssistentEnter(Engine::Component& owner, ItemStack<Product>& assistantStack);
     void SellProducts(Engine::Component& owner, ItemStack<Product>& fromStack);
     ::SellPoint* GetSellPoint(Taste taste) const;
+    // Whether some bottle of this stack has a sell point with room for it.
+    bool CanTakeAny(const ItemStack<Product>& fromStack) const;
     // The taste of the sell point at index (the taste of extractor index).
     Taste SellTasteAt(int index) const;
     // Pays a price out as banknotes (price / moneyPerBucks, rounded down) appearing at spawn.
@@ -75,6 +77,8 @@ private:
     };
 
     Engine::Routine SellProductsRoutine(Engine::Ref<Engine::Component> owner, ItemStack<Product>* fromStack);
+    // The place in the stack of the topmost bottle whose sell point has room, or -1.
+    int NextDeliverable(const ItemStack<Product>& fromStack, bool& reportedUntraded) const;
 
     std::vector<Engine::Ref<SellPoint>> sellPoints;
     Engine::Ref<Trigger> interactionTrigger;

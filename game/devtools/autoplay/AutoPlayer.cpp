@@ -21,6 +21,7 @@
 #include "game/production/ExtractorsController.h"
 #include "game/trade/MoneyStack.h"
 #include "game/trade/SellController.h"
+#include "game/trade/SellPoint.h"
 #include "game/tutorial/hud/PopUpUI.h"
 #include "game/upgrades/LimitedUpgradableProperty.h"
 #include "game/upgrades/UpgradeButton.h"
@@ -308,10 +309,15 @@ Extractor* AutoPlayer::ExtractorWithBottles() const
     ExtractorsController* extractors = sc != nullptr ? sc->ExtractorsController() : nullptr;
     if (extractors == nullptr)
         return nullptr;
+    const SellController* seller = sc->SellController();
     Extractor* best = nullptr;
     for (int i = 0; i < extractors->Level(); ++i)
     {
         Extractor* extractor = extractors->GetExtractor(i);
+        // Bottles whose sell point is full would only take room on the back.
+        const SellPoint* point = seller != nullptr && extractor != nullptr ? seller->GetSellPoint(extractor->ExtractedTaste()) : nullptr;
+        if (point != nullptr && point->IsFull())
+            continue;
         if (extractor != nullptr && !extractor->ProductStack().IsEmpty() && !Cooling(PickUpPad(*extractor)) &&
             (best == nullptr || extractor->ProductStack().Count() > best->ProductStack().Count()))
             best = extractor;
@@ -403,7 +409,9 @@ AutoPlayer::Task AutoPlayer::Choose(PlayerController& player)
         return Task::DropZombies;
     if (!player.ProductStack().IsFull() && ExtractorWithBottles() != nullptr)
         return Task::PickUpBottles;
-    if (!player.ProductStack().IsEmpty() && seller != nullptr && open(seller->InteractionTrigger()))
+    // Bottles only for full sell points wait on the back until a sale makes room.
+    if (!player.ProductStack().IsEmpty() && seller != nullptr && seller->CanTakeAny(player.ProductStack()) &&
+        open(seller->InteractionTrigger()))
         return Task::Deliver;
     if (seller != nullptr && seller->MoneyStack() != nullptr && !seller->MoneyStack()->IsEmpty() && open(seller->MoneyTrigger()))
         return Task::CollectMoney;
@@ -565,7 +573,10 @@ bool AutoPlayer::StillDoing(PlayerController& player)
         return taskExtractor.Get() != nullptr && !taskExtractor->ProductStack().IsEmpty() && !player.ProductStack().IsFull() &&
                PadProgress(player.ProductStack().Count());
     case Task::Deliver:
-        return !player.ProductStack().IsEmpty() && PadProgress(player.ProductStack().Count());
+    {
+        SellController* seller = sc != nullptr ? sc->SellController() : nullptr;
+        return seller != nullptr && seller->CanTakeAny(player.ProductStack()) && PadProgress(player.ProductStack().Count());
+    }
     case Task::CollectMoney:
     {
         SellController* seller = sc != nullptr ? sc->SellController() : nullptr;
