@@ -36,7 +36,10 @@ void SellController::Init(PlayerController* carrier, IExtractorsLevel* extractor
 {
     player = carrier;
     if (Trigger* delivery = interactionTrigger.Get())
+    {
         enterSubscription = Engine::Subscription(delivery->OnTriggerEnterE, [this](Engine::Collider& other) { OnPlayerEnter(other); });
+        exitSubscription = Engine::Subscription(delivery->OnTriggerExitE, [this](Engine::Collider&) { playerInZone = false; });
+    }
     if (Trigger* money = moneyTrigger.Get())
         collectSubscription = Engine::Subscription(money->OnTriggerStayE, [this](Engine::Collider& other) { OnPlayerCollectMoney(other); });
     extractorsController = extractors;
@@ -81,6 +84,7 @@ void SellController::AddSellPoint(int index)
 void SellController::OnDestroy()
 {
     enterSubscription = Engine::Subscription();
+    exitSubscription = Engine::Subscription();
     collectSubscription = Engine::Subscription();
     levelUpSubscription = Engine::Subscription();
     unlockedSellPoints.clear();
@@ -88,6 +92,7 @@ void SellController::OnDestroy()
 
 void SellController::OnPlayerEnter(Engine::Collider&)
 {
+    playerInZone = true;
     if (PlayerController* carrier = player.Get())
         SellProducts(*carrier, carrier->ProductStack());
 }
@@ -103,13 +108,20 @@ Engine::Routine SellController::SellProductsRoutine(Engine::Ref<Engine::Componen
 {
     // Not tied to the zone: it runs until the carrier has nothing the counter can take, even if the
     // carrier walks off. A full sell point takes nothing more, so the counter never piles up without
-    // end; those bottles stay with the carrier for a later delivery.
+    // end; those bottles stay with the carrier, and a player who stays in the zone hands them over
+    // as sales make room.
     bool reportedUntraded = false;
+    const bool byPlayer = owner.Get() == player.Get();
     while (owner.Get() != nullptr)
     {
         fromStack->Compact();
         if (NextDeliverable(*fromStack, reportedUntraded) < 0)
-            break;
+        {
+            if (fromStack->IsEmpty() || !byPlayer || !playerInZone)
+                break;
+            co_await Engine::WaitSeconds{DeliveryInterval};
+            continue;
+        }
         OnDelivered.Invoke();
         if (owner.Get() == nullptr)
             break;

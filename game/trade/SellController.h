@@ -89,10 +89,13 @@ private:
     int moneyPerBucks = 10;
 
     Engine::Ref<PlayerController> player;
+    // The player stands in the delivery zone: bottles waiting for room go as soon as a sale makes it.
+    bool playerInZone = false;
     IExtractorsLevel* extractorsController = nullptr;
     // A handful of tastes: a list beats a map.
     std::vector<Unlocked> unlockedSellPoints;
     Engine::Subscription enterSubscription;
+    Engine::Subscription exitSubscription;
     Engine::Subscription collectSubscription;
     Engine::Subscription levelUpSubscription;
 };

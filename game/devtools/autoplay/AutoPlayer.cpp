@@ -409,14 +409,13 @@ AutoPlayer::Task AutoPlayer::Choose(PlayerController& player)
         return Task::DropZombies;
     if (!player.ProductStack().IsFull() && ExtractorWithBottles() != nullptr)
         return Task::PickUpBottles;
-    // Bottles only for full sell points wait on the back until a sale makes room.
-    if (!player.ProductStack().IsEmpty() && seller != nullptr && seller->CanTakeAny(player.ProductStack()) &&
-        open(seller->InteractionTrigger()))
+    if (!player.ProductStack().IsEmpty() && seller != nullptr && open(seller->InteractionTrigger()))
         return Task::Deliver;
     if (seller != nullptr && seller->MoneyStack() != nullptr && !seller->MoneyStack()->IsEmpty() && open(seller->MoneyTrigger()))
         return Task::CollectMoney;
-    // Ammunition is loaded on the way out, so an empty gun in the base is no reason to stay.
-    if (prey)
+    // Ammunition is loaded on the way out, so an empty gun in the base is no reason to stay. The
+    // gate lets no one carrying bottles through: those waiting for room at a full sell point go first.
+    if (prey && player.ProductStack().IsEmpty())
         return Task::Hunt;
     return Task::Wait;
 }
@@ -573,10 +572,7 @@ bool AutoPlayer::StillDoing(PlayerController& player)
         return taskExtractor.Get() != nullptr && !taskExtractor->ProductStack().IsEmpty() && !player.ProductStack().IsFull() &&
                PadProgress(player.ProductStack().Count());
     case Task::Deliver:
-    {
-        SellController* seller = sc != nullptr ? sc->SellController() : nullptr;
-        return seller != nullptr && seller->CanTakeAny(player.ProductStack()) && PadProgress(player.ProductStack().Count());
-    }
+        return !player.ProductStack().IsEmpty() && PadProgress(player.ProductStack().Count());
     case Task::CollectMoney:
     {
         SellController* seller = sc != nullptr ? sc->SellController() : nullptr;

@@ -155,9 +155,20 @@ TEST_F(SellCounter, ACarrierThatGoesAwayMidDeliveryEndsIt)
     EXPECT_EQ(Point(Taste::Green)->ProductStack().Count(), 2);
 }
 
+struct FullCounterCase
+{
+    const char* name;
+    bool stepOffMeanwhile;
+};
+
+class FullCounter : public TradeFixture, public ::testing::WithParamInterface<FullCounterCase>
+{
+};
+
 // A sell point holds no more than its stack's capacity: the carrier hands over the topmost bottle
-// that still has room, keeps the rest, and hands it over on a later visit once a sale made room.
-TEST_F(SellCounter, AFullSellPointTakesNoMoreAndTheRestWaitsOnTheCarrier)
+// that still has room and keeps the rest. Standing in the zone, the kept bottle goes as soon as a
+// sale makes room; having stepped off, it goes on the next visit.
+TEST_P(FullCounter, TakesNoMoreAndTheRestWaitsOnTheCarrier)
 {
     StartLevel({.Bought = 2, .InitCustomers = false});
     Point(Taste::Green)->ProductStack().capacity = 2;
@@ -177,15 +188,25 @@ TEST_F(SellCounter, AFullSellPointTakesNoMoreAndTheRestWaitsOnTheCarrier)
     // The kept bottle slid down into the place the blue one left.
     EXPECT_LT(glm::length(kept->GetTransform().LocalPosition() - player->ProductStack().PositionAt(0)), 0.01f);
 
+    if (GetParam().stepOffMeanwhile)
+    {
+        PlacePlayer({0, 0, 8});
+        Run(0.2f);
+    }
     customers->Init(sell, nullptr);
     Customer* customer = customers->SpawnCustomer(Taste::Green);
     ASSERT_TRUE(RunUntil([&] { return customer->HeldProduct() != nullptr; }, 10.0f)) << "the customer bought nothing";
-    EXPECT_EQ(player->ProductStack().Count(), 1) << "a delivery that had ended went on by itself";
-
-    PlacePlayer({0, 0, 8});
-    Run(0.2f);
-    PlacePlayer({0, 0, 1.5f});
+    if (GetParam().stepOffMeanwhile)
+    {
+        Run(0.5f);
+        EXPECT_EQ(player->ProductStack().Count(), 1) << "the delivery went on after the carrier left";
+        PlacePlayer({0, 0, 1.5f});
+    }
     ASSERT_TRUE(RunUntil([&] { return player->ProductStack().IsEmpty(); }, 1.0f)) << "the room a sale made was not used";
     EXPECT_EQ(Point(Taste::Green)->ProductStack().Count(), 2);
     EXPECT_EQ(delivered, 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(Trade, FullCounter,
+                         ::testing::Values(FullCounterCase{"StayingInTheZone", false}, FullCounterCase{"SteppingOffAndBack", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
