@@ -387,7 +387,9 @@ AutoPlayer::Task AutoPlayer::Choose(PlayerController& player)
     {
         PlayerMovementController* movement = player.MovementController();
         int limit = movement != nullptr ? std::max(1, static_cast<int>(movement->MaxZombiesCarried())) : 1;
-        if (hunter == nullptr || !prey || !hunter->IsAmmoLeft() || hunter->CarriedZombiesAmount() >= limit || MustRetreat(player))
+        // Zombies still on the back (the collector had no room) count towards the strength limit.
+        if (hunter == nullptr || !prey || !hunter->IsAmmoLeft() || hunter->CarriedZombiesAmount() + player.ZombieStack().Count() >= limit ||
+            MustRetreat(player))
             return Task::GoHome;
         return Task::Hunt;
     }
@@ -415,7 +417,9 @@ AutoPlayer::Task AutoPlayer::Choose(PlayerController& player)
         return Task::CollectMoney;
     // Ammunition is loaded on the way out, so an empty gun in the base is no reason to stay. The
     // gate lets no one carrying bottles through: those waiting for room at a full sell point go first.
-    if (prey && player.ProductStack().IsEmpty())
+    PlayerMovementController* movement = player.MovementController();
+    const int limit = movement != nullptr ? std::max(1, static_cast<int>(movement->MaxZombiesCarried())) : 1;
+    if (prey && player.ProductStack().IsEmpty() && player.ZombieStack().Count() < limit)
         return Task::Hunt;
     return Task::Wait;
 }
@@ -585,7 +589,7 @@ bool AutoPlayer::StillDoing(PlayerController& player)
             return false;
         PlayerMovementController* movement = player.MovementController();
         int limit = movement != nullptr ? std::max(1, static_cast<int>(movement->MaxZombiesCarried())) : 1;
-        if (hunter->CarriedZombiesAmount() >= limit || MustRetreat(player))
+        if (hunter->CarriedZombiesAmount() + player.ZombieStack().Count() >= limit || MustRetreat(player))
             return false;
         return Prey(player) != nullptr;
     }
