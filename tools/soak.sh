@@ -8,7 +8,16 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 minutes="${SOAK_MINUTES:-480}"
-save="${SOAK_SAVE:-$root/../shared/fixtures/long-save/save.db}"
+# The shared fixtures sit beside the main checkout, or two levels up from a worktree under wt/.
+fixture=""
+for shared in "$root/../shared" "$root/../../shared"; do
+  if [ -f "$shared/fixtures/long-save/save.db" ]; then fixture="$shared/fixtures/long-save/save.db"; break; fi
+done
+save="${SOAK_SAVE:-$fixture}"
+if [ -n "${SOAK_SAVE:-}" ] && [ ! -f "$SOAK_SAVE" ]; then
+  echo "SOAK_SAVE: no save store at $SOAK_SAVE" >&2
+  exit 2
+fi
 build="${SOAK_BUILD:-$root/build/sanitize}"
 "$root/tools/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAINSQUEEZE_SANITIZE=ON >/dev/null
@@ -33,10 +42,12 @@ export SDL_JOYSTICK_HIDAPI="${SDL_JOYSTICK_HIDAPI:-0}"
 export BRAINSQUEEZE_PICTURE_WORK="${BRAINSQUEEZE_PICTURE_WORK:-1}"
 
 mkdir -p "$work/data"
-if [ -f "$save" ]; then
+if [ -n "$save" ] && [ -f "$save" ]; then
   cp "$save" "$work/data/save.db"
   chmod u+w "$work/data/save.db"
   echo "Playing from $save"
+else
+  echo "Playing a new game (no long-save fixture found; SOAK_SAVE names one)"
 fi
 
 report="$work/report.jsonl"

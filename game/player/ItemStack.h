@@ -121,6 +121,27 @@ public:
         return item;
     }
 
+    // Takes the item at this place out of the pile; those above it slide down to close the gap.
+    T* RemoveItemAt(int index)
+    {
+        if (index < 0 || index >= Count())
+            return nullptr;
+        if (index == Count() - 1)
+            return RemoveItem();
+        Engine::Ref<T> taken = stackedItems[static_cast<size_t>(index)];
+        stackedItems.erase(stackedItems.begin() + index);
+        T* item = taken.Get();
+        if (item != nullptr)
+            item->GetGameObject().GetTransform().SetParent(nullptr, true);
+        for (int i = index; i < Count(); ++i)
+            if (T* above = At(i))
+                Engine::Tweens::LocalMove(above->GetGameObject().GetTransform(), PositionAt(i), moveItemDuration)->SetEase(moveItemEase);
+        RebuildJiggle();
+        OnItemRemoved.Invoke();
+        OnStackChanged.Invoke();
+        return item;
+    }
+
     // Empties the pile into out (bottom first) without allocating once out has room.
     void RemoveAllItemInto(std::vector<T*>& out)
     {

@@ -29,7 +29,10 @@ void SellController::Init(PlayerController* carrier, IExtractorsLevel* extractor
 {
     player = carrier;
     if (Trigger* delivery = interactionTrigger.Get())
+    {
         enterSubscription = Engine::Subscription(delivery->OnTriggerEnterE, [this](Engine::Collider& other) { OnPlayerEnter(other); });
+        exitSubscription = Engine::Subscription(delivery->OnTriggerExitE, [this](Engine::Collider&) { playerInZone = false; });
+    }
     if (Trigger* money = moneyTrigger.Get())
         collectSubscription = Engine::Subscription(money->OnTriggerStayE, [this](Engine::Collider& other) { OnPlayerCollectMoney(other); });
     extractorsController = extractors;
@@ -74,6 +77,7 @@ void SellController::AddSellPoint(int index)
 void SellController::OnDestroy()
 {
     enterSubscription = Engine::Subscription();
+    exitSubscription = Engine::Subscription();
     collectSubscription = Engine::Subscription();
     levelUpSubscription = Engine::Subscription();
     unlockedSellPoints.clear();
@@ -81,6 +85,7 @@ void SellController::OnDestroy()
 
 void SellController::OnPlayerEnter(Engine::Collider&)
 {
+    playerInZone = true;
     if (PlayerController* carrier = player.Get())
         SellProducts(*carrier, carrier->ProductStack());
 }
@@ -94,32 +99,64 @@ void SellController::SellProducts(Engine::Component& owner, ItemStack<Product>& 
 
 Engine::Routine SellController::SellProductsRoutine(Engine::Ref<Engine::Component> owner, ItemStack<Product>* fromStack)
 {
-    // Not tied to the zone: it runs until the carrier's stack is empty, even if the carrier walks off.
+    // Not tied to the zone: it runs until the carrier has nothing the counter can take, even if the
+    // carrier walks off. A full sell point takes nothing more, so the counter never piles up without
+    // end; those bottles stay with the carrier, and a player who stays in the zone hands them over
+    // as sales make room.
+    bool reportedUntraded = false;
+    const bool byPlayer = owner.Get() == player.Get();
     while (owner.Get() != nullptr)
     {
         fromStack->Compact();
-        if (fromStack->IsEmpty())
-            break;
+        if (NextDeliverable(*fromStack, reportedUntraded) < 0)
+        {
+            if (fromStack->IsEmpty() || !byPlayer || !playerInZone)
+                break;
+            co_await Engine::WaitSeconds{DeliveryInterval};
+            continue;
+        }
         OnDelivered.Invoke();
         if (owner.Get() == nullptr)
             break;
         fromStack->Compact();
-        if (fromStack->IsEmpty())
+        const int index = NextDeliverable(*fromStack, reportedUntraded);
+        if (index < 0)
             break;
-        Product* product = fromStack->RemoveItem();
+        Product* product = fromStack->RemoveItemAt(index);
         if (SellPoint* point = product != nullptr ? GetSellPoint(product->Taste()) : nullptr)
         {
             int price = product->Price();
             point->AddProduct(product);
             OnProductHandedOver.Invoke(owner.Get(), price);
         }
-        else if (product != nullptr)
+        co_await Engine::WaitSeconds{DeliveryInterval};
+    }
+}
+
+int SellController::NextDeliverable(const ItemStack<Product>& fromStack, bool& reportedUntraded) const
+{
+    for (int i = fromStack.Count() - 1; i >= 0; --i)
+    {
+        const Product* product = fromStack.At(i);
+        if (product == nullptr)
+            continue;
+        const SellPoint* point = GetSellPoint(product->Taste());
+        if (point == nullptr && !reportedUntraded)
         {
             // A bottle no counter place trades is a scene error; say so and keep it in sight.
             Engine::Log::Error(std::string("SellController - no trading sell point for taste ") + TasteName(product->Taste()), this);
+            reportedUntraded = true;
         }
-        co_await Engine::WaitSeconds{DeliveryInterval};
+        if (point != nullptr && !point->IsFull())
+            return i;
     }
+    return -1;
+}
+
+bool SellController::CanTakeAny(const ItemStack<Product>& fromStack) const
+{
+    bool reported = true;
+    return NextDeliverable(fromStack, reported) >= 0;
 }
 
 SellPoint* SellController::GetSellPoint(Taste taste) const

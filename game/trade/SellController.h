@@ -46,6 +46,8 @@ public:
     void OnAssistentEnter(Engine::Component& owner, ItemStack<Product>& assistantStack);
     void SellProducts(Engine::Component& owner, ItemStack<Product>& fromStack);
     ::SellPoint* GetSellPoint(Taste taste) const;
+    // Whether some bottle of this stack has a sell point with room for it.
+    bool CanTakeAny(const ItemStack<Product>& fromStack) const;
     // The taste of the sell point at index (the taste of extractor index).
     Taste SellTasteAt(int index) const;
     // Pays a price out as banknotes (price / moneyPerBucks, rounded down) appearing at spawn.
@@ -73,6 +75,8 @@ private:
     };
 
     Engine::Routine SellProductsRoutine(Engine::Ref<Engine::Component> owner, ItemStack<Product>* fromStack);
+    // The place in the stack of the topmost bottle whose sell point has room, or -1.
+    int NextDeliverable(const ItemStack<Product>& fromStack, bool& reportedUntraded) const;
 
     std::vector<Engine::Ref<SellPoint>> sellPoints;
     Engine::Ref<Trigger> interactionTrigger;
@@ -83,10 +87,13 @@ private:
     int moneyPerBucks = 10;
 
     Engine::Ref<PlayerController> player;
+    // The player stands in the delivery zone: bottles waiting for room go as soon as a sale makes it.
+    bool playerInZone = false;
     IExtractorsLevel* extractorsController = nullptr;
     // A handful of tastes: a list beats a map.
     std::vector<Unlocked> unlockedSellPoints;
     Engine::Subscription enterSubscription;
+    Engine::Subscription exitSubscription;
     Engine::Subscription collectSubscription;
     Engine::Subscription levelUpSubscription;
 };

@@ -33,6 +33,8 @@ public:
 
     ::Taste SellTaste() const { return sellTaste; }
     ItemStack<Product>& ProductStack() { return productStack; }
+    // The counter holds at most its stack's capacity; deliveries wait for room.
+    bool IsFull() const { return productStack.IsFull(); }
     const std::vector<Engine::Ref<Customer>>& WaitingQueue() const { return waitingQueue; }
     Customer* Head() const;
     bool IsWaitingForSupply() const { return waitingForSupply; }

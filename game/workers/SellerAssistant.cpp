@@ -128,8 +128,12 @@ Engine::Routine SellerAssistant::WorkCoroutine()
         {
             co_await walker->GoToPoint(counter->AssistantInteractionPoint(), glm::vec3(0.0f));
             counter = sellController.Get();
-            if (counter != nullptr)
+            productStack.Compact();
+            if (counter != nullptr && counter->CanTakeAny(productStack))
                 counter->OnAssistentEnter(*this, productStack);
+            else if (counter != nullptr && !productStack.IsEmpty())
+                // Every bottle carried is for a full sell point: wait at the counter for a sale.
+                co_await Engine::WaitSeconds{::SellController::DeliveryInterval};
             productStack.Compact();
         }
         delivering = false;

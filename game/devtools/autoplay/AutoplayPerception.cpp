@@ -24,6 +24,7 @@
 #include "game/shops/panel/Tab.h"
 #include "game/trade/MoneyStack.h"
 #include "game/trade/SellController.h"
+#include "game/trade/SellPoint.h"
 #include "game/unlocks/ExtractorUnlocker.h"
 #include "game/unlocks/GateController.h"
 #include "game/upgrades/LimitedUpgradableProperty.h"
@@ -370,10 +371,15 @@ Extractor* AutoplayPerception::ExtractorWithBottles(const PadCooldowns& cooling,
     ExtractorsController* extractors = sc != nullptr ? sc->ExtractorsController() : nullptr;
     if (extractors == nullptr)
         return nullptr;
+    const SellController* seller = sc->SellController();
     Extractor* best = nullptr;
     for (int i = 0; i < extractors->Level(); ++i)
     {
         Extractor* extractor = extractors->GetExtractor(i);
+        // Bottles whose sell point is full would only take room on the back.
+        const SellPoint* point = seller != nullptr && extractor != nullptr ? seller->GetSellPoint(extractor->ExtractedTaste()) : nullptr;
+        if (point != nullptr && point->IsFull())
+            continue;
         if (extractor != nullptr && !extractor->ProductStack().IsEmpty() && !cooling.Cooling(PickUpPad(*extractor), now) &&
             (best == nullptr || extractor->ProductStack().Count() > best->ProductStack().Count()))
             best = extractor;

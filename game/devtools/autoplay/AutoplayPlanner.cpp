@@ -91,7 +91,8 @@ bool AutoplayPlanner::StillDoing(const AutoplaySnapshot& seen)
     case AutoplayTask::Hunt:
         if (!seen.HasHunter || (seen.PlayerZone == Zone::Hunt && !seen.AmmoLeft))
             return false;
-        if (seen.HunterCarried >= seen.CarryLimit || MustRetreat(seen))
+        // Zombies still on the back (the collector had no room) count towards the strength limit.
+        if (seen.HunterCarried + seen.ZombiesCarried >= seen.CarryLimit || MustRetreat(seen))
             return false;
         return seen.Prey != nullptr;
     case AutoplayTask::GoHome:
@@ -105,7 +106,7 @@ AutoplayTask AutoplayPlanner::Choose(const AutoplaySnapshot& seen) const
     const bool prey = seen.Prey != nullptr;
     if (seen.PlayerZone == Zone::Hunt)
     {
-        if (!seen.HasHunter || !prey || !seen.AmmoLeft || seen.HunterCarried >= seen.CarryLimit || MustRetreat(seen))
+        if (!seen.HasHunter || !prey || !seen.AmmoLeft || seen.HunterCarried + seen.ZombiesCarried >= seen.CarryLimit || MustRetreat(seen))
             return AutoplayTask::GoHome;
         return AutoplayTask::Hunt;
     }
@@ -130,8 +131,9 @@ AutoplayTask AutoplayPlanner::Choose(const AutoplaySnapshot& seen) const
         return AutoplayTask::Deliver;
     if (seen.HasSeller && seen.HasMoney && !seen.MoneyEmpty && open(seen.MoneyPad))
         return AutoplayTask::CollectMoney;
-    // Ammunition is loaded on the way out, so an empty gun in the base is no reason to stay.
-    if (prey)
+    // Ammunition is loaded on the way out, so an empty gun in the base is no reason to stay. The
+    // gate lets no one carrying bottles through: those waiting for room at a full sell point go first.
+    if (prey && seen.ProductsEmpty && seen.ZombiesCarried < seen.CarryLimit)
         return AutoplayTask::Hunt;
     return AutoplayTask::Wait;
 }

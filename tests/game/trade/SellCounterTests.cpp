@@ -154,3 +154,59 @@ TEST_F(SellCounter, ACarrierThatGoesAwayMidDeliveryEndsIt)
     EXPECT_EQ(delivered, 2);
     EXPECT_EQ(Point(Taste::Green)->ProductStack().Count(), 2);
 }
+
+struct FullCounterCase
+{
+    const char* name;
+    bool stepOffMeanwhile;
+};
+
+class FullCounter : public TradeFixture, public ::testing::WithParamInterface<FullCounterCase>
+{
+};
+
+// A sell point holds no more than its stack's capacity: the carrier hands over the topmost bottle
+// that still has room and keeps the rest. Standing in the zone, the kept bottle goes as soon as a
+// sale makes room; having stepped off, it goes on the next visit.
+TEST_P(FullCounter, TakesNoMoreAndTheRestWaitsOnTheCarrier)
+{
+    StartLevel({.Bought = 2, .InitCustomers = false});
+    Point(Taste::Green)->ProductStack().capacity = 2;
+    for (Taste taste : {Taste::Blue, Taste::Green, Taste::Green, Taste::Green})  // bottom first
+        Carry(taste);
+    int delivered = 0;
+    Engine::Subscription counting(sell->OnDelivered, [&] { ++delivered; });
+
+    PlacePlayer({0, 0, 1.5f});
+    Run(2.0f);
+    EXPECT_EQ(delivered, 3) << "announced a bottle that was never handed over, or stopped at the full one";
+    EXPECT_EQ(Point(Taste::Green)->ProductStack().Count(), 2);
+    EXPECT_EQ(Point(Taste::Blue)->ProductStack().Count(), 1) << "the blue bottle under the green one was not handed over";
+    ASSERT_EQ(player->ProductStack().Count(), 1);
+    Product* kept = player->ProductStack().Top();
+    EXPECT_EQ(kept->Taste(), Taste::Green);
+    // The kept bottle slid down into the place the blue one left.
+    EXPECT_LT(glm::length(kept->GetTransform().LocalPosition() - player->ProductStack().PositionAt(0)), 0.01f);
+
+    if (GetParam().stepOffMeanwhile)
+    {
+        PlacePlayer({0, 0, 8});
+        Run(0.2f);
+    }
+    customers->Init(sell, nullptr);
+    Customer* customer = customers->SpawnCustomer(Taste::Green);
+    ASSERT_TRUE(RunUntil([&] { return customer->HeldProduct() != nullptr; }, 10.0f)) << "the customer bought nothing";
+    if (GetParam().stepOffMeanwhile)
+    {
+        Run(0.5f);
+        EXPECT_EQ(player->ProductStack().Count(), 1) << "the delivery went on after the carrier left";
+        PlacePlayer({0, 0, 1.5f});
+    }
+    ASSERT_TRUE(RunUntil([&] { return player->ProductStack().IsEmpty(); }, 1.0f)) << "the room a sale made was not used";
+    EXPECT_EQ(Point(Taste::Green)->ProductStack().Count(), 2);
+    EXPECT_EQ(delivered, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trade, FullCounter,
+                         ::testing::Values(FullCounterCase{"StayingInTheZone", false}, FullCounterCase{"SteppingOffAndBack", true}),
+                         [](const auto& info) { return std::string(info.param.name); });

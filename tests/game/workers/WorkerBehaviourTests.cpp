@@ -3,10 +3,12 @@
 #include "game/core/units/UnitMovement.h"
 #include "game/hunting/HunterController.h"
 #include "game/production/Product.h"
+#include "game/trade/SellPoint.h"
 #include "game/zombies/Zombie.h"
 #include "game/zombies/ZombieManager.h"
 #include "tests/game/workers/WorkersLevel.h"
 
+#include <algorithm>
 #include <map>
 
 namespace
@@ -211,4 +213,36 @@ TEST_F(WorkerBehaviour, AFullSellerGoesStraightToTheCounter)
     ASSERT_TRUE(RunUntil([&] { return Seller().ActiveExtractor() == Machine(0); }, 2.0f))
         << "the bottle left on the machine is fetched next";
     ASSERT_TRUE(RunUntil([&] { return Machine(0)->ProductStack().IsEmpty() && Seller().ProductStack().Count() == 1; }, 15.0f));
+}
+
+// A sell point takes no more than its capacity: a seller carrying more waits at the counter and
+// hands the rest over as customers make room, never piling the counter past it.
+TEST_F(WorkerBehaviour, AtAFullSellPointTheSellerWaitsForRoom)
+{
+    StoredGame stored;
+    stored.Extractors = 1;
+    stored.SellerHired = true;
+    ASSERT_NO_FATAL_FAILURE(StartGame(&stored));
+    const Taste taste = Machine(0)->ExtractedTaste();
+    SellPoint* point = hub->SellController()->GetSellPoint(taste);
+    ASSERT_NE(point, nullptr);
+    point->ProductStack().capacity = 2;
+    for (int i = 0; i < Seller().ProductStack().capacity; ++i)
+        Seller().ProductStack().AddItem(Bottle(taste));
+    const int carried = Seller().ProductStack().Count();
+    ASSERT_GT(carried, 2);
+    Produce(*Machine(0));
+    int delivered = 0;
+    Engine::Subscription counting(hub->SellController()->OnDelivered, [&] { ++delivered; });
+    int most = 0;
+    const bool emptied = RunUntil(
+        [&]
+        {
+            most = std::max(most, point->ProductStack().Count());
+            return Seller().ProductStack().IsEmpty();
+        },
+        120.0f);
+    EXPECT_LE(most, 2) << "the counter piled up past its capacity";
+    EXPECT_TRUE(emptied) << "the seller never handed the rest over (" << Seller().ProductStack().Count() << " left)";
+    EXPECT_EQ(delivered, carried);
 }
