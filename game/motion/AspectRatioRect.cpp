@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,9 @@ namespace Veltrix::CameraAspectSnapper
             return;
         if (!captured)
         {
-            authored = {authoredFor, rect->AnchorMin, rect->AnchorMax, rect->Pivot, rect->SizeDelta};
+            auto* text = object->GetComponent<Engine::Text>();
+            authored = {authoredFor, rect->AnchorMin, rect->AnchorMax,
+                        rect->Pivot, rect->SizeDelta, text != nullptr ? text->FontSize : 0.0f};
             captured = true;
         }
         appliedWidth = width;
@@ -54,5 +57,7 @@ namespace Veltrix::CameraAspectSnapper
         rect->AnchorMax = state.AnchorMax;
         rect->Pivot = state.Pivot;
         rect->SizeDelta = state.SizeDelta;
+        if (auto* text = object->GetComponent<Engine::Text>(); text != nullptr && state.FontSize > 0.0f)
+            text->FontSize = state.FontSize;
     }
 }

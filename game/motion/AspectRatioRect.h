@@ -11,7 +11,7 @@ namespace Veltrix::CameraAspectSnapper
 {
     // Lays a rect transform out (the `target`'s, else its own) for the screen shape closest to
     // this screen's (height over width), the way the camera's holder is placed: a landscape window
-    // can put a HUD plate in a side column where on a phone it runs across the top. The rect's
+    // can put a HUD plate in a side column, its text smaller, where on a phone it runs across the top. The rect's
     // layout as the scene gives it is the state for `authoredFor`; `states` add the others. On a tie the earlier state wins, the
     // authored one first. Applied on creation and again when the window changes shape. The
     // anchored position is left alone, since HUD animations move it.
