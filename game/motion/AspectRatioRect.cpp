@@ -57,7 +57,8 @@ namespace Veltrix::CameraAspectSnapper
         rect->AnchorMax = state.AnchorMax;
         rect->Pivot = state.Pivot;
         rect->SizeDelta = state.SizeDelta;
-        if (auto* text = object->GetComponent<Engine::Text>(); text != nullptr && state.FontSize > 0.0f)
-            text->FontSize = state.FontSize;
+        // A state without a text size of its own gives the scene's back, whatever shape came before.
+        if (auto* text = object->GetComponent<Engine::Text>(); text != nullptr && authored.FontSize > 0.0f)
+            text->FontSize = state.FontSize > 0.0f ? state.FontSize : authored.FontSize;
     }
 }
