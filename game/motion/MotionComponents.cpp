@@ -1,6 +1,7 @@
 #include "game/motion/MotionComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/motion/AspectRatioRect.h"
 #include "game/motion/DynamicTest.h"
 #include "game/motion/SafeAreaFitter.h"
 #include "game/motion/ScreenRatioManager.h"
@@ -14,6 +15,7 @@ void MotionComponents::Register(Engine::ComponentRegistry& registry)
 {
     registry.Register<Veltrix::SafeAreaFitter>("SafeAreaFitter");
     registry.Register<Veltrix::CameraAspectSnapper::AspectRatioManager>("AspectRatioManager");
+    registry.Register<Veltrix::CameraAspectSnapper::AspectRatioRect>("AspectRatioRect");
     registry.Register<Veltrix::ProceduralEasing::DynamicTest>("DynamicTest");
     registry.Register<Veltrix::ShockWave::ShockWaveController>("ShockWaveController");
     registry.Register<Veltrix::ShockWave::ShockWaveSource>("ShockWaveSource");

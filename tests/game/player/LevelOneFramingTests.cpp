@@ -2,6 +2,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/RectTransform.h"
@@ -74,11 +75,50 @@ namespace
                 << mark.name << " at (" << screen.x << ", " << screen.y << ") is under the joystick, " << when;
         }
     }
+
+    // The guide's plate at the top of the screen covers no pad, the first machine's pay pad it
+    // points at included: each pad's floor square, projected, stays clear of the plate's rect.
+    void ExpectPlateClearOfPads(Engine::World& world, int width, int height, const std::string& when)
+    {
+        Engine::Camera* camera = Engine::Camera::Main(world);
+        Engine::GameObject* plateObject = world.Find("TutorialText");
+        ASSERT_TRUE(camera != nullptr && plateObject != nullptr);
+        ASSERT_TRUE(plateObject->ActiveInHierarchy()) << "the guide shows at the start, " << when;
+        Engine::Rect plate = plateObject->GetComponent<Engine::RectTransform>()->ScreenRect();
+        // Room for the plate's bob.
+        plate.Min.y -= 8.0f;
+        plate.Max.y += 8.0f;
+        int pads = 0;
+        for (int i = 0; i < world.SceneCount(); ++i)
+            for (Engine::GameObject* root : world.GetSceneAt(i)->RootObjects())
+                for (DelayedTrigger* pad : root->GetComponentsInChildren<DelayedTrigger>(true))
+                {
+                    glm::vec3 half{0.9f, 0.0f, 0.9f};
+                    if (auto* box = pad->GetGameObject().GetComponent<Engine::BoxCollider>())
+                        half = {0.5f * box->Size().x, 0.0f, 0.5f * box->Size().z};
+                    const glm::vec3 at = pad->GetTransform().Position();
+                    Engine::Rect area{glm::vec2(1e9f), glm::vec2(-1e9f)};
+                    for (glm::vec3 corner : {glm::vec3{-1, 0, -1}, glm::vec3{1, 0, -1}, glm::vec3{-1, 0, 1}, glm::vec3{1, 0, 1}})
+                    {
+                        const glm::vec3 screen = camera->WorldToScreenPoint(at + corner * half, width, height);
+                        area.Min = glm::min(area.Min, glm::vec2(screen));
+                        area.Max = glm::max(area.Max, glm::vec2(screen));
+                    }
+                    ++pads;
+                    const bool overlap =
+                        area.Min.x < plate.Max.x && plate.Min.x < area.Max.x && area.Min.y < plate.Max.y && plate.Min.y < area.Max.y;
+                    EXPECT_FALSE(overlap) << pad->GetGameObject().Name() << " (" << area.Min.x << ", " << area.Min.y << ")-(" << area.Max.x
+                                          << ", " << area.Max.y << ") is under the guide's plate (" << plate.Min.x << ", " << plate.Min.y
+                                          << ")-(" << plate.Max.x << ", " << plate.Max.y << "), " << when;
+                }
+        EXPECT_GE(pads, 10) << when;
+    }
 }
 
 // The base's framing on a phone, a square window and a landscape one: at the start every pad,
 // the counter and the gate are on screen, and the camera comes back to that framing after a
-// death in the hunt zone, which the HUD announces with a countdown to the revival.
+// death in the hunt zone, which the HUD announces with a countdown to the revival. The guide's
+// plate sits where it covers none of the pads.
 TEST(LevelOneFraming, EveryPadTheCounterAndTheGateAreOnScreenInEachShapeAndAgainAfterADeath)
 {
     struct Shape
@@ -96,6 +136,7 @@ TEST(LevelOneFraming, EveryPadTheCounterAndTheGateAreOnScreenInEachShapeAndAgain
         game.Runtime().GetInput().SetScreenSize(shape.width, shape.height);
         game.Run(2.5f);
         ExpectFramed(game.World(), shape.width, shape.height, "at the start, " + when);
+        ExpectPlateClearOfPads(game.World(), shape.width, shape.height, "at the start, " + when);
 
         // Out into the hunt zone, killed there, revived in the base.
         SceneController* level = SceneController::InstanceOrNull();
