@@ -41,6 +41,8 @@ void HunterController::Reflect(Engine::TypeBuilder<HunterController>& type)
         .Field("zoneChangeCurve", &HunterController::zoneChangeCurve)
         .Field("outOfAmmoWarning", &HunterController::outOfAmmoWarning)
         .Field("noMachineWarning", &HunterController::noMachineWarning)
+        .Field("handsFullWarning", &HunterController::handsFullWarning)
+        .Field("maxZombiesHeld", &HunterController::maxZombiesHeld)
         .Field("aimDrainDuration", &HunterController::aimDrainDuration)
         .Field("aimBarFillEase", &HunterController::aimBarFillEase)
         .Field("aimDrainEase", &HunterController::aimDrainEase)
@@ -196,6 +198,15 @@ void HunterController::Reload()
 {
     ammoCounter = MaxAmmo();
     huntZoneDisplay.HideWarning(outOfAmmoWarning);
+    huntZoneDisplay.HideWarning(handsFullWarning);
+}
+
+bool HunterController::HandsFull() const
+{
+    if (maxZombiesHeld <= 0)
+        return false;
+    const int back = heldZombies ? heldZombies() : 0;
+    return CarriedZombiesAmount() + back >= maxZombiesHeld;
 }
 
 void HunterController::OnWeaponChosen(Weapon weapon) { currentWeapon = Checked(weapon); }
@@ -228,6 +239,7 @@ void HunterController::SwitchZone(bool on)
         return;
     }
     huntZoneDisplay.HideWarning(outOfAmmoWarning);
+    huntZoneDisplay.HideWarning(handsFullWarning);
     huntZoneDisplay.Hide();
     if (sightZone != nullptr)
         sightZone->GetGameObject().SetActive(false);
@@ -294,6 +306,16 @@ void HunterController::TryHuntZombies()
             ui->HideBar();
         aimZoneDisplay.Hide();
         huntZoneDisplay.ShowWarning(outOfAmmoWarning);
+        return;
+    }
+    // A collector with no room leaves the catch on the back; no more is caught until it is dropped.
+    if (HandsFull())
+    {
+        if (ui != nullptr)
+            ui->HideBar();
+        aimZoneDisplay.Hide();
+        if (!handsFullWarning.empty())
+            huntZoneDisplay.ShowWarningIfQuiet(handsFullWarning);
         return;
     }
     if (!ChooseTarget())

@@ -23,6 +23,7 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,13 @@ public:
     void OnDestroy() override;
 
     void Reload();
+    // Counts the zombies the owner already holds besides the ropes (the character's back, where
+    // those the collector had no room for stay); with the ropes they are held to maxZombiesHeld.
+    void SetHeldZombies(std::function<int()> held) { heldZombies = std::move(held); }
+    int MaxZombiesHeld() const { return maxZombiesHeld; }
+    void SetMaxZombiesHeld(int most) { maxZombiesHeld = most; }
+    // True while the ropes and the back hold as many zombies as the hunter may: it aims at none.
+    bool HandsFull() const;
     void SwitchZone(bool on);
     // Hands over and forgets everything carried, in catching order.
     std::vector<Zombie*> DropZombies();
@@ -134,6 +142,9 @@ private:
     Engine::AnimationCurve zoneChangeCurve = Engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     // UI
     std::string outOfAmmoWarning = "弹药用完了！";
+    std::string handsFullWarning;
+    int maxZombiesHeld = 0;
+    std::function<int()> heldZombies;
     // Shown when the character walks out to hunt before any machine is bought: nothing can be caught yet.
     std::string noMachineWarning = "需要先购买提取器！";
     float aimDrainDuration = 0.2f;

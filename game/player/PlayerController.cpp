@@ -74,7 +74,16 @@ void PlayerController::Init(::ZombieManager* zombies)
     }
     ::PlayerUI* panel = playerUI.Get();
     if (hunter != nullptr)
+    {
         hunter->Init(zombies, panel != nullptr ? panel->HunterUI() : nullptr);
+        Engine::Ref<PlayerController> self(this);
+        hunter->SetHeldZombies(
+            [self]
+            {
+                PlayerController* live = self.Get();
+                return live != nullptr ? live->zombieStack.Count() : 0;
+            });
+    }
     if (::StealthController* stealth = stealthController.Get())
         stealth->Init(animationController.Get());
     PlayerHealthController* health = healthController.Get();

@@ -2,6 +2,8 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/Text.h"
+#include "game/hud/LevelUI.h"
 #include "game/hunting/HunterController.h"
 #include "game/level/SceneController.h"
 #include "game/player/PlayerController.h"
@@ -103,6 +105,52 @@ TEST(LevelOneHunt, TheCharacterCatchesGreensDragsThemHomeAndCarriesThemStacked)
     for (const auto& zombie : player->ZombieStack().Items())
         EXPECT_TRUE(Under(zombie->GetTransform(), player->GetTransform()));
     EXPECT_FALSE(player->IsEmptyHands());
+
+    // The back counts towards what the hunter may hold (the gate keeps a loaded character in the
+    // base, but a collector with no room leaves the catch there).
+    hunter->SetMaxZombiesHeld(caught + 1);
+    EXPECT_FALSE(hunter->HandsFull());
+    hunter->SetMaxZombiesHeld(caught);
+    EXPECT_TRUE(hunter->HandsFull());
+}
+
+// Once the ropes hold as many as the hunter may, it fires no more and says why.
+TEST(LevelOneHunt, AHunterHoldingItsLimitAimsAtNothingMore)
+{
+    ShippedGame game;
+    std::string error;
+    ASSERT_TRUE(game.Start(21, &error, OneExtractorSave)) << error;
+    Engine::Runtime& runtime = game.Runtime();
+    game.Run(2.5f);
+    PlayerController* player = SceneController::InstanceOrNull()->Player();
+    HunterController* hunter = player->HunterController();
+    ASSERT_GT(hunter->MaxZombiesHeld(), 0);  // the shipped character has a limit
+    hunter->SetMaxZombiesHeld(1);
+    Engine::Input& input = runtime.GetInput();
+    input.SetStick({0.0f, 1.0f});
+    game.Run(2.2f);
+    ASSERT_EQ(player->CurrentZone(), Zone::Hunt);
+    input.SetStick({0.0f, 0.0f});
+    for (int i = 0; i < 60 * 15 && hunter->CarriedZombiesAmount() < 1; ++i)
+    {
+        player->HealthController()->Heal(10);
+        runtime.Frame(1.0f / 60.0f);
+    }
+    ASSERT_GE(hunter->CarriedZombiesAmount(), 1);
+    const int carried = hunter->CarriedZombiesAmount();
+    const int ammo = hunter->AmmoCounter();
+    bool warned = false;
+    for (int i = 0; i < 60 * 6; ++i)
+    {
+        player->HealthController()->Heal(10);
+        runtime.Frame(1.0f / 60.0f);
+        Engine::Text* alarm = LevelUI::InstanceOrNull() != nullptr ? LevelUI::InstanceOrNull()->AlarmText() : nullptr;
+        warned =
+            warned || (alarm != nullptr && alarm->GetGameObject().ActiveSelf() && alarm->GetText() == "背不动了！先把僵尸送到收集器！");
+    }
+    EXPECT_EQ(hunter->CarriedZombiesAmount(), carried);
+    EXPECT_EQ(hunter->AmmoCounter(), ammo);
+    EXPECT_TRUE(warned);
 }
 
 // Held against any side of the level, the stick walks the character to its edge and no further.
