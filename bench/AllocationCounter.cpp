@@ -12,10 +12,11 @@ namespace
     std::atomic<long> allocations{0};
     std::atomic<int> toTrace{0};
     thread_local bool tracing = false;
+    std::atomic<bool> tracePaused{false};
 
     void Trace()
     {
-        if (tracing || toTrace.load(std::memory_order_relaxed) <= 0)
+        if (tracing || tracePaused.load(std::memory_order_relaxed) || toTrace.load(std::memory_order_relaxed) <= 0)
             return;
         tracing = true;  // backtrace may allocate the first time
         toTrace.fetch_sub(1, std::memory_order_relaxed);
@@ -40,6 +41,7 @@ namespace Bench
     long Allocations() { return allocations.load(std::memory_order_relaxed); }
     void CountAllocation() { allocations.fetch_add(1, std::memory_order_relaxed); }
     void TraceAllocations(int count) { toTrace.store(count, std::memory_order_relaxed); }
+    void PauseTrace(bool paused) { tracePaused.store(paused, std::memory_order_relaxed); }
 }
 
 void* operator new(std::size_t size)

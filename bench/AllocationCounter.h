@@ -10,4 +10,7 @@ namespace Bench
     // Prints the call stack of each of the next `count` allocations to stderr: where a loop
     // that should not allocate does.
     void TraceAllocations(int count);
+    // While paused, allocations are counted but not traced: a measure that counts some of them
+    // apart traces only the rest.
+    void PauseTrace(bool paused);
 }

@@ -216,6 +216,11 @@ namespace Engine
             }
         }
         pose.resize(bones.size());
+        // Every clip is bound with the rig, not on the frame it first plays.
+        if (controller)
+            for (const auto& [name, clip] : controller->Clips)
+                if (clip)
+                    Binding(clip.get());
     }
 
     const std::vector<int>& Animator::Binding(const AnimationClip* clip)

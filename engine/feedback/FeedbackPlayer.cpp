@@ -74,20 +74,33 @@ namespace Engine
 
     Routine FeedbackPlayer::Run()
     {
-        // Effects start in delay order; each runs on by itself once started.
-        std::vector<const FeedbackEffect*> order;
-        for (const auto& effect : Effects)
-            order.push_back(&effect);
-        std::stable_sort(order.begin(), order.end(), [](const FeedbackEffect* a, const FeedbackEffect* b) { return a->Delay < b->Delay; });
+        // Effects start in delay order, ties in list order; each runs on by itself once started.
+        // The next one is picked from the list each time, so a play allocates nothing.
         float elapsed = 0.0f;
-        for (const FeedbackEffect* effect : order)
+        size_t last = Effects.size();
+        for (;;)
         {
-            if (effect->Delay > elapsed)
+            size_t next = Effects.size();
+            for (size_t i = 0; i < Effects.size(); ++i)
             {
-                co_await WaitSeconds{effect->Delay - elapsed};
-                elapsed = effect->Delay;
+                const float delay = Effects[i].Delay;
+                const bool later =
+                    last >= Effects.size() ? true : delay > Effects[last].Delay || (delay == Effects[last].Delay && i > last);
+                if (later && (next == Effects.size() || delay < Effects[next].Delay))
+                    next = i;
             }
-            Apply(*effect);
+            if (next == Effects.size())
+                break;
+            last = next;
+            const float delay = Effects[next].Delay;
+            if (delay > elapsed)
+            {
+                co_await WaitSeconds{delay - elapsed};
+                elapsed = delay;
+                if (last >= Effects.size())
+                    break;
+            }
+            Apply(Effects[last]);
         }
     }
 

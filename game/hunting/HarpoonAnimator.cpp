@@ -16,10 +16,32 @@ Engine::GameObject* HarpoonAnimator::SpawnShell()
 {
     auto* scenes = GetWorld().GetService<Engine::SceneManager>();
     Engine::GameObject* holder = shellHolder.Get();
+    Engine::Transform* parent = holder != nullptr ? &holder->GetTransform() : nullptr;
+    Engine::GameObject* shell = nullptr;
+    while (shell == nullptr && !spareShells.empty())
+    {
+        shell = spareShells.back().Get();
+        spareShells.pop_back();
+    }
     std::string error;
-    Engine::GameObject* shell = scenes != nullptr && !shellPrefab.empty()
-                                    ? scenes->Instantiate(shellPrefab, holder != nullptr ? &holder->GetTransform() : nullptr, &error)
-                                    : nullptr;
+    if (shell != nullptr)
+    {
+        Engine::Object::SkipInstanceIDs(idsPerShell);
+        Engine::Tweens::Kill(shell);
+        shell->GetTransform().SetParent(parent, false);
+        shell->GetTransform().SetLocalScale(shellScale);
+        shell->SetActive(true);
+    }
+    else if (scenes != nullptr && !shellPrefab.empty())
+    {
+        const int32_t firstId = Engine::Object::NextInstanceID();
+        shell = scenes->Instantiate(shellPrefab, parent, &error);
+        if (shell != nullptr)
+        {
+            idsPerShell = Engine::Object::NextInstanceID() - firstId;
+            shellScale = shell->GetTransform().LocalScale();
+        }
+    }
     if (shell == nullptr)
     {
         Engine::Log::Error("HarpoonAnimator - no shell from template '" + shellPrefab + "'" + (error.empty() ? "" : ": " + error),
@@ -34,6 +56,14 @@ Engine::GameObject* HarpoonAnimator::SpawnShell()
 }
 
 void HarpoonAnimator::InstantReload() { SpawnShell(); }
+
+void HarpoonAnimator::GiveBackShell(Engine::GameObject& shell)
+{
+    shell.SetActive(false);
+    Engine::GameObject* holder = shellHolder.Get();
+    shell.GetTransform().SetParent(holder != nullptr ? &holder->GetTransform() : nullptr, false);
+    spareShells.emplace_back(&shell);
+}
 
 void HarpoonAnimator::Reload()
 {
@@ -145,12 +175,17 @@ void HarpoonAnimator::PlayRicochet(Engine::Transform* target)
     sequence->Join(
         Engine::Tweens::LocalRotate(transform, restRotation, ricochetReturnDuration)->SetEase(ricochetReturnCurve).shared_from_this());
     sequence->AppendCallback(
-        [held, rope]
+        [held, rope, self]
         {
             if (RopeDrawer* line = rope.Get())
                 line->Destroy();
             if (Engine::GameObject* live = held.Get())
-                live->GetWorld().Destroy(live);
+            {
+                if (HarpoonAnimator* harpoon = self.Get())
+                    harpoon->GiveBackShell(*live);
+                else
+                    live->GetWorld().Destroy(live);
+            }
         });
     PlayFeedback();
     Reload();

@@ -6,7 +6,9 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // The harpoon gun: one loaded shell at a time, shells flying to a zombie's bone with their rope,
 // and the bounce of a shell off a zombie too strong to catch.
@@ -23,6 +25,9 @@ public:
     void PlayRicochet(Engine::Transform* target);
 
     Engine::GameObject* ActiveShell() const { return activeShell.Get(); }
+    // Takes a spent shell back, switched off under the holder, for the next reload.
+    void GiveBackShell(Engine::GameObject& shell);
+    size_t SpareShellCount() const { return spareShells.size(); }
     // Where the last ricochet lands.
     glm::vec3 LastRicochetPoint() const { return lastRicochetPoint; }
 
@@ -81,5 +86,10 @@ private:
     Engine::AnimationCurve ricochetReturnCurve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
 
     Engine::Ref<Engine::GameObject> activeShell;
+    std::vector<Engine::Ref<Engine::GameObject>> spareShells;
+    // Ids a new shell takes; a reused one skips them, so objects made later keep the ids they
+    // would have had. A reused shell gets back the template's scale.
+    int32_t idsPerShell = 0;
+    glm::vec3 shellScale{1.0f};
     glm::vec3 lastRicochetPoint{0.0f};
 };

@@ -60,11 +60,24 @@ void HarpoonVolley::Shoot(Zombie& zombie, int& ammo)
                               if (rope != nullptr)
                                   rope->Destroy();
                               if (Engine::GameObject* stuck = shell.Get())
-                                  stuck->GetWorld().Destroy(stuck);
+                              {
+                                  if (hunter.Get() != nullptr)
+                                      GiveBack(*stuck);
+                                  else
+                                      stuck->GetWorld().Destroy(stuck);
+                              }
                               return;
                           }
                           Hit(*zombie, rope, bone.Get(), shell.Get());
                       });
+}
+
+void HarpoonVolley::GiveBack(Engine::GameObject& shell)
+{
+    if (HarpoonAnimator* harpoon = launcher.Get())
+        harpoon->GiveBackShell(shell);
+    else
+        shell.GetWorld().Destroy(&shell);
 }
 
 void HarpoonVolley::Hit(Zombie& zombie, RopeDrawer* rope, Engine::Rigidbody* bone, Engine::GameObject* shell)
@@ -73,7 +86,15 @@ void HarpoonVolley::Hit(Zombie& zombie, RopeDrawer* rope, Engine::Rigidbody* bon
     const float length = glm::length(direction);
     direction = length < 0.00001f ? glm::vec3(0.0f) : direction / length;
     zombie.Kill();
-    zombie.OnHarpooned(direction * pushPower, shell);
+    Engine::Ref<HarpoonAnimator> harpoon(launcher.Get());
+    zombie.OnHarpooned(direction * pushPower, shell,
+                       [harpoon](Engine::GameObject& spent)
+                       {
+                           if (HarpoonAnimator* owner = harpoon.Get())
+                               owner->GiveBackShell(spent);
+                           else
+                               spent.GetWorld().Destroy(&spent);
+                       });
     carried.AddZombie(zombie);
     carried.ConnectVisually(rope);
     carried.ConnectPhysically(bone);

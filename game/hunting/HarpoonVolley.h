@@ -37,6 +37,8 @@ public:
 private:
     void Shoot(Zombie& zombie, int& ammo);
     void Hit(Zombie& zombie, RopeDrawer* rope, Engine::Rigidbody* bone, Engine::GameObject* shell);
+    // A spent shell goes back to the launcher, or is destroyed when the launcher is gone.
+    void GiveBack(Engine::GameObject& shell);
 
     const Engine::Ref<HarpoonAnimator>& launcher;
     const float& pushPower;

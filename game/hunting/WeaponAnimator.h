@@ -1,17 +1,16 @@
 #pragma once
 
+#include "engine/core/InlineFunction.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/hunting/RopeController.h"
 #include "game/hunting/RopeDrawer.h"
-
-#include <functional>
 
 // Base of the two weapon animators: keeps the rope from the weapon to its loaded projectile.
 class WeaponAnimator : public Engine::Component
 {
 public:
     // Called with the rope tied to the projectile when it arrives.
-    using HitCallback = std::function<void(RopeDrawer*)>;
+    using HitCallback = Engine::InlineFunction<void(RopeDrawer*)>;
 
     void Init() { InstantReload(); }
     // A fresh rope from the weapon to the loaded projectile.

@@ -1,7 +1,6 @@
 #include "game/production/Collector.h"
 
 #include "engine/core/World.h"
-#include "game/core/foundation/CoroutineTemplate.h"
 #include "game/player/PlayerController.h"
 #include "game/production/CollectorAnimator.h"
 #include "game/production/Extractor.h"
@@ -169,13 +168,13 @@ void Collector::CheckDoor()
     if (door != nullptr)
         door->OpenDoor();
     // Each opening schedules its own fall-in; later ones find nothing outside.
-    Engine::Ref<Collector> self(this);
-    CoroutineTemplate::WaitAndDoCoroutine(this, fallDownDuration,
-                                          [self]
-                                          {
-                                              if (Collector* live = self.Get())
-                                                  live->OnDoorOpened();
-                                          });
+    StartRoutine(FallInAfter(fallDownDuration));
+}
+
+Engine::Routine Collector::FallInAfter(float seconds)
+{
+    co_await Engine::WaitSeconds{seconds};
+    OnDoorOpened();
 }
 
 void Collector::OnDoorOpened()

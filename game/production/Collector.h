@@ -63,6 +63,8 @@ public:
 private:
     static size_t Index(Taste taste) { return static_cast<size_t>(taste); }
     Engine::Routine DistributionCoroutineZombie(Taste taste);
+    // The zombies outside fall in once the door has had time to open.
+    Engine::Routine FallInAfter(float seconds);
     // Takes what was refused for want of room, once a zombie has gone on to a machine.
     void TakeRefusedDrops();
 

@@ -63,7 +63,11 @@ const std::shared_ptr<Engine::Shader>& ConeOfSightRaycaster::ConeShader()
     return shader;
 }
 
-void ConeOfSightRaycaster::Start()
+// The fan's own material is made while the zombie is built, not on its first frame, so what a new
+// zombie costs is paid in one place.
+void ConeOfSightRaycaster::Awake() { PrepareMaterial(); }
+
+void ConeOfSightRaycaster::PrepareMaterial()
 {
     m_aDepthBuffer.fill(-1.0f);
     if (Engine::GameObject* cone = ConeOfSight.Get())
@@ -77,10 +81,17 @@ void ConeOfSightRaycaster::Start()
             material.DoubleSided = true;
             material.SetFloat("_SightAngle", SightAngle);
             material.SetFloat("_MaxDistance", MaxDistance);
+            material.SetFloat("_StartAngle", Yaw() - SightAngle / 2.0f);
             material.SetFloatArray("_SightDepthBuffer", m_aDepthBuffer.data(), m_aDepthBuffer.size());
             m_ConeOfSightMat = &material;
         }
     }
+}
+
+void ConeOfSightRaycaster::Start()
+{
+    if (m_ConeOfSightMat == nullptr)
+        PrepareMaterial();
     updatesInterval = updatesPerSecond > 0.0f ? 1.0f / updatesPerSecond : 1.0f;
     m_Rotation = GetTransform().Rotation();
     StartRoutine(Sample());

@@ -23,6 +23,7 @@ class ConeOfSightRaycaster : public Engine::Component
 public:
     static constexpr int BUFFER_SIZE = 256;
 
+    void Awake() override;
     void Start() override;
     void FixedUpdate() override;
     void Update() override;
@@ -49,6 +50,7 @@ public:
 private:
     Engine::Routine Sample();
     void SampleOnce();
+    void PrepareMaterial();
     // With DrawDebug on, each pass that casts rays is logged.
     void LogSamples() const;
     bool Seen();

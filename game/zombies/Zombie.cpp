@@ -167,9 +167,10 @@ void Zombie::Kill()
     OnDeath.Invoke(*this);
 }
 
-void Zombie::OnHarpooned(glm::vec3 hitDirection, Engine::GameObject* harpoon)
+void Zombie::OnHarpooned(glm::vec3 hitDirection, Engine::GameObject* harpoon, ShellGiveBack giveBack)
 {
     shell = Engine::Ref<Engine::GameObject>(harpoon);
+    giveBackShell = std::move(giveBack);
     if (ZombieAnimationController* animation = animationController.Get())
         animation->TurnRagDoll(true);
     if (Engine::Rigidbody* hip = hipRB.Get())
@@ -205,10 +206,20 @@ void Zombie::RemoveShell()
     shrink->OnComplete(
         [self, held]
         {
+            Zombie* zombie = self.Get();
+            const bool ours = zombie != nullptr && zombie->shell.Get() == held.Get();
             if (Engine::GameObject* live = held.Get())
-                live->GetWorld().Destroy(live);
-            if (Zombie* zombie = self.Get(); zombie != nullptr && zombie->shell.Get() == held.Get())
+            {
+                if (ours && zombie->giveBackShell)
+                    zombie->giveBackShell(*live);
+                else
+                    live->GetWorld().Destroy(live);
+            }
+            if (ours)
+            {
                 zombie->shell = nullptr;
+                zombie->giveBackShell = nullptr;
+            }
         });
 }
 

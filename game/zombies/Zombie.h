@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/InlineFunction.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -37,7 +38,11 @@ public:
     void UnMarkLevel();
 
     void Kill();
-    void OnHarpooned(glm::vec3 hitDirection, Engine::GameObject* harpoon);
+    // Takes a spent harpoon shell back from the zombie it rode on.
+    using ShellGiveBack = Engine::InlineFunction<void(Engine::GameObject&)>;
+    // harpoon rides on the zombie until it is delivered, then shrinks away and goes to giveBack
+    // (or is destroyed when there is none).
+    void OnHarpooned(glm::vec3 hitDirection, Engine::GameObject* harpoon, ShellGiveBack giveBack = nullptr);
     void OnNet();
     void Stack();
     void OnCollector();
@@ -79,6 +84,7 @@ private:
     Taste zombieTaste = Taste::Green;
     int level = 0;
     Engine::Ref<Engine::GameObject> shell;
+    ShellGiveBack giveBackShell;
     // How long a stuck harpoon shell takes to shrink away once the zombie is delivered.
     float shellShrinkDuration = 0.5f;
     bool killed = false;

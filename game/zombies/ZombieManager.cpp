@@ -42,6 +42,14 @@ void ZombieManager::OnDestroy() { activeZombies.clear(); }
 
 Zombie* ZombieManager::SpawnZombie(Taste taste)
 {
+    OnZombieBuilding.Invoke();
+    Zombie* zombie = BuildZombie(taste);
+    OnZombieBuilt.Invoke(zombie);
+    return zombie;
+}
+
+Zombie* ZombieManager::BuildZombie(Taste taste)
+{
     int level = -1;
     if (taste != Taste::Giant)
     {

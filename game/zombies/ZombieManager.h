@@ -31,6 +31,11 @@ public:
     // The live zombie no stronger than maxLevel nearest to point; the first met wins a tie.
     Zombie* GetClosestZombie(glm::vec3 point, int maxLevel) const;
     Zombie* SpawnZombie(Taste taste);
+    // Raised just before and just after SpawnZombie builds a zombie from its template (the
+    // second with the zombie, or null when none came), so a measure can tell the zombie's own
+    // building apart from the rest of a frame. Zombies are built anew, never reused.
+    Engine::Event<> OnZombieBuilding;
+    Engine::Event<Zombie*> OnZombieBuilt;
     void OnZombieDeath(Zombie& zombie);
 
     // The character the zombies chase and bite (none in a level without one).
@@ -43,6 +48,8 @@ public:
     static void Reflect(Engine::TypeBuilder<ZombieManager>& type);
 
 private:
+    Zombie* BuildZombie(Taste taste);
+
     struct Entry
     {
         Engine::Ref<Engine::Collider> Key;

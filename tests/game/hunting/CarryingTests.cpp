@@ -163,3 +163,71 @@ TEST_F(CarryingTest, RopesGivenBackAreWipedAndTieTheNextCatch)
     }
     EXPECT_EQ(reused, 3) << "new ropes were made while spare ones waited";
 }
+
+// The shells of a catch go back to the harpoon once they have shrunk off the stacked zombies:
+// switched off under the weapon. The next reloads take those same objects, which come back like
+// new ones: on, at the weapon's rest point, at the template's size, riding on the next catch.
+TEST_F(CarryingTest, ShellsGivenBackComeBackLikeNewOnes)
+{
+    std::vector<Zombie*> caught = CatchThree();
+    HarpoonAnimator* harpoon = hunter->HarpoonAnimator();
+    ASSERT_NE(harpoon, nullptr);
+    Engine::GameObject* loaded = harpoon->ActiveShell();
+    ASSERT_NE(loaded, nullptr);
+    Engine::Transform& weapon = Object("Weapon")->GetTransform();
+    const glm::vec3 freshScale = loaded->GetTransform().LocalScale();
+    const glm::vec3 freshPlace = loaded->GetTransform().LocalPosition();
+    std::vector<Engine::GameObject*> spent;
+    for (Zombie* zombie : caught)
+    {
+        ASSERT_NE(zombie->Shell(), nullptr);
+        spent.push_back(zombie->Shell());
+    }
+    EXPECT_EQ(harpoon->SpareShellCount(), 0u);
+    EnterCafe();
+    Run(1.5f);  // the shells shrink away off the stacked zombies
+    EXPECT_EQ(harpoon->SpareShellCount(), 3u);
+    for (Engine::GameObject* shell : spent)
+    {
+        EXPECT_FALSE(shell->IsDestroyed());
+        EXPECT_FALSE(shell->ActiveSelf());
+        EXPECT_EQ(shell->GetTransform().Parent(), &weapon) << "a spent shell left riding on the stacked zombie";
+    }
+
+    SendAway(0);
+    Run(0.1f);
+    EnterHunt(5.0f, 3.0f);
+    std::vector<Zombie*> zombies = manager->Zombies();
+    zombies.resize(3);
+    for (size_t i = 0; i < zombies.size(); ++i)
+    {
+        Place(zombies[i], {static_cast<float>(i) - 1.0f, 0, 3});
+        Run(0.05f);
+    }
+    Run(1.5f);
+    ASSERT_EQ(Carried(), 3);
+    // The loaded shell flew first; the two after it and the one loaded now are the spent ones.
+    std::vector<Engine::GameObject*> now;
+    for (size_t i = 0; i < 3; ++i)
+    {
+        Engine::GameObject* shell = hunter->CarriedZombies()[i]->Shell();
+        ASSERT_NE(shell, nullptr);
+        EXPECT_TRUE(shell->ActiveSelf());
+        EXPECT_EQ(shell->GetTransform().Parent(), &hunter->CarriedItems()[i]->GetTransform());
+        EXPECT_EQ(shell->GetTransform().LocalScale(), freshScale);
+        now.push_back(shell);
+    }
+    EXPECT_EQ(now[0], loaded);
+    Engine::GameObject* reloaded = harpoon->ActiveShell();
+    ASSERT_NE(reloaded, nullptr);
+    now.push_back(reloaded);
+    int reused = 0;
+    for (Engine::GameObject* shell : now)
+        reused += std::find(spent.begin(), spent.end(), shell) != spent.end() ? 1 : 0;
+    EXPECT_EQ(reused, 3) << "new shells were made while spare ones waited";
+    EXPECT_EQ(harpoon->SpareShellCount(), 0u);
+    EXPECT_TRUE(reloaded->ActiveSelf());
+    EXPECT_EQ(reloaded->GetTransform().Parent(), &weapon);
+    EXPECT_EQ(reloaded->GetTransform().LocalScale(), freshScale);
+    EXPECT_EQ(reloaded->GetTransform().LocalPosition(), freshPlace);
+}

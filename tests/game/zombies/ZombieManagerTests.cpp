@@ -32,11 +32,23 @@ TEST_F(ZombieManagerTest, ACaughtZombieIsReplacedAtOnceInItsPlaceBySameTasteWith
     Engine::Collider* caughtCollider = caught->Collider();
     int deaths = 0;
     caught->OnDeath.Subscribe([&](Zombie&) { ++deaths; });
+    // The replacement's building is bracketed, once, and the closing event names it.
+    std::string brackets;
+    Zombie* built = nullptr;
+    Engine::Subscription building(manager->OnZombieBuilding, [&] { brackets += "("; });
+    Engine::Subscription done(manager->OnZombieBuilt,
+                              [&](Zombie* zombie)
+                              {
+                                  brackets += ")";
+                                  built = zombie;
+                              });
     caught->Kill();
     caught->Kill();
     EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(brackets, "()");
     std::vector<Zombie*> now = manager->Zombies();
     ASSERT_EQ(now.size(), 6u);
+    EXPECT_EQ(built, now[2]);
     EXPECT_EQ(now[2]->GetGameObject().Name(), "Zombie №6");
     EXPECT_EQ(now[2]->ZombieTaste(), Taste::Blue);
     EXPECT_EQ(manager->GetZombie(caughtCollider), nullptr) << "a caught zombie is no longer looked up";
