@@ -216,6 +216,9 @@ namespace Engine
             }
         }
         pose.resize(bones.size());
+        // Blending copies the pose into these: sized with the rig, not on the first evaluation.
+        layerPose.resize(bones.size());
+        sourcePose.resize(bones.size());
         // Every clip is bound with the rig, not on the frame it first plays.
         if (controller)
             for (const auto& [name, clip] : controller->Clips)

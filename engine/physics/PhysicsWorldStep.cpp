@@ -231,6 +231,7 @@ namespace Engine
         if (state.waitingJoints == 0 || !state.jointsToTry)
             return;
         state.jointsToTry = false;
+        OnConnectingJoints.Invoke();
         // False while a body is missing.
         auto bodiesOf = [](Joint& joint, Rigidbody*& ownBody, Rigidbody*& otherBody)
         {
@@ -269,6 +270,7 @@ namespace Engine
                 other->joints.push_back(joint);
             --state.waitingJoints;
         }
+        OnJointsConnected.Invoke();
     }
 
     void PhysicsWorld::PullPoses()
@@ -279,8 +281,16 @@ namespace Engine
         {
             for (Rigidbody* body : state.bodies)
                 body->depth = DepthOf(body->GetTransform());
-            std::stable_sort(state.bodies.begin(), state.bodies.end(),
-                             [](const Rigidbody* a, const Rigidbody* b) { return a->depth < b->depth; });
+            // Insertion sort: stable like std::stable_sort, without its scratch buffer, and the
+            // list is nearly sorted already (bodies join at the end).
+            for (size_t i = 1; i < state.bodies.size(); ++i)
+            {
+                Rigidbody* moving = state.bodies[i];
+                size_t at = i;
+                for (; at > 0 && moving->depth < state.bodies[at - 1]->depth; --at)
+                    state.bodies[at] = state.bodies[at - 1];
+                state.bodies[at] = moving;
+            }
             state.bodiesUnsorted = false;
         }
         for (Rigidbody* body : state.bodies)
