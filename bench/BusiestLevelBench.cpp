@@ -152,8 +152,6 @@ namespace
         HunterAssistant* hunter = hub->HunterAssistantManager()->Hunter();
         SellerAssistant* seller = hub->SellerAssistantManager()->Seller();
         long inFlight = 0, hunterBusy = 0, sellerBusy = 0;
-        if (const char* trace = std::getenv("BRAINSQUEEZE_TRACE_ALLOCS"))
-            Bench::TraceAllocations(std::atoi(trace));
         // Zombies are built anew for every one caught, never reused: what their building costs is
         // counted apart, and the gate is on the rest of the frame.
         // A new zombie's rag-doll joints connect on the next physics step: part of its building too.
@@ -199,6 +197,9 @@ namespace
                                                        Bench::PauseTrace(false);
                                                    });
         }
+        // Traced from here: setting up the counting above allocates too.
+        if (const char* trace = std::getenv("BRAINSQUEEZE_TRACE_ALLOCS"))
+            Bench::TraceAllocations(std::atoi(trace));
         const long before = Bench::Allocations();
         for (auto _ : state)
         {

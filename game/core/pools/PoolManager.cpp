@@ -48,6 +48,7 @@ void PoolManager::CreatePool(const std::string& prefab, int poolSize)
     if (scenes == nullptr)
         return;
     auto& queue = poolDictionary[prefab];
+    queue.reserve(static_cast<size_t>(std::max(poolSize, 0)));
     Engine::GameObject* holder = GetWorld().CreateGameObject(prefab + " pool", GetGameObject().GetScene());
     holder->GetTransform().SetParent(&GetTransform(), false);
     for (int i = 0; i < poolSize; ++i)
@@ -111,7 +112,7 @@ void PoolManager::EnqueueObject(int instanceIndex)
         return;
     auto& queue = poolDictionary[instances[static_cast<size_t>(instanceIndex)].poolKey];
     // Returning a copy that is already idle does nothing: queueing it twice would hand it out twice.
-    if (std::find(queue.begin(), queue.end(), instanceIndex) != queue.end())
+    if (queue.contains(instanceIndex))
         return;
     queue.push_back(instanceIndex);
 }

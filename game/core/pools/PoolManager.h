@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include <deque>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,6 +54,54 @@ public:
     const ObjectInstance* InstanceAt(int index) const;
 
 private:
-    std::map<std::string, std::deque<int>> poolDictionary;
+    // Idle copies, oldest first, in a ring as large as the pool: copies going back and forth
+    // never allocate (a deque takes a new block every so many returns).
+    class IdleQueue
+    {
+    public:
+        size_t size() const { return count; }
+        bool empty() const { return count == 0; }
+        int front() const { return slots[head]; }
+        void pop_front()
+        {
+            head = (head + 1) % slots.size();
+            --count;
+        }
+        void push_back(int index)
+        {
+            if (count == slots.size())
+                Grow();
+            slots[(head + count) % slots.size()] = index;
+            ++count;
+        }
+        void reserve(size_t capacity)
+        {
+            if (capacity > slots.size())
+                Grow(capacity);
+        }
+        bool contains(int index) const
+        {
+            for (size_t i = 0; i < count; ++i)
+                if (slots[(head + i) % slots.size()] == index)
+                    return true;
+            return false;
+        }
+
+    private:
+        void Grow(size_t capacity = 0)
+        {
+            std::vector<int> larger(std::max({capacity, slots.size() * 2, size_t{4}}));
+            for (size_t i = 0; i < count; ++i)
+                larger[i] = slots[(head + i) % slots.size()];
+            slots.swap(larger);
+            head = 0;
+        }
+
+        std::vector<int> slots;
+        size_t head = 0;
+        size_t count = 0;
+    };
+
+    std::map<std::string, IdleQueue> poolDictionary;
     std::vector<ObjectInstance> instances;
 };
