@@ -146,20 +146,17 @@ namespace
         // Warm-up: customers have come, the workers are on their rounds, pools and buffers have grown.
         for (int i = 0; i < 1800; ++i)
             step();
-        if (auto* counted = runtime->GetWorld().GetService<Engine::PhysicsWorld>())
-            levelBodies = std::max(1, counted->BodyCount());
+        if (auto* physics = runtime->GetWorld().GetService<Engine::PhysicsWorld>())
+            levelBodies = std::max(1, physics->BodyCount());
         CoinsAnimator* coins = CoinsAnimator::InstanceOrNull();
         HunterAssistant* hunter = hub->HunterAssistantManager()->Hunter();
         SellerAssistant* seller = hub->SellerAssistantManager()->Seller();
         long inFlight = 0, hunterBusy = 0, sellerBusy = 0;
         // Zombies are built anew for every one caught, never reused: what their building costs is
         // counted apart, and the gate is on the rest of the frame.
-        // A new zombie's rag-doll joints connect on the next physics step: part of its building too.
         ZombieManager* zombies = hub->ZombieManager();
-        auto* physics = runtime->GetWorld().GetService<Engine::PhysicsWorld>();
-        long inZombieBuilds = 0, buildStart = 0, connectStart = 0;
-        bool jointsOfNewZombie = false, connecting = false;
-        Engine::Subscription building, built, connectingJoints, connectedJoints;
+        long inZombieBuilds = 0, buildStart = 0;
+        Engine::Subscription building, built;
         if (zombies != nullptr)
         {
             building = Engine::Subscription(zombies->OnZombieBuilding,
@@ -169,33 +166,11 @@ namespace
                                                 buildStart = Bench::Allocations();
                                             });
             built = Engine::Subscription(zombies->OnZombieBuilt,
-                                         [&inZombieBuilds, &buildStart, &jointsOfNewZombie](Zombie*)
+                                         [&inZombieBuilds, &buildStart](Zombie*)
                                          {
                                              inZombieBuilds += Bench::Allocations() - buildStart;
-                                             jointsOfNewZombie = true;
                                              Bench::PauseTrace(false);
                                          });
-        }
-        if (physics != nullptr)
-        {
-            connectingJoints = Engine::Subscription(physics->OnConnectingJoints,
-                                                    [&]
-                                                    {
-                                                        if (!jointsOfNewZombie)
-                                                            return;
-                                                        connecting = true;
-                                                        Bench::PauseTrace(true);
-                                                        connectStart = Bench::Allocations();
-                                                    });
-            connectedJoints = Engine::Subscription(physics->OnJointsConnected,
-                                                   [&]
-                                                   {
-                                                       if (!connecting)
-                                                           return;
-                                                       inZombieBuilds += Bench::Allocations() - connectStart;
-                                                       connecting = jointsOfNewZombie = false;
-                                                       Bench::PauseTrace(false);
-                                                   });
         }
         // Traced from here: setting up the counting above allocates too.
         if (const char* trace = std::getenv("BRAINSQUEEZE_TRACE_ALLOCS"))

@@ -150,6 +150,11 @@ namespace Engine
             Notify(impl->listenerClasses, TriggerEvent::Exit, *pair.A, *pair.B);
             Notify(impl->listenerClasses, TriggerEvent::Exit, *pair.B, *pair.A);
         }
+        // Hand the buffer back (a callback's own removal may have left a smaller one), so the
+        // next removal reuses it.
+        exits.clear();
+        if (impl->leaving.capacity() < exits.capacity())
+            impl->leaving.swap(exits);
     }
 
     // --- bodies ------------------------------------------------------------------------------
@@ -247,9 +252,11 @@ namespace Engine
     {
         if (body.physics != this)
             return;
-        std::vector<Joint*> linked = body.joints;
-        for (Joint* joint : linked)
+        // In the order they were linked (the solver's order follows); each one leaves the list.
+        while (!body.joints.empty())
         {
+            Joint* joint = body.joints.front();
+            std::erase(body.joints, joint);
             if (joint->bullet->Constraint)
                 impl->world.removeConstraint(joint->bullet->Constraint.get());
             joint->bullet->Constraint.reset();
@@ -275,8 +282,7 @@ namespace Engine
         impl->jointsToTry = true;  // another Rigidbody on a joint's object may stand in
 
         // Its colliders fall back to static ones; its triggers stop riding.
-        std::vector<Collider*> parts;
-        parts.swap(body.parts);
+        body.parts.clear();  // kept for when the body comes back
         GameObject& owner = body.GetGameObject();
         for (size_t i = 0; i < impl->colliders.size(); ++i)
         {
@@ -304,6 +310,17 @@ namespace Engine
         impl->joints.push_back(&joint);
         ++impl->waitingJoints;
         impl->jointsToTry = true;
+        // Room on both ends for every joint that names them, now while the rig is being built:
+        // a rag-doll whose bodies come and go reconnects its joints without growing these lists.
+        for (Rigidbody* end : {joint.GetComponent<Rigidbody>(), joint.ConnectedBody()})
+        {
+            if (end == nullptr)
+                continue;
+            size_t naming = 0;
+            for (const Joint* other : impl->joints)
+                naming += other->GetComponent<Rigidbody>() == end || other->ConnectedBody() == end;
+            end->joints.reserve(naming);
+        }
     }
 
     void PhysicsWorld::RemoveJoint(Joint& joint)

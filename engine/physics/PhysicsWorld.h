@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/Event.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RaycastHit.h"
@@ -73,12 +72,6 @@ namespace Engine
         void ReaddBody(Rigidbody& body);
         void AddJoint(Joint& joint);
         void RemoveJoint(Joint& joint);
-
-        // Raised around a step's connection of the joints that were waiting for their bodies
-        // (a freshly built rag-doll connects on the first step after it is made), so a measure
-        // can count that work with the building of what owns them.
-        Event<> OnConnectingJoints;
-        Event<> OnJointsConnected;
 
         // The physics world of the object's world, or null (logged once) when none was added.
         static PhysicsWorld* Of(const Component& component);

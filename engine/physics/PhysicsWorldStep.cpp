@@ -231,7 +231,6 @@ namespace Engine
         if (state.waitingJoints == 0 || !state.jointsToTry)
             return;
         state.jointsToTry = false;
-        OnConnectingJoints.Invoke();
         // False while a body is missing.
         auto bodiesOf = [](Joint& joint, Rigidbody*& ownBody, Rigidbody*& otherBody)
         {
@@ -270,7 +269,6 @@ namespace Engine
                 other->joints.push_back(joint);
             --state.waitingJoints;
         }
-        OnJointsConnected.Invoke();
     }
 
     void PhysicsWorld::PullPoses()
