@@ -37,6 +37,16 @@ namespace Engine
             physics->RemoveBody(*this);
     }
 
+    void Rigidbody::Awake()
+    {
+        // Room for the object's colliders now: a body switched on during play (a rag-doll bone)
+        // takes them in without growing the list.
+        size_t colliders = 0;
+        for (const auto& component : GetGameObject().Components())
+            colliders += dynamic_cast<const Collider*>(component.get()) != nullptr;
+        parts.reserve(colliders);
+    }
+
     void Rigidbody::OnEnable()
     {
         if (PhysicsWorld* world = PhysicsWorld::Of(*this))

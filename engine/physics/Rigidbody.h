@@ -74,6 +74,7 @@ namespace Engine
         Collider* PartAt(int index) const;
         const std::vector<Collider*>& Colliders() const { return parts; }
 
+        void Awake() override;
         void OnEnable() override;
         void OnDisable() override;
 
