@@ -70,6 +70,9 @@ namespace Engine
                 Compact();
         }
 
+        // Room for this many subscribers, for an event of a fresh object whose listeners come later.
+        void Reserve(size_t count) { slots.reserve(count); }
+
         bool HasSubscribers() const { return liveCount > 0; }
         const std::shared_ptr<char>& Lifetime() const { return lifetime; }
         size_t SubscriberCount() const { return liveCount; }

@@ -69,6 +69,8 @@ namespace Engine
         size_t ChildCount() const { return children.size(); }
         Transform* GetChild(size_t index) const { return children[index]; }
         const std::vector<Transform*>& Children() const { return children; }
+        // Room for this many children, for a parent that takes them during play.
+        void ReserveChildren(size_t count) { children.reserve(count); }
         int SiblingIndex() const;
         Transform* Find(const std::string& path) const;  // "Child/Grandchild"
         Transform* Root();

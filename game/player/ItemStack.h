@@ -88,7 +88,13 @@ public:
                 continue;
             Engine::Transform& transform = item->GetGameObject().GetTransform();
             if (anchor != nullptr)
-                transform.SetParent(&anchor->GetTransform(), true);
+            {
+                // The pile's parent is sized with the list below, on the first item.
+                Engine::Transform& pile = anchor->GetTransform();
+                if (stackedItems.capacity() == 0)
+                    pile.ReserveChildren(pile.ChildCount() + static_cast<size_t>(capacity > 0 ? capacity * 2 : 8));
+                transform.SetParent(&pile, true);
+            }
             RebuildJiggle();
             glm::vec3 target = GetPosition();
             Engine::Tweens::Kill(&item->GetGameObject());

@@ -57,6 +57,12 @@ Engine::Transform* Zombie::HipTransform() const
 
 void Zombie::Init(ZombieManager* zombieManager, Taste taste, ZoneBounds* bounds)
 {
+    // Made once, hunted later: room for the listeners of its death (the manager, a hunter on its
+    // trail) and for the harpoons that stick in its anchors, so the hunt allocates nothing.
+    OnDeath.Reserve(DeathListeners);
+    for (const auto& anchor : ropeAnchors)
+        if (Engine::Rigidbody* body = anchor.Get())
+            body->GetTransform().ReserveChildren(body->GetTransform().ChildCount() + HarpoonsPerAnchor);
     if (ZombieBehaviour* brain = behaviour.Get())
         brain->Init(this, zombieManager, bounds);
     if (ZombieAnimationController* animation = animationController.Get())

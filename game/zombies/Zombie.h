@@ -69,6 +69,9 @@ public:
     static void Reflect(Engine::TypeBuilder<Zombie>& type);
 
 private:
+    static constexpr size_t DeathListeners = 4;
+    static constexpr size_t HarpoonsPerAnchor = 2;
+
     void RemoveShell();
 
     Engine::Ref<ZombieBehaviour> behaviour;
