@@ -192,3 +192,39 @@ TEST_F(UnitTest, PoolsHoldTheirFullCountAfterALevelStarts)
     GameC::Instance()->OnLevelStartLoading.Invoke(1);
     EXPECT_EQ(pools->IdleCount(key), 5u);
 }
+
+TEST_F(UnitTest, PoolHandsOutTheOldestIdleCopyRoundAfterRound)
+{
+    nlohmann::json coin = {{"name", "CoinIcon"}, {"components", {{{"type", "PoolObject"}}}}};
+    StartProject(
+        {{"objects",
+          {{{"name", "Pools"},
+            {"components",
+             {{{"type", "PoolManager"}},
+              {{"type", "PoolGenerator"}, {"pools", {{{"name", "Coin"}, {"prefab", "prefabs/Coin.prefab.json"}, {"count", 5}}}}}}}}}}},
+        {{"prefabs/Coin.prefab.json", coin}});
+    Frame();
+    PoolManager* pools = PoolManager::Instance();
+    ASSERT_NE(pools, nullptr);
+    const std::string key = "prefabs/Coin.prefab.json";
+    std::vector<PoolObject*> out;
+    for (int i = 0; i < 5; ++i)
+        out.push_back(pools->ReuseObject(key, glm::vec3(0.0f), glm::quat(1, 0, 0, 0)));
+    ASSERT_EQ(pools->IdleCount(key), 0u);
+    EXPECT_EQ(pools->ReuseObject(key, glm::vec3(0.0f), glm::quat(1, 0, 0, 0)), nullptr) << "a used-up pool does not grow";
+    // Copies go home in a shuffled order, some twice, for more rounds than the pool holds: each
+    // round hands them out again in the order they came back.
+    for (int round = 0; round < 12; ++round)
+    {
+        const int order[3] = {(round + 2) % 5, round % 5, (round + 4) % 5};
+        for (int at : order)
+        {
+            out[static_cast<size_t>(at)]->Destroy();
+            out[static_cast<size_t>(at)]->Destroy();
+        }
+        ASSERT_EQ(pools->IdleCount(key), 3u) << "round " << round;
+        for (int at : order)
+            EXPECT_EQ(pools->ReuseObject(key, glm::vec3(0.0f), glm::quat(1, 0, 0, 0)), out[static_cast<size_t>(at)]) << "round " << round;
+        EXPECT_EQ(pools->IdleCount(key), 0u);
+    }
+}
