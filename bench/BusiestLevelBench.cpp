@@ -144,7 +144,7 @@ namespace
             runtime->Frame(FrameTime);
         };
         // Warm-up: customers have come, the workers are on their rounds, pools and buffers have grown.
-        for (int i = 0; i < 1800; ++i)
+        for (int i = 0; i < 3600; ++i)
             step();
         if (auto* physics = runtime->GetWorld().GetService<Engine::PhysicsWorld>())
             levelBodies = std::max(1, physics->BodyCount());
