@@ -1,7 +1,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/motion/AspectRatioRectState.h"
+#include "game/motion/ScreenRatioRectState.h"
 #include "tests/core/ProjectFixture.h"
 
 #include <string>
@@ -9,7 +9,7 @@
 // A HUD plate laid out by screen shape: the scene's own layout is the phone's, a landscape state
 // moves it to a side column with a smaller text, and a square state without a text size gets
 // the scene's back, even straight after the landscape one.
-class AspectRatioRectTest : public ProjectFixture
+class ScreenRatioRectTest : public ProjectFixture
 {
 protected:
     void SetUp() override
@@ -31,7 +31,7 @@ protected:
                {{"name", "Layout"},
                 {"active", false},
                 {"components",
-                 {{{"type", "AspectRatioRect"},
+                 {{{"type", "ScreenRatioRect"},
                    {"target", {{"ref", "HUD/Plate"}}},
                    {"states",
                     {{{"ScreenResolution", {1080, 1080}}, {"sizeDelta", {700, 150}}, {"anchorMin", {0.5, 0.9}}, {"anchorMax", {0.5, 0.9}}},
@@ -48,7 +48,7 @@ protected:
     float FontSize() { return Object("Plate")->GetComponent<Engine::Text>()->FontSize; }
 };
 
-TEST_F(AspectRatioRectTest, ThePlateTakesTheLayoutOfTheClosestShapeAndFollowsTheWindow)
+TEST_F(ScreenRatioRectTest, ThePlateTakesTheLayoutOfTheClosestShapeAndFollowsTheWindow)
 {
     struct Case
     {
@@ -84,7 +84,7 @@ TEST_F(AspectRatioRectTest, ThePlateTakesTheLayoutOfTheClosestShapeAndFollowsThe
     }
 }
 
-TEST(AspectRatioRectState, BrokenStatesNameTheirFault)
+TEST(ScreenRatioRectState, BrokenStatesNameTheirFault)
 {
     struct Case
     {
@@ -100,9 +100,9 @@ TEST(AspectRatioRectState, BrokenStatesNameTheirFault)
     };
     for (const Case& c : cases)
     {
-        Veltrix::CameraAspectSnapper::AspectRatioRectState state;
+        Veltrix::CameraAspectSnapper::ScreenRatioRectState state;
         Engine::FieldContext context;
-        EXPECT_FALSE(Engine::FieldCodec<Veltrix::CameraAspectSnapper::AspectRatioRectState>::Read(c.State, state, context)) << c.State;
+        EXPECT_FALSE(Engine::FieldCodec<Veltrix::CameraAspectSnapper::ScreenRatioRectState>::Read(c.State, state, context)) << c.State;
         EXPECT_NE(context.Error.find(c.Error), std::string::npos) << context.Error;
     }
 }

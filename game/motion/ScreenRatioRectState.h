@@ -8,7 +8,7 @@ namespace Veltrix::CameraAspectSnapper
 {
     // One screen shape a rect has a layout for: the resolution it was made for and the rect's
     // anchors, pivot and size there, and the size of its text (0 keeps the text's own).
-    struct AspectRatioRectState
+    struct ScreenRatioRectState
     {
         glm::vec2 ScreenResolution{1080.0f, 1920.0f};
         glm::vec2 AnchorMin{0.5f, 0.5f};
@@ -25,9 +25,9 @@ namespace Veltrix::CameraAspectSnapper
 namespace Engine
 {
     template <>
-    struct FieldCodec<Veltrix::CameraAspectSnapper::AspectRatioRectState>
+    struct FieldCodec<Veltrix::CameraAspectSnapper::ScreenRatioRectState>
     {
-        static bool Read(const nlohmann::json& value, Veltrix::CameraAspectSnapper::AspectRatioRectState& out, FieldContext& context)
+        static bool Read(const nlohmann::json& value, Veltrix::CameraAspectSnapper::ScreenRatioRectState& out, FieldContext& context)
         {
             if (!value.is_object())
                 return context.Error = "a rect's aspect ratio state is an object {\"ScreenResolution\": [w, h], \"anchorMin\": "

@@ -1,4 +1,4 @@
-#include "game/motion/AspectRatioRect.h"
+#include "game/motion/ScreenRatioRect.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -11,20 +11,20 @@
 
 namespace Veltrix::CameraAspectSnapper
 {
-    void AspectRatioRect::Awake()
+    void ScreenRatioRect::Awake()
     {
         if (auto* input = GetWorld().GetService<Engine::Input>())
             Apply(input->ScreenWidth(), input->ScreenHeight());
     }
 
-    void AspectRatioRect::Update()
+    void ScreenRatioRect::Update()
     {
         auto* input = GetWorld().GetService<Engine::Input>();
         if (input != nullptr && (input->ScreenWidth() != appliedWidth || input->ScreenHeight() != appliedHeight))
             Apply(input->ScreenWidth(), input->ScreenHeight());
     }
 
-    void AspectRatioRect::Apply(int width, int height)
+    void ScreenRatioRect::Apply(int width, int height)
     {
         Engine::GameObject* object = target ? target.Get() : &GetGameObject();
         auto* rect = object->GetComponent<Engine::RectTransform>();
@@ -52,7 +52,7 @@ namespace Veltrix::CameraAspectSnapper
             }
         }
         chosen = best;
-        const AspectRatioRectState& state = best == 0 ? authored : states[static_cast<size_t>(best - 1)];
+        const ScreenRatioRectState& state = best == 0 ? authored : states[static_cast<size_t>(best - 1)];
         rect->AnchorMin = state.AnchorMin;
         rect->AnchorMax = state.AnchorMax;
         rect->Pivot = state.Pivot;

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/motion/AspectRatioRectState.h"
+#include "game/motion/ScreenRatioRectState.h"
 
 #include <vector>
 
@@ -15,7 +15,7 @@ namespace Veltrix::CameraAspectSnapper
     // layout as the scene gives it is the state for `authoredFor`; `states` add the others. On a tie the earlier state wins, the
     // authored one first. Applied on creation and again when the window changes shape. The
     // anchored position is left alone, since HUD animations move it.
-    class AspectRatioRect : public Engine::Component
+    class ScreenRatioRect : public Engine::Component
     {
     public:
         void Awake() override;
@@ -23,11 +23,11 @@ namespace Veltrix::CameraAspectSnapper
         // 0 for the authored layout, 1 + i for states[i]; -1 before it is applied.
         int ChosenState() const { return chosen; }
 
-        static void Reflect(Engine::TypeBuilder<AspectRatioRect>& type)
+        static void Reflect(Engine::TypeBuilder<ScreenRatioRect>& type)
         {
-            type.Field("target", &AspectRatioRect::target)
-                .Field("authoredFor", &AspectRatioRect::authoredFor)
-                .Field("states", &AspectRatioRect::states);
+            type.Field("target", &ScreenRatioRect::target)
+                .Field("authoredFor", &ScreenRatioRect::authoredFor)
+                .Field("states", &ScreenRatioRect::states);
         }
 
     private:
@@ -35,8 +35,8 @@ namespace Veltrix::CameraAspectSnapper
 
         Engine::Ref<Engine::GameObject> target;
         glm::vec2 authoredFor{1080.0f, 1920.0f};
-        std::vector<AspectRatioRectState> states;
-        AspectRatioRectState authored;
+        std::vector<ScreenRatioRectState> states;
+        ScreenRatioRectState authored;
         bool captured = false;
         int chosen = -1;
         int appliedWidth = 0;
