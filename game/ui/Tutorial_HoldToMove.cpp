@@ -27,38 +27,25 @@ namespace Morvane::UI
         Engine::RectTransform* rect = hand.Get();
         if (rect == nullptr)
             return;
-        if (cycle)
-            cycle->Kill();
+        Engine::Sequence& cycle = loop.Restart(*rect);
         Engine::Transform& transform = rect->GetTransform();
-        if (!restKnown)
-        {
-            restScale = transform.LocalScale();
-            restKnown = true;
-        }
-        transform.SetLocalScale(restScale);
+        const glm::vec3 rest = loop.RestScale();
         rect->Pivot.x = 0.5f;
-        cycle = Engine::Tweens::CreateSequence();
-        cycle->SetTarget(&rect->GetGameObject());
-        cycle->Append(Engine::Tweens::Scale(transform, restScale * 0.8f, pressTime));
-        cycle->Append(PivotX(rect, 0.5f, 0.0f, moveTime * 0.5f));
-        cycle->Append(PivotX(rect, 0.0f, 1.0f, moveTime));
-        cycle->Append(PivotX(rect, 1.0f, 0.5f, moveTime * 0.5f));
-        cycle->Append(Engine::Tweens::Scale(transform, restScale, pressTime));
-        cycle->AppendInterval(interval);
-        cycle->SetLoops(-1, Engine::LoopType::Restart);
+        cycle.Append(Engine::Tweens::Scale(transform, rest * 0.8f, pressTime));
+        cycle.Append(PivotX(rect, 0.5f, 0.0f, moveTime * 0.5f));
+        cycle.Append(PivotX(rect, 0.0f, 1.0f, moveTime));
+        cycle.Append(PivotX(rect, 1.0f, 0.5f, moveTime * 0.5f));
+        cycle.Append(Engine::Tweens::Scale(transform, rest, pressTime));
+        cycle.AppendInterval(interval);
+        cycle.SetLoops(-1, Engine::LoopType::Restart);
     }
 
     void Tutorial_HoldToMove::Stop()
     {
-        if (cycle)
-            cycle->Kill();
-        cycle.reset();
-        if (Engine::RectTransform* rect = hand.Get())
-        {
+        Engine::RectTransform* rect = hand.Get();
+        loop.Stop(rect);
+        if (rect != nullptr)
             rect->Pivot.x = 0.5f;
-            if (restKnown)
-                rect->GetTransform().SetLocalScale(restScale);
-        }
         TutorialItem::Stop();
     }
 }

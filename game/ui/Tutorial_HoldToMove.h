@@ -2,6 +2,7 @@
 
 #include "engine/tween/Sequence.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/HandHintLoop.h"
 #include "game/ui/TutorialItem.h"
 
 #include <glm/glm.hpp>
@@ -32,8 +33,6 @@ namespace Morvane::UI
         float moveTime = 1.0f;
         float pressTime = 0.25f;
         float interval = 0.5f;
-        std::shared_ptr<Engine::Sequence> cycle;
-        glm::vec3 restScale{1.0f};
-        bool restKnown = false;
+        HandHintLoop loop;
     };
 }

@@ -29,38 +29,25 @@ namespace Morvane::UI
         Engine::RectTransform* rect = hand.Get();
         if (rect == nullptr)
             return;
-        if (cycle)
-            cycle->Kill();
+        Engine::Sequence& cycle = loop.Restart(*rect);
         Engine::Transform& transform = rect->GetTransform();
-        if (!restKnown)
-        {
-            restScale = transform.LocalScale();
-            restKnown = true;
-        }
-        transform.SetLocalScale(restScale);
-        cycle = Engine::Tweens::CreateSequence();
-        cycle->SetTarget(&rect->GetGameObject());
-        auto press = Engine::Tweens::Scale(transform, restScale * 0.9f, moveTime);
+        auto press = Engine::Tweens::Scale(transform, loop.RestScale() * 0.9f, moveTime);
         press->SetEase(Engine::Ease::InOutCubic);
-        auto release = Engine::Tweens::Scale(transform, restScale, moveTime);
+        auto release = Engine::Tweens::Scale(transform, loop.RestScale(), moveTime);
         release->SetEase(Engine::Ease::InOutCubic);
-        cycle->Append(press).Append(release).AppendInterval(interval);
+        cycle.Append(press).Append(release).AppendInterval(interval);
         if (Engine::Image* ring = circle.Get())
         {
             ring->SetColor(Engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
-            cycle->Insert(0.65f * moveTime, Alpha(ring, 0.0f, 1.0f, 0.35f * moveTime));
-            cycle->Insert(moveTime, Alpha(ring, 1.0f, 0.0f, 0.35f * moveTime));
+            cycle.Insert(0.65f * moveTime, Alpha(ring, 0.0f, 1.0f, 0.35f * moveTime));
+            cycle.Insert(moveTime, Alpha(ring, 1.0f, 0.0f, 0.35f * moveTime));
         }
-        cycle->SetLoops(-1, Engine::LoopType::Restart);
+        cycle.SetLoops(-1, Engine::LoopType::Restart);
     }
 
     void Tutorial_TapToPlay::Stop()
     {
-        if (cycle)
-            cycle->Kill();
-        cycle.reset();
-        if (Engine::RectTransform* rect = hand.Get(); rect != nullptr && restKnown)
-            rect->GetTransform().SetLocalScale(restScale);
+        loop.Stop(hand.Get());
         if (Engine::Image* ring = circle.Get())
             ring->SetColor(Engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
         TutorialItem::Stop();

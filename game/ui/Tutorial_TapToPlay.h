@@ -3,6 +3,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/HandHintLoop.h"
 #include "game/ui/TutorialItem.h"
 
 #include <glm/glm.hpp>
@@ -33,8 +34,6 @@ namespace Morvane::UI
         Engine::Ref<Engine::Image> circle;
         float moveTime = 0.5f;
         float interval = 0.5f;
-        std::shared_ptr<Engine::Sequence> cycle;
-        glm::vec3 restScale{1.0f};
-        bool restKnown = false;
+        HandHintLoop loop;
     };
 }
